@@ -1,0 +1,75 @@
+#include "text/code_pages.h"
+
+#include <gtest/gtest.h>
+
+namespace pko {
+namespace {
+
+// "Приход №1" in each encoding
+const std::string kUtf8 = "\xD0\x9F\xD1\x80\xD0\xB8\xD1\x85\xD0\xBE\xD0\xB4 \xE2\x84\x96" "1";
+const std::string kCp1251 = "\xCF\xF0\xE8\xF5\xEE\xE4 \xB9" "1";
+const std::string kCp866 = "\x8F\xE0\xA8\xE5\xAE\xA4 \xFC" "1";
+
+TEST(CodePagesTest, Cp1251AndUtf8RoundTrip) {
+    EXPECT_EQ(Cp1251ToUtf8(kCp1251), kUtf8);
+    const CodePageResult back = Utf8ToCp1251(kUtf8);
+    EXPECT_TRUE(back.Ok());
+    EXPECT_EQ(back.text, kCp1251);
+}
+
+TEST(CodePagesTest, EveryCp1251ByteRoundTripsThroughUnicode) {
+    for (int byte = 0; byte < 256; ++byte) {
+        const char c = static_cast<char>(byte);
+        ASSERT_EQ(UnicodeToCp1251(Cp1251ToUnicode(c)), c) << byte;
+    }
+}
+
+TEST(CodePagesTest, Utf8ToCp1251ReportsTheFirstCharacterItCannotHold) {
+    struct Case {
+        std::string utf8;
+        std::size_t failure;
+    };
+    const Case cases[] = {
+        {"ab\xE4\xB8\xAD" "c", 2},       // a CJK character
+        {"\xD0\x90\xF0\x9F\x98\x80", 1},  // an emoji after "А"
+        {"a\xC3\x28", 1},                 // malformed UTF-8
+        {"ab\xD0", 2},                    // cut in the middle of a character
+    };
+    for (const Case& c : cases) {
+        const CodePageResult result = Utf8ToCp1251(c.utf8);
+        ASSERT_FALSE(result.Ok()) << c.utf8;
+        EXPECT_EQ(*result.firstFailure, c.failure) << c.utf8;
+    }
+}
+
+TEST(CodePagesTest, OemAndAnsiConvertByteForByte) {
+    EXPECT_EQ(OemToAnsiText(kCp866), kCp1251);
+    const CodePageResult oem = AnsiToOemText(kCp1251);
+    EXPECT_TRUE(oem.Ok());
+    EXPECT_EQ(oem.text, kCp866);
+
+    // Ё, ё and NUL padding, as payer fields hold them
+    const std::string padded("\xF0\xF1\0\0", 4);
+    EXPECT_EQ(OemToAnsiText(padded), std::string("\xA8\xB8\0\0", 4));
+}
+
+TEST(CodePagesTest, EveryCyrillicLetterSurvivesTheRoundTrip) {
+    std::string letters;
+    for (int byte = 0xC0; byte <= 0xFF; ++byte) letters += static_cast<char>(byte);
+    letters += "\xA8\xB8";  // Ё ё
+    const CodePageResult oem = AnsiToOemText(letters);
+    ASSERT_TRUE(oem.Ok());
+    EXPECT_EQ(OemToAnsiText(oem.text), letters);
+}
+
+TEST(CodePagesTest, CharactersTheOtherPageLacksAreReported) {
+    // a typographic dash and quotes exist in CP1251 only
+    const CodePageResult oem = AnsiToOemText("a\x96\x93");
+    ASSERT_FALSE(oem.Ok());
+    EXPECT_EQ(*oem.firstFailure, 1u);
+    // box-drawing signs exist in CP866 only
+    EXPECT_EQ(OemToAnsiText("\xC9\xCD"), "??");
+}
+
+}  // namespace
+}  // namespace pko

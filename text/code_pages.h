@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace pko {
+
+// The Windows Cyrillic code page (CP1251) against Unicode, for the Qt boundary. Byte 0x98,
+// which the code page leaves undefined, stands for U+0098 so that every byte round-trips.
+char32_t Cp1251ToUnicode(char byte);
+std::optional<char> UnicodeToCp1251(char32_t character);
+
+std::string Cp1251ToUtf8(std::string_view cp1251);
+
+// The result of a conversion that can meet characters the target code page cannot hold.
+struct CodePageResult {
+    std::string text;  // converted text; '?' stands for each character that failed
+    // Index (in characters of the source) of the first character that failed, if any.
+    std::optional<std::size_t> firstFailure;
+    bool Ok() const { return !firstFailure.has_value(); }
+};
+
+// Malformed UTF-8 counts as a failure at the character where it starts.
+CodePageResult Utf8ToCp1251(std::string_view utf8);
+
+// The DOS Cyrillic code page (CP866) against CP1251, byte for byte: the length never changes,
+// and ASCII (NUL included) stays as it is.
+//
+// OemToAnsiText turns the box-drawing and block signs of CP866, which CP1251 lacks, into '?'.
+std::string OemToAnsiText(std::string_view cp866);
+// AnsiToOemText reports the characters CP866 cannot hold (the typographic quotes and dashes,
+// the Serbian and Macedonian letters, ...).
+CodePageResult AnsiToOemText(std::string_view cp1251);
+
+}  // namespace pko
