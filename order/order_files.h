@@ -1,0 +1,43 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "order/order_record.h"
+
+namespace pko {
+
+// Why reading or writing an order file failed. `reason` is UTF-8, ready for a message box:
+// the system's text for `errorNumber` (in the user's locale), or for a file that is too short
+// a Russian text of our own with `errorNumber` 0.
+struct FileError {
+    int errorNumber = 0;
+    std::string reason;
+};
+
+// The last-order file: in the current directory, written at exit and read at start.
+inline const std::filesystem::path kLastOrderFile = "zet_p.dat";
+
+// Reads the first OrderRecord::kImageSize bytes of `file` into `record`, replacing every
+// field; any bytes after them are ignored. On failure (cannot open or read, or the file is
+// shorter than an image) returns the error and leaves `record` untouched.
+[[nodiscard]] std::optional<FileError> ReadOrderFile(const std::filesystem::path& file,
+                                                     OrderRecord& record);
+
+// Writes the image of `record` as the whole content of `file`, creating it or replacing it.
+// The write goes to a temporary file beside `file`, is flushed to disk and then renamed over
+// it, so on failure `file` keeps its old content and the temporary file is removed. A
+// replaced file keeps its permission bits.
+[[nodiscard]] std::optional<FileError> WriteOrderFile(const std::filesystem::path& file,
+                                                      const OrderRecord& record);
+
+// Reads `file` into `record` if it can be opened: the bytes it holds (up to a whole image)
+// replace the first bytes of the record's image, so a short file fills the first fields and
+// leaves the rest as they were. A missing or unreadable file changes nothing. Never reports.
+void LoadLastOrder(OrderRecord& record, const std::filesystem::path& file = kLastOrderFile);
+
+// Writes `record` to `file` as WriteOrderFile does; a failure is ignored.
+void SaveLastOrder(const OrderRecord& record, const std::filesystem::path& file = kLastOrderFile);
+
+}  // namespace pko
