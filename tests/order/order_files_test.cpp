@@ -1,0 +1,222 @@
+#include "order/order_files.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "file_bytes.h"
+
+namespace pko {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ReadFileBytes;
+using test::WriteFileBytes;
+
+const std::string kShortFileReason = "файл короче 1248 байт";
+
+OrderRecord SampleRecord() {
+    OrderRecord record{};
+    record.orgNameLine1 = "\xCE\xCE\xCE \"\xD0\xEE\xEC\xE0\xF8\xEA\xE0\"";  // ООО "Ромашка"
+    record.docNumber = "17";
+    record.amountText = "1234.50";
+    record.amountWordsLine1 = "\xCE\xE4\xED\xE0 \xF2\xFB\xF1\xFF\xF7\xE0";  // Одна тысяча
+    record.receiptCashier = std::string(17, '\xC8');
+    return record;
+}
+
+std::string ImageBytes(const OrderRecord& record) {
+    const OrderImage image = record.ToImage();
+    return {image.begin(), image.end()};
+}
+
+// Each test works in an empty directory of its own, as the program works in the current one.
+class OrderFilesTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        outer_ = fs::current_path();
+        const fs::path own =
+            outer_ / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::create_directory(own);
+        fs::current_path(own);
+    }
+    void TearDown() override { fs::current_path(outer_); }
+
+  private:
+    fs::path outer_;
+};
+
+std::vector<std::string> DirectoryEntries(const fs::path& directory) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(directory)) {
+        names.push_back(entry.path().filename().string());
+    }
+    return names;
+}
+
+TEST_F(OrderFilesTest, WrittenFileIsTheImageAndReadsBack) {
+    const OrderRecord record = SampleRecord();
+    ASSERT_FALSE(WriteOrderFile("order.zet", record));
+    EXPECT_EQ(ReadFileBytes("order.zet"), ImageBytes(record));
+
+    OrderRecord loaded{};
+    loaded.payerName = "left over";
+    ASSERT_FALSE(ReadOrderFile("order.zet", loaded));
+    EXPECT_EQ(loaded.ToImage(), record.ToImage());
+    EXPECT_EQ(DirectoryEntries("."), std::vector<std::string>{"order.zet"});
+}
+
+TEST_F(OrderFilesTest, ReplacingAFileKeepsItsPermissions) {
+    WriteFileBytes("order.zet", "old");
+    fs::permissions("order.zet",
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    ASSERT_FALSE(WriteOrderFile("order.zet", SampleRecord()));
+    EXPECT_EQ(ReadFileBytes("order.zet"), ImageBytes(SampleRecord()));
+    EXPECT_EQ(fs::status("order.zet").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+TEST_F(OrderFilesTest, ShortFileIsRefusedAndTheRecordKept) {
+    const std::string image = ImageBytes(SampleRecord());
+    for (const std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{1247}}) {
+        SCOPED_TRACE(size);
+        WriteFileBytes("short.zet", image.substr(0, size));
+        OrderRecord record{};
+        record.payerName = "kept";
+        const std::optional<FileError> error = ReadOrderFile("short.zet", record);
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->errorNumber, 0);
+        EXPECT_EQ(error->reason, kShortFileReason);
+        EXPECT_EQ(record.payerName, "kept");
+        EXPECT_EQ(record.orgNameLine1, "");
+    }
+}
+
+TEST_F(OrderFilesTest, LongerFileGivesItsFirstImage) {
+    WriteFileBytes("long.zet", ImageBytes(SampleRecord()) + std::string(500, '\x05'));
+    OrderRecord record{};
+    ASSERT_FALSE(ReadOrderFile("long.zet", record));
+    EXPECT_EQ(record.ToImage(), SampleRecord().ToImage());
+}
+
+TEST_F(OrderFilesTest, UnreadableFileGivesTheSystemReason) {
+    fs::create_directory("folder.zet");
+    struct Case {
+        const char* file;
+        int errorNumber;
+    };
+    for (const Case& c : {Case{"missing.zet", ENOENT}, Case{"folder.zet", EISDIR}}) {
+        SCOPED_TRACE(c.file);
+        OrderRecord record = SampleRecord();
+        const std::optional<FileError> error = ReadOrderFile(c.file, record);
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->errorNumber, c.errorNumber);
+        EXPECT_EQ(error->reason, std::generic_category().message(c.errorNumber));
+        EXPECT_EQ(record.ToImage(), SampleRecord().ToImage());
+    }
+}
+
+TEST_F(OrderFilesTest, TextInFieldsNoCommandSetsIsLoaded) {
+    std::string image(OrderRecord::kImageSize, '\0');
+    image.replace(1113, 6,
+                  "\x05"
+                  "spare");  // headerSpare1
+    image.replace(387, 4,
+                  "\x03"
+                  "abc");  // creditBlankLine1
+    WriteFileBytes("spare.zet", image);
+    WriteFileBytes("zet_p.dat", image);
+
+    OrderRecord opened{};
+    ASSERT_FALSE(ReadOrderFile("spare.zet", opened));
+    OrderRecord started{};
+    LoadLastOrder(started);
+    for (const OrderRecord* record : {&opened, &started}) {
+        EXPECT_EQ(record->headerSpare1, "spare");
+        EXPECT_EQ(record->creditBlankLine1, "abc");
+    }
+}
+
+TEST_F(OrderFilesTest, FailedWriteLeavesNoTraceAndReportsTheReason) {
+    fs::create_directory("taken");
+    WriteFileBytes("taken/inside", "x");
+    struct Case {
+        const char* file;
+        int errorNumber;
+    };
+    for (const Case& c : {Case{"taken", EISDIR}, Case{"no/such/dir/order.zet", ENOENT}}) {
+        SCOPED_TRACE(c.file);
+        const std::optional<FileError> error = WriteOrderFile(c.file, SampleRecord());
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->errorNumber, c.errorNumber);
+        EXPECT_FALSE(error->reason.empty());
+    }
+    EXPECT_EQ(DirectoryEntries("."), std::vector<std::string>{"taken"});
+    EXPECT_EQ(ReadFileBytes("taken/inside"), "x");
+}
+
+// A write cut short by the disk (here a file size limit) must not damage the order on disk.
+TEST_F(OrderFilesTest, WriteFailingHalfwayKeepsTheOldFile) {
+    OrderRecord old{};
+    old.docNumber = "old";
+    ASSERT_FALSE(WriteOrderFile("order.zet", old));
+
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = saved;
+    limited.rlim_cur = 1000;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const std::optional<FileError> error = WriteOrderFile("order.zet", SampleRecord());
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->errorNumber, EFBIG);
+    EXPECT_EQ(ReadFileBytes("order.zet"), ImageBytes(old));
+    EXPECT_EQ(DirectoryEntries("."), std::vector<std::string>{"order.zet"});
+}
+
+TEST_F(OrderFilesTest, LastOrderRoundTripsThroughTheCurrentDirectory) {
+    SaveLastOrder(SampleRecord());
+    EXPECT_EQ(ReadFileBytes("zet_p.dat"), ImageBytes(SampleRecord()));
+    OrderRecord record{};
+    LoadLastOrder(record);
+    EXPECT_EQ(record.ToImage(), SampleRecord().ToImage());
+}
+
+TEST_F(OrderFilesTest, MissingLastOrderLeavesTheRecordAndSavingSilentlyFails) {
+    OrderRecord record = SampleRecord();
+    LoadLastOrder(record);
+    EXPECT_EQ(record.ToImage(), SampleRecord().ToImage());
+
+    fs::create_directory(kLastOrderFile);
+    SaveLastOrder(record);
+    EXPECT_TRUE(fs::is_directory(kLastOrderFile));
+}
+
+TEST_F(OrderFilesTest, ShortLastOrderReplacesOnlyTheBytesItHolds) {
+    OrderRecord saved{};
+    saved.orgNameLine1 = "first";
+    saved.orgNameLine2 = "second";
+    saved.receiptOrgName = "third, cut";
+    // Ends inside receiptOrgName (offset 80): its length byte and three characters survive.
+    WriteFileBytes("zet_p.dat", ImageBytes(saved).substr(0, 84));
+
+    OrderRecord record{};
+    record.orgNameLine1 = "will be replaced";
+    record.payerName = "kept";
+    LoadLastOrder(record);
+    EXPECT_EQ(record.orgNameLine1, "first");
+    EXPECT_EQ(record.orgNameLine2, "second");
+    EXPECT_EQ(record.receiptOrgName, std::string("thi\0\0\0\0\0\0\0", 10));
+    EXPECT_EQ(record.payerName, "kept");
+}
+
+}  // namespace
+}  // namespace pko
