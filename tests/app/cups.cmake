@@ -1,3 +1,8 @@
+# A filled-in order for the printing tests and the whole-program benchmarks.
+add_library(pko_sample_order STATIC sample_order.cpp)
+target_include_directories(pko_sample_order PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(pko_sample_order PUBLIC order text)
+
 # Printing through a private CUPS scheduler into a file queue; skipped where the machine
 # cannot run one (not root, CUPS missing).
 pko_add_test(NAME cups_print_tests

@@ -1,0 +1,100 @@
+// Whole-process timings: `pko --export-pdf` of a filled-in order from start to exit, and, as
+// the yardstick, an office suite turning a one-page document into PDF.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "child_process.h"
+#include "order/order_files.h"
+#include "sample_order.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Each run of this program works in a directory of its own, removed at exit: pko reads and
+// writes relative to the current directory and keeps its settings under XDG_CONFIG_HOME.
+class ScratchDirectory {
+  public:
+    ScratchDirectory() {
+        std::string pattern = (fs::temp_directory_path() / "pko-bench.XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) {
+            std::perror("mkdtemp");
+            std::exit(1);
+        }
+        path_ = pattern;
+        fs::create_directories(path_ / "config");
+        setenv("XDG_CONFIG_HOME", (path_ / "config").c_str(), 1);
+        fs::current_path(path_);
+    }
+    ~ScratchDirectory() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    const fs::path& Path() const { return path_; }
+
+  private:
+    fs::path path_;
+};
+
+const fs::path& WorkDirectory() {
+    static const ScratchDirectory directory;
+    return directory.Path();
+}
+
+void BM_ExportPdfProcess(benchmark::State& state) {
+    const fs::path order = WorkDirectory() / "sample.zet";
+    if (pko::WriteOrderFile(order, pko::test::SampleOrder())) {
+        state.SkipWithError("cannot write the sample order");
+        return;
+    }
+    const fs::path pdf = WorkDirectory() / "out.pdf";
+    const std::vector<std::string> command = {PKO_BINARY, "--export-pdf", pdf.string(),
+                                              order.string()};
+    if (pko::bench::RunToExit(command) != 0 || !fs::exists(pdf)) {
+        state.SkipWithError("pko --export-pdf wrote no PDF");
+        return;
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(pko::bench::RunToExit(command));
+    }
+}
+BENCHMARK(BM_ExportPdfProcess)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+void BM_OfficeConvertToPdf(benchmark::State& state) {
+    if (!pko::bench::ProgramExists("libreoffice")) {
+        state.SkipWithError("libreoffice is not installed (the yardstick only)");
+        return;
+    }
+    const fs::path document = WorkDirectory() / "letter.txt";
+    std::ofstream(document) << "Приходный кассовый ордер № 17 от 05.03.2024\n"
+                               "Принято от Иванов Иван Иванович\n"
+                               "Основание: оплата по договору № 5 от 01.03.2024\n"
+                               "Сумма: одна тысяча двести пятьдесят рублей 50 копеек\n";
+    const std::vector<std::string> command = {
+        "libreoffice",
+        "-env:UserInstallation=file://" + (WorkDirectory() / "office-profile").string(),
+        "--headless",
+        "--convert-to",
+        "pdf",
+        "--outdir",
+        WorkDirectory().string(),
+        document.string()};
+    // The first run builds the office profile; it is not what a conversion costs.
+    if (pko::bench::RunToExit(command) != 0) {
+        state.SkipWithError("libreoffice --convert-to pdf failed");
+        return;
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(pko::bench::RunToExit(command));
+    }
+}
+BENCHMARK(BM_OfficeConvertToPdf)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+}  // namespace
+
+BENCHMARK_MAIN();
