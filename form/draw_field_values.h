@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+
+#include "form/canvas.h"
+#include "form/form_scale.h"
+#include "order/order_record.h"
+
+namespace pko {
+
+// Writes every field of `record` at its place on the blank, exactly as stored (no trimming,
+// clipping or wrapping), with the canvas's current font, colour and background mode, which
+// it leaves alone. A two-line cell with only one line filled has that line centred.
+void DrawFieldValues(Canvas& canvas, const FormScale& scale, const OrderRecord& record);
+
+// The window's variant: the field font in `textWeight` (0 normal, else 1..1000) and
+// `textColor`, with a transparent background so the field boxes and lines stay visible.
+// Leaves the text colour and the transparent mode set; the canvas's own font is put back.
+void DrawScreenFieldValues(Canvas& canvas, const FormScale& scale, const OrderRecord& record,
+                           std::int32_t textWeight, Color textColor);
+
+// The printed page's variant: the field font in the normal weight and `textColor`, with a
+// transparent background. Leaves the text colour and the transparent mode set.
+void DrawPrinterFieldValues(Canvas& canvas, const FormScale& scale, const OrderRecord& record,
+                            Color textColor);
+
+}  // namespace pko
