@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "form/canvas.h"
+
+class QPainter;
+
+namespace pko {
+
+// A Canvas over a QPainter (a widget, a QPrinter page, a QImage, a PDF), keeping the pixel
+// rules of Canvas in device units of the painter's current transformation; antialiasing is
+// not used for rules and frames. The painter must outlive the canvas and stay active; the
+// canvas changes its pen, brush and font as it draws and leaves them changed.
+//
+// Fonts: the face asked for by name, "Courier New Cyr" falling back to "Courier New",
+// "Liberation Mono" and "DejaVu Sans Mono"; the font is sized so that its cell height
+// (ascent + descent) is the LogFont's height and its average character width its width.
+// Weights pass through (0 is normal). An escapement of 900 turns the text a quarter turn
+// counter-clockwise about its top-left point; other escapements are drawn unturned.
+// Text is CP1251.
+class PainterCanvas final : public Canvas {
+  public:
+    explicit PainterCanvas(QPainter& painter);
+
+    Pen SelectPen(const Pen& pen) override;
+    Brush SelectBrush(const Brush& brush) override;
+    LogFont SelectFont(const LogFont& font) override;
+
+    void SetTextColor(Color color) override;
+    void SetBackgroundMode(BackgroundMode mode) override;
+    void SetBackgroundColor(Color color) override;
+
+    void Rectangle(std::int32_t left, std::int32_t top, std::int32_t right,
+                   std::int32_t bottom) override;
+    void MoveTo(std::int32_t x, std::int32_t y) override;
+    void LineTo(std::int32_t x, std::int32_t y) override;
+    void TextOut(std::int32_t x, std::int32_t y, std::string_view text) override;
+
+  private:
+    QPainter& painter_;
+    Pen pen_;
+    Brush brush_;
+    LogFont font_;
+    Color textColor_ = kBlack;
+    BackgroundMode backgroundMode_ = BackgroundMode::kOpaque;
+    Color backgroundColor_ = kWhite;
+    std::int32_t currentX_ = 0;
+    std::int32_t currentY_ = 0;
+};
+
+}  // namespace pko
