@@ -92,9 +92,9 @@ TEST_F(CupsPrintTest, QueuePrintsPageAsPostScriptMatchingThePdf) {
         DrawProbePage(writer);
     }
     QString error;
-    const QImage printed = RasterizeFirstPage(JobFile(), 75, error);
+    const QImage printed = RasterizePage(JobFile(), 1, 75, error);
     ASSERT_FALSE(printed.isNull()) << error.toStdString();
-    const QImage exported = RasterizeFirstPage(pdf, 75, error);
+    const QImage exported = RasterizePage(pdf, 1, 75, error);
     ASSERT_FALSE(exported.isNull()) << error.toStdString();
 
     const QRect printedBounds = DarkBounds(printed);
@@ -107,6 +107,27 @@ TEST_F(CupsPrintTest, QueuePrintsPageAsPostScriptMatchingThePdf) {
     EXPECT_GT(
         DarkAgreement(exported, exportedBounds.topLeft(), printed, printedBounds.topLeft(), page),
         0.97);
+}
+
+TEST_F(CupsPrintTest, TwoCopiesSendOnePageAskedForTwice) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPrinterName(kQueue);
+    printer.setDocName(kDocumentName);
+    printer.setCopyCount(2);
+    DrawProbePage(printer);
+
+    // The filters may either repeat the page or leave the copies to the printer.
+    const QByteArray job = FinishedJob();
+    const qsizetype pages = job.count("%%Page: ");
+    const qsizetype deviceCopies = job.contains("%RBINumCopies: 2") ? 2 : 1;
+    ASSERT_EQ(pages * deviceCopies, 2) << job.left(600).toStdString();
+    if (pages == 2) {
+        QString error;
+        const QImage first = RasterizePage(JobFile(), 1, 75, error);
+        const QImage second = RasterizePage(JobFile(), 2, 75, error);
+        ASSERT_FALSE(second.isNull()) << error.toStdString();
+        EXPECT_EQ(first, second);
+    }
 }
 
 }  // namespace

@@ -5,15 +5,15 @@
 
 namespace pko::test {
 
-QImage RasterizeFirstPage(const QString& path, int dpi, QString& error) {
+QImage RasterizePage(const QString& path, int page, int dpi, QString& error) {
     QTemporaryDir dir;
     const QString png = dir.path() + QStringLiteral("/page.png");
     QProcess gs;
     gs.setProcessChannelMode(QProcess::MergedChannels);
     gs.start(QStringLiteral("gs"),
              {QStringLiteral("-q"), QStringLiteral("-dSAFER"), QStringLiteral("-dBATCH"),
-              QStringLiteral("-dNOPAUSE"), QStringLiteral("-dFirstPage=1"),
-              QStringLiteral("-dLastPage=1"), QStringLiteral("-sDEVICE=pnggray"),
+              QStringLiteral("-dNOPAUSE"), QStringLiteral("-dFirstPage=%1").arg(page),
+              QStringLiteral("-dLastPage=%1").arg(page), QStringLiteral("-sDEVICE=pnggray"),
               QStringLiteral("-r%1").arg(dpi), QStringLiteral("-sOutputFile=") + png, path});
     if (!gs.waitForFinished(60000) || gs.exitStatus() != QProcess::NormalExit ||
         gs.exitCode() != 0) {

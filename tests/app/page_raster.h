@@ -7,9 +7,10 @@
 
 namespace pko::test {
 
-// Renders the first page of a PostScript or PDF file with Ghostscript into an 8-bit gray
-// image at dpi. Returns a null image and puts Ghostscript's message in error on failure.
-QImage RasterizeFirstPage(const QString& path, int dpi, QString& error);
+// Renders page `page` (from 1) of a PostScript or PDF file with Ghostscript into an 8-bit
+// gray image at dpi. Returns a null image and puts Ghostscript's message in error on failure
+// or when there is no such page.
+QImage RasterizePage(const QString& path, int page, int dpi, QString& error);
 
 // A pixel is dark when it is nearer black than white.
 bool IsDark(const QImage& gray, int x, int y);
