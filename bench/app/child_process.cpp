@@ -6,14 +6,14 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 extern char** environ;
 
 namespace pko::bench {
 
-int RunToExit(const std::vector<std::string>& arguments) {
+pid_t StartChild(const std::vector<std::string>& arguments) {
     std::vector<char*> argv;
     for (const std::string& argument : arguments) {
         argv.push_back(const_cast<char*>(argument.c_str()));
@@ -27,14 +27,20 @@ int RunToExit(const std::vector<std::string>& arguments) {
     pid_t pid = 0;
     const int started = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (started != 0) {
-        return -1;
-    }
+    return started == 0 ? pid : -1;
+}
+
+int WaitForExit(pid_t child) {
     int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) {
+    if (child <= 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
         return -1;
     }
     return WEXITSTATUS(status);
+}
+
+int RunToExit(const std::vector<std::string>& arguments) {
+    const pid_t child = StartChild(arguments);
+    return child < 0 ? -1 : WaitForExit(child);
 }
 
 bool ProgramExists(const std::string& program) {
@@ -50,6 +56,17 @@ bool ProgramExists(const std::string& program) {
         }
     }
     return false;
+}
+
+long long ResidentBytes(pid_t process) {
+    std::ifstream status("/proc/" + std::to_string(process) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) {
+            return std::stoll(line.substr(6)) * 1024;  // the kernel reports kB
+        }
+    }
+    return -1;
 }
 
 }  // namespace pko::bench

@@ -2,8 +2,6 @@
 // the yardstick, an office suite turning a one-page document into PDF.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -11,40 +9,13 @@
 #include "child_process.h"
 #include "order/order_files.h"
 #include "sample_order.h"
+#include "scratch_directory.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// Each run of this program works in a directory of its own, removed at exit: pko reads and
-// writes relative to the current directory and keeps its settings under XDG_CONFIG_HOME.
-class ScratchDirectory {
-  public:
-    ScratchDirectory() {
-        std::string pattern = (fs::temp_directory_path() / "pko-bench.XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            std::perror("mkdtemp");
-            std::exit(1);
-        }
-        path_ = pattern;
-        fs::create_directories(path_ / "config");
-        setenv("XDG_CONFIG_HOME", (path_ / "config").c_str(), 1);
-        fs::current_path(path_);
-    }
-    ~ScratchDirectory() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    const fs::path& Path() const { return path_; }
-
-  private:
-    fs::path path_;
-};
-
-const fs::path& WorkDirectory() {
-    static const ScratchDirectory directory;
-    return directory.Path();
-}
+using pko::bench::WorkDirectory;
 
 void BM_ExportPdfProcess(benchmark::State& state) {
     const fs::path order = WorkDirectory() / "sample.zet";
