@@ -1,0 +1,179 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "dbf/table_file.h"
+#include "dbf/table_info.h"
+#include "dbf/table_slot.h"
+
+namespace pko {
+
+// Why a table operation failed.
+enum class TableFault : std::uint8_t {
+    kSystem,              // the operating system refused; see TableError::errorNumber
+    kNotOpen,             // the slot holds no table
+    kFileTooShort,        // below the 32 bytes of a header
+    kHeaderTooShort,      // header length below 32
+    kHeaderPastEnd,       // the header length is more than the file holds
+    kTooManyFields,       // more than 128 fields
+    kDescriptorsPastEnd,  // the field descriptors run past the end of the file
+    kRecordLengthZero,    // no room even for the deletion flag
+    kRecordTooLong,       // records over 1001 bytes
+    kFieldsPastRecord,    // the fields do not fit the record length
+    kTooManyRecords,      // more than 65,535 records
+    kRecordsPastEnd,      // the record count needs more bytes than the file holds
+    kNoSuchRecord,        // a record number outside the table (or past the append position)
+    kBadStructure,        // a structure line that cannot be read, or too many of them
+};
+
+// A failure, ready for a message box. `reason` is Russian UTF-8 and names the cause, not the
+// file; `file` is the table (or structure file) concerned.
+struct TableError {
+    TableFault fault = TableFault::kSystem;
+    std::uint8_t dosCode = 0;  // 2 not found, 3 path not found, 5 access denied, 11 bad format..
+    int errorNumber = 0;       // errno for kSystem, else 0
+    std::filesystem::path file;
+    std::string reason;
+};
+
+using TableResult = std::optional<TableError>;  // empty on success
+
+// The date of today by the system clock, local time.
+TableDate SystemToday();
+
+// Our own reader and writer of dBASE III tables, as the payer directory uses them: two
+// slots (0 and 1), each holding at most one open table and one current record; whole
+// records by number, no indexes, memo files or locks. The engine moves bytes only: texts are
+// CP866, and callers convert them (OemToAnsiText / AnsiToOemText).
+//
+// A slot number other than 0 or 1, or a field number outside 1..128, is a programming error
+// and throws std::out_of_range. A field number within 1..128 but past the table's field
+// count reads as an empty text and is not written.
+//
+// A table is checked against itself and against its file when it is opened: one beyond the
+// limits of table_info.h, or whose header, descriptors, fields or records do not fit, is
+// refused and its slot stays closed, so nothing is ever read or written outside the slot's
+// buffers and a refused table is never written to.
+class DbfTable {
+  public:
+    // Files through the operating system, dates from the system clock.
+    DbfTable();
+    // `files` must outlive the engine; `today` gives the date written into a new table.
+    explicit DbfTable(FileLayer& files, std::function<TableDate()> today = SystemToday);
+
+    DbfTable(const DbfTable&) = delete;
+    DbfTable& operator=(const DbfTable&) = delete;
+    ~DbfTable();  // closes both slots
+
+    // Opens table `name` in `slot` (closing what the slot held) for reading and writing, and
+    // decodes its header and field descriptors; the list of descriptors ends at the
+    // header-end byte 0x0D or at the header length. The current record becomes all NUL bytes
+    // with a space for its flag. Sets LastTableError: 0 on success, else the DOS code of the
+    // failure (2, 3, 5, ...; 11 for a refused table); on failure the slot is closed.
+    [[nodiscard]] TableResult OpenTable(const std::filesystem::path& name, int slot);
+
+    // Closes the slot's file. Its TableInfo, descriptors and current record keep their
+    // values until the next open or create.
+    void CloseTable(int slot);
+
+    // Writes a new empty table `name` (version 3, today's date, no records) from the field
+    // descriptions in `structureFile` (lines ended by CR LF, CP866; lines that are empty or
+    // begin with a space are skipped) and leaves it open in `slot`. The table is written
+    // beside its name and renamed over it only when whole, so on failure an old file of that
+    // name is untouched and the slot is closed. A structure that cannot be read or that is
+    // beyond the limits is refused with kBadStructure (or the limit's fault).
+    [[nodiscard]] TableResult CreateTable(const std::filesystem::path& name,
+                                          const std::filesystem::path& structureFile, int slot);
+
+    // The structure file that CreateTableFromList writes.
+    void SetStructureFile(const std::filesystem::path& name) { structureFile_ = name; }
+    const std::filesystem::path& StructureFile() const { return structureFile_; }
+
+    // Writes `lines` (at most 101; each cut to 50 characters) to the structure file, each
+    // followed by CR LF, then CreateTable(name, StructureFile(), 0) and CloseTable(0). The
+    // structure file is left on disk. Both files are replaced only when written whole.
+    [[nodiscard]] TableResult CreateTableFromList(const std::filesystem::path& name,
+                                                  std::span<const std::string> lines);
+
+    // Makes record n the slot's current record: its flag and its fields. In a table without
+    // records it fills the record with spaces instead and keeps the flag (any n). A number
+    // outside 0..recordCount-1 fails with kNoSuchRecord; on any failure the current record
+    // is unchanged.
+    [[nodiscard]] TableResult ReadRecord(int slot, std::int32_t n);
+
+    // Stores the current record (flag and fields) as record n, overwriting it, or appending
+    // it when n is the record count; the record count is not changed (callers add 1 and call
+    // UpdateHeader after an append). Afterwards the flag is a space, so a record written
+    // without a read before it gets a space. n past the record count, or an append to a
+    // table of 65,535 records, fails with kNoSuchRecord. A failed write may leave the record
+    // partly written on disk.
+    [[nodiscard]] TableResult WriteRecord(int slot, std::int32_t n);
+
+    // Writes the slot's TableInfo into header bytes 0..11 (bytes 12..31 stay as read), the
+    // header at offset 0, the end-of-file byte 0x1A after the last record, and cuts the file
+    // right after it. A record count above 65,535 or above what the file holds fails with
+    // kTooManyRecords / kRecordsPastEnd before anything is written.
+    [[nodiscard]] TableResult UpdateHeader(int slot);
+
+    // Removes records first..first+count-1: the later records move down in large blocks,
+    // each keeping its flag; then the record count drops by count and UpdateHeader cuts the
+    // file. count 0, a negative first or first+count past the record count change nothing
+    // and succeed. The current record is not changed. A failure while moving leaves the
+    // header as it was and is returned.
+    [[nodiscard]] TableResult DeleteRecords(int slot, std::int32_t first, std::uint16_t count);
+
+    // The text of field i of the current record (CP866, at most 255 characters):
+    //   C, D: the bytes up to the first NUL (all of them if there is none);
+    //   N: the digits and points of the field, in order;
+    //   L: the first byte; any other type: empty.
+    std::string GetField(int slot, int i) const;
+
+    // Stores `value` into field i of the current record (length L):
+    //   C: left-aligned, cut to L, the rest NUL;   D, L: left-aligned, cut to L, the rest spaces;
+    //   N: only the part before the first space, right-aligned in spaces (a longer value keeps
+    //      its first L characters);   any other type: left-aligned, cut to L, rest spaces.
+    void SetField(int slot, int i, std::string_view value);
+
+    // Copies file `source` to `destination` (replacing it) with the source's length and
+    // modification time stamp. The copy is written beside the destination and renamed over
+    // it only when whole, so a failure leaves any old destination untouched. Returns 0 or
+    // the DOS code of the failure, also kept in LastTableError; LastTableFailure has the
+    // whole error.
+    std::uint8_t CopyTableFile(const std::filesystem::path& source,
+                               const std::filesystem::path& destination);
+
+    // The slot's header numbers. Callers read the record and field counts and set the
+    // record count before UpdateHeader.
+    const TableInfo& Info(int slot) const;
+    void SetRecordCount(int slot, std::uint32_t count);
+
+    // The slot's field descriptors, 1..fieldCount as element 0..fieldCount-1.
+    std::span<const FieldDescriptor> Fields(int slot) const;
+
+    bool IsOpen(int slot) const;
+
+    // The DOS code of the last OpenTable or CopyTableFile: 0 after success.
+    std::uint8_t LastTableError() const { return lastFailure_ ? lastFailure_->dosCode : 0; }
+    // The whole error of the last OpenTable or CopyTableFile, empty after success.
+    const TableResult& LastTableFailure() const { return lastFailure_; }
+
+  private:
+    TableSlot& Slot(int slot);
+    const TableSlot& Slot(int slot) const;
+    TableResult Remember(TableResult result);
+
+    FileLayer& files_;
+    std::function<TableDate()> today_;
+    std::array<TableSlot, kTableSlotCount> slots_;
+    std::filesystem::path structureFile_;
+    TableResult lastFailure_;
+};
+
+}  // namespace pko
