@@ -8,16 +8,17 @@
 
 namespace pko {
 
-// Why reading or writing an order file failed. `reason` is UTF-8, ready for a message box:
-// the system's text for `errorNumber` (in the user's locale), or for a file that is too short
-// a Russian text of our own with `errorNumber` 0.
+// Why reading or writing an order file failed, for a message that also names the file.
+// `reason` is UTF-8 (QString::fromUtf8): the system's text for `errorNumber` in the user's
+// locale (a UTF-8 locale is assumed), or, with `errorNumber` 0, our own Russian text for a
+// file shorter than an order.
 struct FileError {
     int errorNumber = 0;
     std::string reason;
 };
 
 // The last-order file: in the current directory, written at exit and read at start.
-inline const std::filesystem::path kLastOrderFile = "zet_p.dat";
+inline constexpr char kLastOrderFileName[] = "zet_p.dat";
 
 // Reads the first OrderRecord::kImageSize bytes of `file` into `record`, replacing every
 // field; any bytes after them are ignored. On failure (cannot open or read, or the file is
@@ -35,9 +36,10 @@ inline const std::filesystem::path kLastOrderFile = "zet_p.dat";
 // Reads `file` into `record` if it can be opened: the bytes it holds (up to a whole image)
 // replace the first bytes of the record's image, so a short file fills the first fields and
 // leaves the rest as they were. A missing or unreadable file changes nothing. Never reports.
-void LoadLastOrder(OrderRecord& record, const std::filesystem::path& file = kLastOrderFile);
+void LoadLastOrder(OrderRecord& record, const std::filesystem::path& file = kLastOrderFileName);
 
 // Writes `record` to `file` as WriteOrderFile does; a failure is ignored.
-void SaveLastOrder(const OrderRecord& record, const std::filesystem::path& file = kLastOrderFile);
+void SaveLastOrder(const OrderRecord& record,
+                   const std::filesystem::path& file = kLastOrderFileName);
 
 }  // namespace pko

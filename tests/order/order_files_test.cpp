@@ -195,9 +195,9 @@ TEST_F(OrderFilesTest, MissingLastOrderLeavesTheRecordAndSavingSilentlyFails) {
     LoadLastOrder(record);
     EXPECT_EQ(record.ToImage(), SampleRecord().ToImage());
 
-    fs::create_directory(kLastOrderFile);
+    fs::create_directory(kLastOrderFileName);
     SaveLastOrder(record);
-    EXPECT_TRUE(fs::is_directory(kLastOrderFile));
+    EXPECT_TRUE(fs::is_directory(kLastOrderFileName));
 }
 
 TEST_F(OrderFilesTest, ShortLastOrderReplacesOnlyTheBytesItHolds) {
