@@ -3,11 +3,15 @@
 #include <cstdint>
 #include <string_view>
 
+#include <QFont>
+
 #include "form/canvas.h"
 
 class QPainter;
 
 namespace pko {
+
+struct MeasuredFont;
 
 // A Canvas over a QPainter (a widget, a QPrinter page, a QImage, a PDF), keeping the pixel
 // rules of Canvas in device units of the painter's current transformation; antialiasing is
@@ -17,9 +21,11 @@ namespace pko {
 // Fonts: the face asked for by name, "Courier New Cyr" falling back to "Courier New",
 // "Liberation Mono" and "DejaVu Sans Mono"; the font is sized so that its cell height
 // (ascent + descent) is the LogFont's height and its average character width its width.
-// Weights pass through (0 is normal). An escapement of 900 turns the text a quarter turn
-// counter-clockwise about its top-left point; other escapements are drawn unturned.
-// Text is CP1251.
+// Weights pass through (0 is normal). An escapement turns the text counter-clockwise about
+// its top-left point (900: a quarter turn, running upwards). Text is CP1251.
+//
+// Lines keep the end-point rule when horizontal or vertical, as all the blank's lines are;
+// a slanted line is drawn by QPainter, end point included.
 class PainterCanvas final : public Canvas {
   public:
     explicit PainterCanvas(QPainter& painter);
@@ -40,6 +46,8 @@ class PainterCanvas final : public Canvas {
 
   private:
     QPainter& painter_;
+    QFont defaultFont_;
+    const MeasuredFont* measuredFont_ = nullptr;  // null while the default font is selected
     Pen pen_;
     Brush brush_;
     LogFont font_;

@@ -48,6 +48,15 @@ inline constexpr std::array<TextGroupFont, 7> kTextGroupFonts{{
     {TextGroup::kField, 24, 13, GroupWeight::kSetting, 0},
 }};
 
+static_assert(
+    [] {
+        for (std::size_t i = 0; i < kTextGroupFonts.size(); ++i) {
+            if (static_cast<std::size_t>(kTextGroupFonts[i].group) != i) return false;
+        }
+        return true;
+    }(),
+    "kTextGroupFonts is indexed by TextGroup");
+
 // The group's font on the device of `scale`. `settingWeight` is used by the groups whose
 // weight follows a setting (pass 0 for the normal weight) and ignored by the others.
 LogFont MakeTextGroupFont(TextGroup group, const FormScale& scale, std::int32_t settingWeight);

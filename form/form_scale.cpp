@@ -1,0 +1,30 @@
+#include "form/form_scale.h"
+
+#include "form/checked_int32.h"
+
+namespace pko {
+namespace {
+
+std::int32_t Convert(std::int32_t multiplier, std::int32_t c, std::int32_t res, std::int32_t base) {
+    return CheckedDivide(CheckedMultiply(CheckedMultiply(multiplier, c), res), base);
+}
+
+}  // namespace
+
+FormScale FormScale::Printer(const PrinterMetrics& metrics) {
+    const std::int32_t fontStep = metrics.defaultFontHeight == 0 ? 1 : metrics.defaultFontHeight;
+    return {4, metrics.dotsPerInchX, metrics.dotsPerInchY, fontStep, 300, 300};
+}
+
+std::int32_t FormScale::FormX(std::int32_t x) const { return Convert(multiplier, x, resX, baseX); }
+std::int32_t FormScale::FormY(std::int32_t y) const { return Convert(multiplier, y, resY, baseY); }
+
+std::int32_t FormScale::FineX(std::int32_t x) const {
+    return Convert(multiplier / 2, x, resX, baseX);
+}
+
+std::int32_t FormScale::FineY(std::int32_t y) const {
+    return Convert(multiplier / 2, y, resY, baseY);
+}
+
+}  // namespace pko

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QFont>
+
+#include "form/log_font.h"
+
+namespace pko {
+
+// A QFont fitted to a LogFont by measuring the face: the largest pixel size whose cell
+// (ascent + descent) is not taller than the requested height, stretched and spaced so that
+// every character advances exactly the requested width. The face is asked for by the
+// LogFont's name, then "Courier New", "Liberation Mono" and "DejaVu Sans Mono", with a
+// monospace hint.
+struct MeasuredFont {
+    QFont font;
+    int cellHeight = 0;  // the requested height; an opaque text fills this much
+    int ascent = 0;      // from the cell's top to the baseline
+    int advance = 0;     // per character
+};
+
+// The fitted font for `request` (its height and width at least 1). Fonts are measured once
+// and kept for the whole run; the reference stays valid until the program ends.
+// Call from the GUI thread only.
+const MeasuredFont& MeasureFont(const LogFont& request);
+
+}  // namespace pko

@@ -1,0 +1,130 @@
+#include "form/painter_canvas.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+
+#include <QColor>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPen>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QTransform>
+
+#include "form/measured_font.h"
+#include "text/qt_text.h"
+
+namespace pko {
+namespace {
+
+QColor ToQColor(Color color) { return QColor(color.r, color.g, color.b); }
+
+int PenWidth(const Pen& pen) { return std::max(1, pen.width); }
+
+// A wider pen spreads this many units before the outline (and the rest after it).
+int PenLead(const Pen& pen) { return (PenWidth(pen) - 1) / 2; }
+
+}  // namespace
+
+PainterCanvas::PainterCanvas(QPainter& painter) : painter_(painter), defaultFont_(painter.font()) {}
+
+Pen PainterCanvas::SelectPen(const Pen& pen) { return std::exchange(pen_, pen); }
+
+Brush PainterCanvas::SelectBrush(const Brush& brush) { return std::exchange(brush_, brush); }
+
+LogFont PainterCanvas::SelectFont(const LogFont& font) {
+    measuredFont_ = font == LogFont{} ? nullptr : &MeasureFont(font);
+    painter_.setFont(measuredFont_ ? measuredFont_->font : defaultFont_);
+    return std::exchange(font_, font);
+}
+
+void PainterCanvas::SetTextColor(Color color) { textColor_ = color; }
+
+void PainterCanvas::SetBackgroundMode(BackgroundMode mode) { backgroundMode_ = mode; }
+
+void PainterCanvas::SetBackgroundColor(Color color) { backgroundColor_ = color; }
+
+void PainterCanvas::Rectangle(std::int32_t left, std::int32_t top, std::int32_t right,
+                              std::int32_t bottom) {
+    if (left > right) std::swap(left, right);
+    if (top > bottom) std::swap(top, bottom);
+    if (right - left < 1 || bottom - top < 1) return;
+    if (brush_.style == Brush::Style::kSolid) {
+        painter_.fillRect(QRect(left, top, right - left, bottom - top), ToQColor(brush_.color));
+    }
+    if (pen_.style == Pen::Style::kNull) return;
+    // The outline runs through the first and last covered columns and rows.
+    const int width = PenWidth(pen_);
+    const int x = left - PenLead(pen_);
+    const int y = top - PenLead(pen_);
+    const int across = right - 1 - left + width;
+    const int down = bottom - 1 - top + width;
+    const QColor color = ToQColor(pen_.color);
+    painter_.fillRect(QRect(x, y, across, width), color);
+    painter_.fillRect(QRect(x, y + bottom - 1 - top, across, width), color);
+    painter_.fillRect(QRect(x, y, width, down), color);
+    painter_.fillRect(QRect(x + right - 1 - left, y, width, down), color);
+}
+
+void PainterCanvas::MoveTo(std::int32_t x, std::int32_t y) {
+    currentX_ = x;
+    currentY_ = y;
+}
+
+void PainterCanvas::LineTo(std::int32_t x, std::int32_t y) {
+    const int fromX = std::exchange(currentX_, x);
+    const int fromY = std::exchange(currentY_, y);
+    if (pen_.style == Pen::Style::kNull) return;
+    const int width = PenWidth(pen_);
+    const int lead = PenLead(pen_);
+    const QColor color = ToQColor(pen_.color);
+    if (fromY == y && fromX != x) {
+        // From the start towards the end, leaving the end point out.
+        const int first = fromX < x ? fromX : x + 1;
+        painter_.fillRect(QRect(first, y - lead, std::abs(x - fromX), width), color);
+    } else if (fromX == x && fromY != y) {
+        const int first = fromY < y ? fromY : y + 1;
+        painter_.fillRect(QRect(x - lead, first, width, std::abs(y - fromY)), color);
+    } else if (fromX != x) {
+        painter_.setPen(QPen(color, width));
+        painter_.drawLine(fromX, fromY, x, y);
+    }
+}
+
+void PainterCanvas::TextOut(std::int32_t x, std::int32_t y, std::string_view text) {
+    const QString string = QStringFromCp1251(text);
+    int cellHeight = 0;
+    int ascent = 0;
+    int advance = 0;
+    if (measuredFont_) {
+        cellHeight = measuredFont_->cellHeight;
+        ascent = measuredFont_->ascent;
+        advance = measuredFont_->advance * static_cast<int>(string.size());
+    } else {
+        const QFontMetrics metrics(defaultFont_);
+        cellHeight = metrics.height();
+        ascent = metrics.ascent();
+        advance = metrics.horizontalAdvance(string);
+    }
+
+    const bool turned = font_.escapement != 0;
+    QTransform saved;
+    QPoint topLeft(x, y);
+    if (turned) {
+        saved = painter_.transform();
+        painter_.translate(x, y);
+        painter_.rotate(-font_.escapement / 10.0);
+        topLeft = QPoint(0, 0);
+    }
+    if (backgroundMode_ == BackgroundMode::kOpaque) {
+        painter_.fillRect(QRect(topLeft, QSize(advance, cellHeight)), ToQColor(backgroundColor_));
+    }
+    painter_.setPen(ToQColor(textColor_));
+    painter_.drawText(topLeft + QPoint(0, ascent), string);
+    if (turned) painter_.setTransform(saved);
+}
+
+}  // namespace pko
