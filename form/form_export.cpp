@@ -1,0 +1,90 @@
+#include "form/form_export.h"
+
+#include <QBuffer>
+#include <QImageWriter>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+
+#include "form/draw_captions.h"
+#include "form/draw_field_boxes.h"
+#include "form/draw_field_values.h"
+#include "form/draw_rules.h"
+#include "form/painter_canvas.h"
+
+namespace pko {
+namespace {
+
+// A PDF printer's own page: A4 with 10-point margins at 1200 dots per inch, what printing
+// to a PDF file gives.
+constexpr int kPdfResolution = 1200;
+constexpr double kPdfMarginPoints = 10.0;
+
+QString WriteFailure(const QString& file, const QString& reason) {
+    return QStringLiteral("Не удалось записать файл «%1»: %2").arg(file, reason);
+}
+
+// Replaces `file` with `bytes` through a temporary file beside it.
+std::optional<QString> SaveWhole(const QString& file, const QByteArray& bytes) {
+    QSaveFile output(file);
+    if (!output.open(QIODevice::WriteOnly)) return WriteFailure(file, output.errorString());
+    if (output.write(bytes) != bytes.size() || !output.commit()) {
+        return WriteFailure(file, output.errorString());
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+void PaintScreenForm(Canvas& canvas, const OrderRecord& record, const FormAppearance& appearance) {
+    // The stacking: boxes over the rules, values over the boxes, the opaque captions last.
+    DrawRules(canvas, FormScale::Screen());
+    DrawFieldBoxes(canvas, FormScale::Boxes(), FieldMap{});
+    DrawScreenFieldValues(canvas, FormScale::Screen(), record, appearance.textWeight,
+                          appearance.textColor);
+    DrawCaptions(canvas, FormScale::Screen(), OrderLabels{}, appearance.blankWeight);
+}
+
+QImage RenderScreenForm(const OrderRecord& record, const FormAppearance& appearance) {
+    QImage image(kScreenFormWidth, kScreenFormHeight, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    PainterCanvas canvas(painter);
+    PaintScreenForm(canvas, record, appearance);
+    return image;
+}
+
+std::optional<QString> ExportPng(const QString& file, const OrderRecord& record,
+                                 const FormAppearance& appearance) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    if (!writer.write(RenderScreenForm(record, appearance))) {
+        return WriteFailure(file, writer.errorString());
+    }
+    return SaveWhole(file, buffer.data());
+}
+
+std::optional<QString> ExportPdf(const QString& file, const OrderRecord& record,
+                                 const FormAppearance& appearance) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setResolution(kPdfResolution);
+        writer.setPageLayout(QPageLayout(
+            QPageSize(QPageSize::A4), QPageLayout::Portrait,
+            QMarginsF(kPdfMarginPoints, kPdfMarginPoints, kPdfMarginPoints, kPdfMarginPoints),
+            QPageLayout::Point));
+        writer.setTitle(QString::fromUtf16(OrderPrintout::kTitle));
+        writer.setCreator(QStringLiteral("pko"));
+        if (!OrderPrintout(record, appearance).PrintPages(writer, 1)) {
+            return WriteFailure(file, QStringLiteral("страница не рисуется"));
+        }
+    }
+    return SaveWhole(file, buffer.data());
+}
+
+}  // namespace pko

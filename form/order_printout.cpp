@@ -1,0 +1,58 @@
+#include "form/order_printout.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPrinter>
+
+#include <algorithm>
+
+#include "form/draw_captions.h"
+#include "form/draw_field_values.h"
+#include "form/draw_rules.h"
+#include "form/painter_canvas.h"
+
+namespace pko {
+namespace {
+
+std::uint16_t ToMetric(int value) {
+    return static_cast<std::uint16_t>(std::clamp(value, 0, 0xFFFF));
+}
+
+}  // namespace
+
+OrderPrintout::OrderPrintout(const OrderRecord& record, const FormAppearance& appearance)
+    : record_(record), appearance_(appearance) {}
+
+bool OrderPrintout::Print(QPrinter& printer) const {
+    printer.setDocName(QString::fromUtf16(kTitle));
+    // Printers that cannot repeat a document themselves (PDF output among them) get one
+    // page per copy from us.
+    const int copies = printer.supportsMultipleCopies() ? 1 : std::max(1, printer.copyCount());
+    return PrintPages(printer, copies);
+}
+
+bool OrderPrintout::PrintPages(QPagedPaintDevice& device, int copies) const {
+    QPainter painter;
+    if (!painter.begin(&device)) return false;
+    for (int copy = 0; copy < copies; ++copy) {
+        if (copy > 0) device.newPage();
+        DrawPage(painter, device);
+    }
+    return painter.end();
+}
+
+void OrderPrintout::DrawPage(QPainter& painter, QPaintDevice& device) const {
+    const FormScale scale = FormScale::Printer(Measure(device));
+    PainterCanvas canvas(painter);
+    DrawRules(canvas, scale);
+    DrawPrinterFieldValues(canvas, scale, record_, appearance_.textColor);
+    DrawCaptions(canvas, scale, OrderLabels{}, appearance_.blankWeight);
+}
+
+PrinterMetrics OrderPrintout::Measure(QPaintDevice& device) {
+    return {ToMetric(device.logicalDpiX()), ToMetric(device.logicalDpiY()),
+            ToMetric(QFontMetrics(QFont(), &device).height())};
+}
+
+}  // namespace pko

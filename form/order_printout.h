@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+
+#include "form/canvas.h"
+#include "form/form_scale.h"
+#include "order/order_record.h"
+
+class QPagedPaintDevice;
+class QPaintDevice;
+class QPainter;
+class QPrinter;
+
+namespace pko {
+
+// The appearance values the pictures of the order use, as plain numbers: font weights 0
+// (normal) or 1..1000, and the entered text's colour.
+struct FormAppearance {
+    std::int32_t blankWeight = 0;  // the blank's captions
+    std::int32_t textWeight = 0;   // the entered text, on the screen only
+    Color textColor = kBlack;
+};
+
+// The printed order: one page with the blank at the top-left of the printable area, drawn
+// at the device's own resolution. The one place that draws a page, for printing, the print
+// preview and the PDF export. Holds references: the record must outlive the printout.
+class OrderPrintout {
+  public:
+    static constexpr int kPageCount = 1;
+    // The print job's and the document's name.
+    static constexpr const char16_t* kTitle = u"Приходно кассовый ордер";
+
+    OrderPrintout(const OrderRecord& record, const FormAppearance& appearance);
+
+    // Prints on `printer` as it is set up (printer, output file, copies): names the job,
+    // then draws the page once per copy, or once when the printer makes the copies itself.
+    // Returns false, having drawn nothing, when the printer cannot start a job.
+    bool Print(QPrinter& printer) const;
+
+    // Draws `copies` pages on a device that is not yet being painted (a PDF writer, a
+    // printer). Returns false, having drawn nothing, when the device cannot be painted on.
+    bool PrintPages(QPagedPaintDevice& device, int copies) const;
+
+    // Draws the page with `painter`, active on `device`, whose origin is the top-left of the
+    // printable area.
+    void DrawPage(QPainter& painter, QPaintDevice& device) const;
+
+    // The resolution and the default font height of `device`, which the page is scaled by.
+    static PrinterMetrics Measure(QPaintDevice& device);
+
+  private:
+    const OrderRecord& record_;
+    FormAppearance appearance_;
+};
+
+}  // namespace pko
