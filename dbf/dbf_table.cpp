@@ -1,0 +1,352 @@
+#include "dbf/dbf_table.h"
+
+#include <algorithm>
+#include <ctime>
+#include <stdexcept>
+#include <vector>
+
+#include "dbf/field_value.h"
+#include "dbf/replace_file.h"
+#include "dbf/slot_io.h"
+#include "dbf/structure_file.h"
+#include "dbf/table_error.h"
+#include "dbf/table_header.h"
+
+namespace pko {
+namespace {
+
+constexpr std::uint8_t kCreatedVersion = 3;
+// A structure file holds at most 101 short lines; anything far larger is not one.
+constexpr std::uint64_t kMaxStructureFileSize = 64 * 1024;
+constexpr std::size_t kCopyBlockSize = 256 * 1024;
+
+std::size_t CheckSlotNumber(int slot) {
+    if (slot < 0 || slot >= kTableSlotCount) {
+        throw std::out_of_range("DbfTable: slot " + std::to_string(slot));
+    }
+    return static_cast<std::size_t>(slot);
+}
+
+void CheckFieldNumber(int i) {
+    if (i < 1 || i > static_cast<int>(kMaxFields)) {
+        throw std::out_of_range("DbfTable: field number " + std::to_string(i));
+    }
+}
+
+// Empties the current record: every field byte NUL, the flag a space.
+void ClearRecord(TableSlot& slot) {
+    slot.record.fill('\0');
+    slot.deletionFlag = ' ';
+}
+
+void InstallFields(TableSlot& slot, std::span<const FieldDescriptor> fields) {
+    slot.fields.fill(FieldDescriptor{});
+    std::copy(fields.begin(), fields.end(), slot.fields.begin());
+    slot.positions.fill(0);
+    std::uint16_t position = 0;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        slot.positions[i] = position;
+        position = static_cast<std::uint16_t>(position + fields[i].length);
+    }
+    slot.info.fieldCount = static_cast<std::uint8_t>(fields.size());
+}
+
+void ForgetTable(TableSlot& slot) {
+    slot.file.reset();
+    DropReadAhead(slot);
+    slot.info = TableInfo{};
+    slot.header.fill('\0');
+    InstallFields(slot, {});
+    ClearRecord(slot);
+}
+
+TableResult ReadWholeFile(FileLayer& files, const std::filesystem::path& name, std::uint64_t limit,
+                          std::string& text) {
+    std::unique_ptr<TableFile> file;
+    if (const int error = files.Open(name, FileAccess::kRead, file)) {
+        return SystemError(error, name);
+    }
+    std::uint64_t size = 0;
+    if (const int error = file->Size(size)) return SystemError(error, name);
+    if (size > limit) return Refusal(TableFault::kBadStructure, name);
+    text.resize(size);
+    std::size_t got = 0;
+    if (const int error = file->Read(text, got)) return SystemError(error, name);
+    text.resize(got);
+    return std::nullopt;
+}
+
+// Header, descriptors, the header end, its NUL and the space where the first record begins.
+std::string NewTableImage(const TableInfo& info, std::span<const FieldDescriptor> fields) {
+    std::string image(kHeaderSize + kDescriptorSize * fields.size() + 3, '\0');
+    const std::span<char> bytes(image);
+    EncodeHeaderNumbers(info, bytes.first<kHeaderSize>());
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        EncodeDescriptor(fields[i],
+                         bytes.subspan(kHeaderSize + kDescriptorSize * i).first<kDescriptorSize>());
+    }
+    image[image.size() - 3] = kHeaderEnd;
+    image[image.size() - 1] = ' ';
+    return image;
+}
+
+TableResult CopyBlocks(TableFile& source, TableFile& destination,
+                       const std::filesystem::path& sourceName,
+                       const std::filesystem::path& destinationName) {
+    std::vector<char> block(kCopyBlockSize);
+    for (;;) {
+        std::size_t got = 0;
+        if (const int error = source.Read(block, got)) return SystemError(error, sourceName);
+        if (got == 0) return std::nullopt;
+        if (const int error = destination.Write(std::span(block).first(got))) {
+            return SystemError(error, destinationName);
+        }
+    }
+}
+
+// Opens `name` in `slot` after checking its header against itself and against the file.
+TableResult OpenInto(FileLayer& files, TableSlot& slot, const std::filesystem::path& name) {
+    ForgetTable(slot);
+    std::unique_ptr<TableFile> file;
+    if (const int error = files.Open(name, FileAccess::kReadWrite, file)) {
+        return SystemError(error, name);
+    }
+    std::uint64_t size = 0;
+    if (const int error = file->Size(size)) return SystemError(error, name);
+    if (size < kHeaderSize) return Refusal(TableFault::kFileTooShort, name);
+
+    // The header length is 16-bit, so the whole header area is one small block.
+    std::vector<char> area(kHeaderSize);
+    std::size_t got = 0;
+    if (const int error = file->Read(area, got)) return SystemError(error, name);
+    if (got < kHeaderSize) return Refusal(TableFault::kFileTooShort, name);
+    TableInfo info = DecodeHeaderNumbers(std::span(area).first<kHeaderSize>());
+    if (const auto fault = CheckHeaderNumbers(info, size)) return Refusal(*fault, name);
+
+    area.resize(std::min<std::uint64_t>(info.headerLength, size));
+    if (const int error = file->Read(std::span(area).subspan(kHeaderSize), got)) {
+        return SystemError(error, name);
+    }
+    area.resize(kHeaderSize + got);
+    std::vector<FieldDescriptor> fields;
+    if (const auto fault = DecodeDescriptors(info, size, area, fields)) {
+        return Refusal(*fault, name);
+    }
+    if (const auto fault = CheckRecordsFit(info, size)) return Refusal(*fault, name);
+
+    slot.file = std::move(file);
+    slot.name = name;
+    std::copy_n(area.begin(), kHeaderSize, slot.header.begin());
+    slot.info = info;
+    InstallFields(slot, fields);
+    return std::nullopt;
+}
+
+}  // namespace
+
+TableDate SystemToday() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return TableDate{static_cast<std::uint8_t>(local.tm_year % 100),
+                     static_cast<std::uint8_t>(local.tm_mon + 1),
+                     static_cast<std::uint8_t>(local.tm_mday)};
+}
+
+DbfTable::DbfTable() : DbfTable(PosixFiles()) {}
+
+DbfTable::DbfTable(FileLayer& files, std::function<TableDate()> today)
+    : files_(files), today_(std::move(today)) {
+    for (TableSlot& slot : slots_) ForgetTable(slot);
+}
+
+DbfTable::~DbfTable() = default;
+
+TableSlot& DbfTable::Slot(int slot) { return slots_[CheckSlotNumber(slot)]; }
+
+const TableSlot& DbfTable::Slot(int slot) const { return slots_[CheckSlotNumber(slot)]; }
+
+TableResult DbfTable::Remember(TableResult result) {
+    lastFailure_ = result;
+    return result;
+}
+
+TableResult DbfTable::OpenTable(const std::filesystem::path& name, int slot) {
+    return Remember(OpenInto(files_, Slot(slot), name));
+}
+
+void DbfTable::CloseTable(int slot) {
+    TableSlot& table = Slot(slot);
+    table.file.reset();
+    DropReadAhead(table);
+}
+
+TableResult DbfTable::CreateTable(const std::filesystem::path& name,
+                                  const std::filesystem::path& structureFile, int slot) {
+    TableSlot& table = Slot(slot);
+    std::string text;
+    if (TableResult failed = ReadWholeFile(files_, structureFile, kMaxStructureFileSize, text)) {
+        return failed;
+    }
+    std::vector<FieldDescriptor> fields;
+    if (const auto fault = ParseStructure(text, fields)) return Refusal(*fault, structureFile);
+
+    TableInfo info;
+    info.version = kCreatedVersion;
+    info.date = today_();
+    info.headerLength =
+        static_cast<std::uint16_t>(kHeaderSize + kDescriptorSize * fields.size() + 2);
+    std::size_t recordLength = 1;
+    for (const FieldDescriptor& field : fields) recordLength += field.length;
+    info.recordLength = static_cast<std::uint16_t>(recordLength);
+
+    const std::string image = NewTableImage(info, fields);
+    if (TableResult failed = ReplaceFile(files_, name, [&](TableFile& file) -> TableResult {
+            if (const int error = file.Write(image)) return SystemError(error, name);
+            return std::nullopt;
+        })) {
+        ForgetTable(table);
+        return failed;
+    }
+    return OpenInto(files_, table, name);
+}
+
+TableResult DbfTable::CreateTableFromList(const std::filesystem::path& name,
+                                          std::span<const std::string> lines) {
+    if (lines.size() > kMaxStructureLines) {
+        return Refusal(TableFault::kBadStructure, structureFile_);
+    }
+    const std::string text = FormatStructure(lines);
+    if (TableResult failed =
+            ReplaceFile(files_, structureFile_, [&](TableFile& file) -> TableResult {
+                if (const int error = file.Write(text)) return SystemError(error, structureFile_);
+                return std::nullopt;
+            })) {
+        return failed;
+    }
+    TableResult result = CreateTable(name, structureFile_, 0);
+    CloseTable(0);
+    return result;
+}
+
+TableResult DbfTable::ReadRecord(int slot, std::int32_t n) {
+    TableSlot& table = Slot(slot);
+    if (!table.Open()) return Refusal(TableFault::kNotOpen, table.name);
+    if (table.info.recordCount == 0) {
+        table.record.fill(' ');
+        return std::nullopt;
+    }
+    if (n < 0 || static_cast<std::uint32_t>(n) >= table.info.recordCount) {
+        return Refusal(TableFault::kNoSuchRecord, table.name);
+    }
+    std::array<char, kMaxRecordLength> image;
+    const std::span<char> bytes(image.data(), table.info.recordLength);
+    if (TableResult failed =
+            SlotRead(table, RecordOffset(table.info, static_cast<std::uint64_t>(n)), bytes)) {
+        return failed;
+    }
+    table.deletionFlag = bytes[0];
+    std::copy(bytes.begin() + 1, bytes.end(), table.record.begin());
+    return std::nullopt;
+}
+
+TableResult DbfTable::WriteRecord(int slot, std::int32_t n) {
+    TableSlot& table = Slot(slot);
+    if (!table.Open()) return Refusal(TableFault::kNotOpen, table.name);
+    if (n < 0 || static_cast<std::uint32_t>(n) > table.info.recordCount ||
+        static_cast<std::uint32_t>(n) >= kMaxRecords) {
+        return Refusal(TableFault::kNoSuchRecord, table.name);
+    }
+    std::array<char, kMaxRecordLength> image;
+    const std::span<char> bytes(image.data(), table.info.recordLength);
+    bytes[0] = table.deletionFlag;
+    std::copy_n(table.record.begin(), bytes.size() - 1, bytes.begin() + 1);
+    if (TableResult failed =
+            SlotWrite(table, RecordOffset(table.info, static_cast<std::uint64_t>(n)), bytes)) {
+        return failed;
+    }
+    table.deletionFlag = ' ';
+    return std::nullopt;
+}
+
+TableResult DbfTable::UpdateHeader(int slot) {
+    TableSlot& table = Slot(slot);
+    if (!table.Open()) return Refusal(TableFault::kNotOpen, table.name);
+    std::uint64_t size = 0;
+    if (const int error = table.file->Size(size)) return SystemError(error, table.name);
+    if (const auto fault = CheckRecordsFit(table.info, size)) return Refusal(*fault, table.name);
+
+    std::array<char, kHeaderSize> header = table.header;
+    EncodeHeaderNumbers(table.info, header);
+    if (TableResult failed = SlotWrite(table, 0, header)) return failed;
+    table.header = header;
+    const std::uint64_t end = RecordOffset(table.info, table.info.recordCount);
+    const char endOfFile = kEndOfFile;
+    if (TableResult failed = SlotWrite(table, end, std::span(&endOfFile, 1))) return failed;
+    return SlotTruncate(table, end + 1);
+}
+
+TableResult DbfTable::DeleteRecords(int slot, std::int32_t first, std::uint16_t count) {
+    TableSlot& table = Slot(slot);
+    if (!table.Open()) return Refusal(TableFault::kNotOpen, table.name);
+    if (count == 0 || first < 0 ||
+        static_cast<std::uint64_t>(first) + count > table.info.recordCount) {
+        return std::nullopt;
+    }
+    const auto kept = static_cast<std::uint64_t>(first);
+    const std::uint64_t from = RecordOffset(table.info, kept + count);
+    const std::uint64_t to = RecordOffset(table.info, kept);
+    const std::uint64_t end = RecordOffset(table.info, table.info.recordCount);
+    if (TableResult failed = SlotMoveDown(table, from, to, end - from)) return failed;
+    table.info.recordCount -= count;
+    return UpdateHeader(slot);
+}
+
+std::string DbfTable::GetField(int slot, int i) const {
+    const TableSlot& table = Slot(slot);
+    CheckFieldNumber(i);
+    if (i > table.info.fieldCount) return {};
+    const auto index = static_cast<std::size_t>(i - 1);
+    const FieldDescriptor& field = table.fields[index];
+    return ReadFieldValue(field.type,
+                          std::span(table.record).subspan(table.positions[index], field.length));
+}
+
+void DbfTable::SetField(int slot, int i, std::string_view value) {
+    TableSlot& table = Slot(slot);
+    CheckFieldNumber(i);
+    if (i > table.info.fieldCount) return;
+    const auto index = static_cast<std::size_t>(i - 1);
+    const FieldDescriptor& field = table.fields[index];
+    WriteFieldValue(field.type,
+                    std::span(table.record).subspan(table.positions[index], field.length), value);
+}
+
+std::uint8_t DbfTable::CopyTableFile(const std::filesystem::path& source,
+                                     const std::filesystem::path& destination) {
+    std::unique_ptr<TableFile> input;
+    if (const int error = files_.Open(source, FileAccess::kRead, input)) {
+        return Remember(SystemError(error, source))->dosCode;
+    }
+    TableResult result = ReplaceFile(
+        files_, destination,
+        [&](TableFile& output) { return CopyBlocks(*input, output, source, destination); }, source);
+    input.reset();
+    Remember(result);
+    return LastTableError();
+}
+
+const TableInfo& DbfTable::Info(int slot) const { return Slot(slot).info; }
+
+void DbfTable::SetRecordCount(int slot, std::uint32_t count) {
+    Slot(slot).info.recordCount = count;
+}
+
+std::span<const FieldDescriptor> DbfTable::Fields(int slot) const {
+    const TableSlot& table = Slot(slot);
+    return std::span(table.fields).first(table.info.fieldCount);
+}
+
+bool DbfTable::IsOpen(int slot) const { return Slot(slot).Open(); }
+
+}  // namespace pko

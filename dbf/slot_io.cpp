@@ -1,0 +1,87 @@
+#include "dbf/slot_io.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "dbf/table_error.h"
+
+namespace pko {
+namespace {
+
+constexpr std::size_t kReadAheadSize = 256 * 1024;
+constexpr std::size_t kMoveBlockSize = 1024 * 1024;
+
+bool InReadAhead(const TableSlot& slot, std::uint64_t offset, std::size_t length) {
+    return offset >= slot.cacheStart && offset + length <= slot.cacheStart + slot.cacheLength;
+}
+
+TableResult ReadExactly(TableSlot& slot, std::uint64_t offset, std::span<char> into,
+                        std::size_t& got) {
+    if (const int error = slot.file->Seek(offset)) return SystemError(error, slot.name);
+    if (const int error = slot.file->Read(into, got)) return SystemError(error, slot.name);
+    return std::nullopt;
+}
+
+}  // namespace
+
+void DropReadAhead(TableSlot& slot) { slot.cacheLength = 0; }
+
+TableResult SlotRead(TableSlot& slot, std::uint64_t offset, std::span<char> into) {
+    if (!InReadAhead(slot, offset, into.size())) {
+        DropReadAhead(slot);
+        slot.cache.resize(std::max(kReadAheadSize, into.size()));
+        std::size_t got = 0;
+        if (TableResult failed = ReadExactly(slot, offset, slot.cache, got)) return failed;
+        slot.cacheStart = offset;
+        slot.cacheLength = got;
+        if (got < into.size()) return Refusal(TableFault::kRecordsPastEnd, slot.name);
+    }
+    std::memcpy(into.data(), slot.cache.data() + (offset - slot.cacheStart), into.size());
+    return std::nullopt;
+}
+
+TableResult SlotWrite(TableSlot& slot, std::uint64_t offset, std::span<const char> from) {
+    // Whatever happens on disk, the block may no longer match it unless the write succeeds.
+    const std::uint64_t cacheEnd = slot.cacheStart + slot.cacheLength;
+    const bool overlaps = offset < cacheEnd && offset + from.size() > slot.cacheStart;
+    if (const int error = slot.file->Seek(offset)) return SystemError(error, slot.name);
+    if (const int error = slot.file->Write(from)) {
+        if (overlaps) DropReadAhead(slot);
+        return SystemError(error, slot.name);
+    }
+    if (overlaps) {
+        const std::uint64_t start = std::max(offset, slot.cacheStart);
+        const std::uint64_t end = std::min(offset + from.size(), cacheEnd);
+        std::memcpy(slot.cache.data() + (start - slot.cacheStart), from.data() + (start - offset),
+                    end - start);
+    }
+    return std::nullopt;
+}
+
+TableResult SlotTruncate(TableSlot& slot, std::uint64_t size) {
+    if (slot.cacheStart + slot.cacheLength > size) {
+        slot.cacheLength = size > slot.cacheStart ? size - slot.cacheStart : 0;
+    }
+    if (const int error = slot.file->Truncate(size)) return SystemError(error, slot.name);
+    return std::nullopt;
+}
+
+TableResult SlotMoveDown(TableSlot& slot, std::uint64_t from, std::uint64_t to,
+                         std::uint64_t length) {
+    DropReadAhead(slot);
+    std::vector<char> block(std::min<std::uint64_t>(kMoveBlockSize, length));
+    for (std::uint64_t done = 0; done < length;) {
+        const std::span<char> part(block.data(),
+                                   std::min<std::uint64_t>(block.size(), length - done));
+        std::size_t got = 0;
+        if (TableResult failed = ReadExactly(slot, from + done, part, got)) return failed;
+        if (got < part.size()) return Refusal(TableFault::kRecordsPastEnd, slot.name);
+        if (const int error = slot.file->Seek(to + done)) return SystemError(error, slot.name);
+        if (const int error = slot.file->Write(part)) return SystemError(error, slot.name);
+        done += part.size();
+    }
+    return std::nullopt;
+}
+
+}  // namespace pko
