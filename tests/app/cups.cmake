@@ -7,5 +7,5 @@ target_link_libraries(pko_sample_order PUBLIC order text)
 # cannot run one (not root, CUPS missing).
 pko_add_test(NAME cups_print_tests
     SOURCES cups_print_test.cpp cups_scheduler.cpp page_raster.cpp postscript_title.cpp
-    LIBS Qt6::PrintSupport
+    LIBS pko_sample_order form_qt Qt6::PrintSupport
     QT)
