@@ -1,0 +1,82 @@
+#include "form/form_scale.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <stdexcept>
+
+#include "form/log_font.h"
+
+namespace pko {
+namespace {
+
+struct ScaleCase {
+    const char* name;
+    FormScale scale;
+    std::int32_t formX, formY, fineX, fineY;  // of the point (405, 405)
+    std::int32_t titleHeight, titleWidth;     // MakeFormFont(26, 12)
+};
+
+class FormScaleCases : public testing::TestWithParam<ScaleCase> {};
+
+TEST_P(FormScaleCases, ConvertsPositionsAndFontSizes) {
+    const ScaleCase& c = GetParam();
+    EXPECT_EQ(c.scale.FormX(405), c.formX);
+    EXPECT_EQ(c.scale.FormY(405), c.formY);
+    EXPECT_EQ(c.scale.FineX(405), c.fineX);
+    EXPECT_EQ(c.scale.FineY(405), c.fineY);
+    const LogFont font = MakeFormFont(26, 12, c.scale);
+    EXPECT_EQ(font.height, c.titleHeight);
+    EXPECT_EQ(font.width, c.titleWidth);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, FormScaleCases,
+    testing::Values(
+        ScaleCase{"Screen", FormScale::Screen(), 810, 810, 405, 405, 26, 12},
+        ScaleCase{"Printer300FontStep50", FormScale::Printer({300, 300, 50}), 1620, 1620, 810, 810,
+                  52, 24},
+        // 300 rounds up to 343 for fonts only; positions are those of the step-50 printer.
+        ScaleCase{"Printer300FontStep49", FormScale::Printer({300, 300, 49}), 1620, 1620, 810, 810,
+                  59, 27},
+        // A non-square grid keeps the paper size: x with 600, y with 300.
+        ScaleCase{"Printer600x300", FormScale::Printer({600, 300, 50}), 3240, 1620, 1620, 810, 52,
+                  48},
+        // A printer whose default font height is 0 does not round font sizes.
+        ScaleCase{"PrinterWithoutFontHeight", FormScale::Printer({300, 300, 0}), 1620, 1620, 810,
+                  810, 52, 24},
+        ScaleCase{"Printer4800", FormScale::Printer({4800, 4800, 100}), 25920, 25920, 12960, 12960,
+                  832, 384}),
+    [](const testing::TestParamInfo<ScaleCase>& param) { return std::string(param.param.name); });
+
+TEST(FormScaleTest, DividesOnceLastAndTruncatesTowardZero) {
+    const FormScale printer = FormScale::Printer({301, 299, 1});
+    // 4 x 1 x 301 / 300 = 4.01; dividing each factor first would give 0.
+    EXPECT_EQ(printer.FormX(1), 4);
+    EXPECT_EQ(printer.FormX(-1), -4);
+    EXPECT_EQ(printer.FormY(1), 3);  // 3.98
+    EXPECT_EQ(printer.FineX(577), 1157);
+    EXPECT_EQ(FormScale::Printer({1200, 1200, 1}).FormX(577), 9232);
+    // The blank's right edge on a 4800-dpi printer lies beyond 16-bit coordinates.
+    EXPECT_EQ(FormScale::Printer({4800, 4800, 100}).FormX(577), 36928);
+}
+
+TEST(FormScaleTest, ArithmeticOutside32BitsOrByZeroThrows) {
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    EXPECT_THROW(FormScale::Screen().FormX(kMax), std::overflow_error);
+    EXPECT_THROW((FormScale{4, kMax / 2, 300, 1, 300, 300}.FormX(1)), std::overflow_error);
+    EXPECT_THROW(FormScale{}.FormX(1), std::domain_error);
+    EXPECT_THROW(MakeFormFont(26, 12, FormScale{2, 300, 300, 0, 300, 300}), std::domain_error);
+}
+
+TEST(MakeFormFontTest, AsksForTheCourierFaceWithEverythingElseZero) {
+    LogFont expected;
+    expected.height = 24;
+    expected.width = 13;
+    expected.outPrecision = 4;
+    expected.faceName = "Courier New Cyr";
+    EXPECT_EQ(MakeFormFont(24, 13, FormScale::Screen()), expected);
+}
+
+}  // namespace
+}  // namespace pko

@@ -1,0 +1,69 @@
+#include "recording_canvas.h"
+
+#include <iomanip>
+#include <utility>
+
+namespace pko {
+
+void PrintTo(const Color& color, std::ostream* out) {
+    *out << "rgb(" << int{color.r} << ", " << int{color.g} << ", " << int{color.b} << ")";
+}
+
+void PrintTo(const Pen& pen, std::ostream* out) {
+    *out << (pen.style == Pen::Style::kNull ? "null pen" : "pen ") << pen.width << " ";
+    PrintTo(pen.color, out);
+}
+
+void PrintTo(const LogFont& font, std::ostream* out) {
+    *out << "font " << font.height << "x" << font.width << " weight " << font.weight
+         << " escapement " << font.escapement << " \"" << font.faceName << "\"";
+}
+
+namespace test {
+
+Pen RecordingCanvas::SelectPen(const Pen& pen) { return std::exchange(pen_, pen); }
+Brush RecordingCanvas::SelectBrush(const Brush& brush) { return std::exchange(brush_, brush); }
+LogFont RecordingCanvas::SelectFont(const LogFont& font) { return std::exchange(font_, font); }
+
+void RecordingCanvas::Rectangle(std::int32_t left, std::int32_t top, std::int32_t right,
+                                std::int32_t bottom) {
+    ops_.emplace_back(RecordedRectangle{left, top, right, bottom, pen_, brush_});
+}
+
+void RecordingCanvas::MoveTo(std::int32_t x, std::int32_t y) {
+    currentX_ = x;
+    currentY_ = y;
+}
+
+void RecordingCanvas::LineTo(std::int32_t x, std::int32_t y) {
+    ops_.emplace_back(RecordedLine{currentX_, currentY_, x, y, pen_});
+    currentX_ = x;
+    currentY_ = y;
+}
+
+void RecordingCanvas::TextOut(std::int32_t x, std::int32_t y, std::string_view text) {
+    ops_.emplace_back(RecordedText{x, y, std::string(text), font_, textColor_, backgroundMode_,
+                                   backgroundColor_});
+}
+
+void PrintTo(const RecordedRectangle& op, std::ostream* out) {
+    *out << "Rectangle(" << op.left << ", " << op.top << ", " << op.right << ", " << op.bottom
+         << ") ";
+    PrintTo(op.pen, out);
+    *out << " brush ";
+    PrintTo(op.brush.color, out);
+}
+
+void PrintTo(const RecordedLine& op, std::ostream* out) {
+    *out << "Line(" << op.fromX << ", " << op.fromY << " -> " << op.toX << ", " << op.toY << ") ";
+    PrintTo(op.pen, out);
+}
+
+void PrintTo(const RecordedText& op, std::ostream* out) {
+    *out << "TextOut(" << op.x << ", " << op.y << ", " << std::quoted(op.text) << ") ";
+    PrintTo(op.font, out);
+    *out << (op.backgroundMode == BackgroundMode::kOpaque ? " opaque" : " transparent");
+}
+
+}  // namespace test
+}  // namespace pko
