@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pko {
+
+// Appends one CSV row of `values` ended by CR LF. A value holding a comma, a double quote or
+// a line break is put in double quotes with its quotes doubled; others go as they are.
+void AppendCsvRow(std::string& csv, std::span<const std::string> values);
+
+// Reads CSV rows one by one: fields separated by commas, rows ended by LF, CR LF or CR, a
+// field in double quotes may hold commas, line breaks and doubled quotes. The bytes are not
+// interpreted otherwise. `csv` must outlive the reader.
+class CsvReader {
+  public:
+    explicit CsvReader(std::string_view csv) : csv_(csv) {}
+
+    // The next row into `fields`, with `line` the number (from 1) of the line it starts on.
+    // Returns false at the end of the text. On malformed quoting `error` receives the reason
+    // in Russian (UTF-8) and the reader stops.
+    bool Next(std::vector<std::string>& fields, std::size_t& line,
+              std::optional<std::string>& error);
+
+  private:
+    bool AtRowEnd() const;
+    void SkipRowEnd();
+    std::optional<std::string> ReadQuoted(std::string& field);
+    std::optional<std::string> ReadPlain(std::string& field);
+
+    std::string_view csv_;
+    std::size_t position_ = 0;
+    std::size_t line_ = 1;
+};
+
+}  // namespace pko

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "payers/payer_structure.h"
+
+namespace pko {
+
+// Payers as CSV: UTF-8, a header row of the ten column labels (the edit dialog's, with the
+// two unlabelled bank lines as "Банк 2" and "Банк 3"), then one row per payer.
+
+// The header row, ended by CR LF.
+std::string PayerCsvHeader();
+
+// Why a CSV file of payers was refused: the line (from 1) its first bad row starts on, and
+// the reason in Russian (UTF-8).
+struct PayerCsvError {
+    std::size_t line = 0;
+    std::string reason;
+};
+
+struct ParsedPayers {
+    std::vector<PayerRecord> payers;     // CP1251 texts that CP866 holds, each within its field
+    std::optional<PayerCsvError> error;  // set: the whole file is refused, `payers` is empty
+};
+
+// Reads a CSV file of payers. A UTF-8 byte order mark is skipped; the first row must be the
+// header; empty lines are skipped; a row may have fewer than ten values (the rest are empty)
+// but not more. A value longer than its field, malformed UTF-8, a NUL or a character CP866
+// cannot hold refuses the file.
+ParsedPayers ParsePayersCsv(std::string_view csv);
+
+}  // namespace pko

@@ -1,0 +1,127 @@
+#include "payers/payer_table.h"
+
+#include <algorithm>
+#include <system_error>
+
+#include "dbf/table_error.h"
+#include "text/code_pages.h"
+
+namespace pko {
+namespace {
+
+constexpr int kTableSlot = 0;
+constexpr int kBackupSlot = 1;
+
+PayerResult Fail(const TableError& error) { return TableMessage(error); }
+
+PayerResult EnsurePayerDirectory() {
+    std::error_code error;
+    if (std::filesystem::exists(std::filesystem::symlink_status(kPayerDirectory, error))) return {};
+    if (std::filesystem::create_directory(kPayerDirectory, error) || !error) return {};
+    return "Не удалось создать папку «" + std::string(kPayerDirectory) +
+           "»: " + SystemError(error.value(), kPayerDirectory).reason;
+}
+
+bool OnlyCharacterFields(const DbfTable& table, int slot) {
+    const auto fields = table.Fields(slot);
+    return std::all_of(fields.begin(), fields.end(),
+                       [](const FieldDescriptor& field) { return field.type == 'C'; });
+}
+
+PayerResult CreatePayerTable(DbfTable& table) {
+    table.SetStructureFile(kPayerStructureFile);
+    if (auto error = table.CreateTableFromList(kPayerTableName, PayerStructureLines())) {
+        return Fail(*error);
+    }
+    if (auto error = table.OpenTable(kPayerTableName, kTableSlot)) return Fail(*error);
+    return {};
+}
+
+// Writes every record of the backup in slot 1 into the table in slot 0, field by field.
+TableResult CopyBackRecords(DbfTable& table) {
+    const std::uint32_t count = table.Info(kBackupSlot).recordCount;
+    const int fieldCount = table.Info(kBackupSlot).fieldCount;
+    for (std::uint32_t j = 0; j < count; ++j) {
+        const auto n = static_cast<std::int32_t>(j);
+        if (auto error = table.ReadRecord(kBackupSlot, n)) return error;
+        for (int i = 1; i <= fieldCount; ++i) {
+            table.SetField(kTableSlot, i, table.GetField(kBackupSlot, i));
+        }
+        if (auto error = table.WriteRecord(kTableSlot, n)) return error;
+    }
+    table.SetRecordCount(kTableSlot, count);
+    return table.UpdateHeader(kTableSlot);
+}
+
+PayerResult RebuildPayerTable(DbfTable& table) {
+    if (auto error = table.OpenTable(kPayerBackupName, kBackupSlot)) return Fail(*error);
+    TableResult result;
+    if (table.Info(kBackupSlot).recordCount > 0 && OnlyCharacterFields(table, kBackupSlot)) {
+        result = CopyBackRecords(table);
+    }
+    table.CloseTable(kBackupSlot);
+    if (result)
+        return "Таблица плательщиков не переписана, её прежний вид сохранён в «" +
+               std::string(kPayerBackupName) + "». " + TableMessage(*result);
+    // Reopened so that the slot starts again from a clean current record.
+    table.CloseTable(kTableSlot);
+    if (auto error = table.OpenTable(kPayerTableName, kTableSlot)) return Fail(*error);
+    return {};
+}
+
+PayerResult OpenExistingTable(DbfTable& table) {
+    if (table.CopyTableFile(kPayerTableName, kPayerBackupName) != 0) {
+        return "Не удалось сделать копию таблицы плательщиков, таблица не открыта. " +
+               TableMessage(*table.LastTableFailure());
+    }
+    if (auto error = table.OpenTable(kPayerTableName, kTableSlot)) return Fail(*error);
+    return RebuildPayerTable(table);
+}
+
+}  // namespace
+
+std::string TableMessage(const TableError& error) {
+    return "«" + error.file.generic_string() + "»: " + error.reason + ".";
+}
+
+PayerResult PreparePayerTable(DbfTable& table) {
+    if (auto error = EnsurePayerDirectory()) return error;
+    std::error_code error;
+    const bool found = std::filesystem::exists(kPayerTableName, error);
+    PayerResult result = found ? OpenExistingTable(table) : CreatePayerTable(table);
+    if (result) table.CloseTable(kTableSlot);
+    return result;
+}
+
+PayerRecord RecordToPayerBuffers(const DbfTable& table) {
+    PayerRecord payer;
+    for (std::size_t k = 0; k < kPayerFields.size(); ++k) {
+        std::string text = table.GetField(kTableSlot, static_cast<int>(k + 1));
+        if (text.size() >= kPayerFields[k].length) text.resize(kPayerFields[k].length - 1u);
+        payer.fields[k] = OemToAnsiText(text);
+    }
+    return payer;
+}
+
+PayerResult PayerBuffersToRecord(DbfTable& table, const PayerRecord& payer) {
+    std::array<std::string, kPayerFieldCount> oem;
+    for (std::size_t k = 0; k < kPayerFields.size(); ++k) {
+        CodePageResult converted = AnsiToOemText(payer.fields[k]);
+        if (!converted.Ok()) {
+            return "В поле «" + std::string(kPayerFields[k].csvLabel) + "» есть знак «" +
+                   Cp1251ToUtf8(payer.fields[k].substr(*converted.firstFailure, 1)) +
+                   "», которого нет в кодировке таблицы плательщиков (CP866).";
+        }
+        oem[k] = std::move(converted.text);
+    }
+    for (std::size_t k = 0; k < oem.size(); ++k) {
+        table.SetField(kTableSlot, static_cast<int>(k + 1), oem[k]);
+    }
+    return {};
+}
+
+std::string CurrentPayerName(const DbfTable& table, int slot) {
+    return OemToAnsiText(table.GetField(slot, 1));
+}
+
+}  // namespace pko

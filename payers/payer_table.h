@@ -1,0 +1,52 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "dbf/dbf_table.h"
+#include "payers/payer_structure.h"
+
+namespace pko {
+
+// The payer files, relative to the current directory.
+inline constexpr char kPayerDirectory[] = "attr";
+inline constexpr char kPayerTableName[] = "attr/yb_clt.dbf";
+inline constexpr char kPayerBackupName[] = "attr/~yb_clt.dbf";
+inline constexpr char kPayerStructureFile[] = "attr/cli.ini";
+
+// Empty on success; else a message for the user in Russian (UTF-8) naming the file and the
+// reason.
+using PayerResult = std::optional<std::string>;
+
+// "«file»: reason" for an engine error.
+std::string TableMessage(const TableError& error);
+
+// Gets the payer table ready and leaves it open in slot 0 of `table`:
+//  - creates the directory "attr" when nothing of that name exists;
+//  - a missing table is created empty from the payer structure, written to the structure
+//    file first;
+//  - an existing table is copied to the backup, with its time stamp, and then written back
+//    record by record from that fresh copy, so every deletion flag becomes a space and each
+//    character field holds NUL bytes after its text. A table with fields other than
+//    character fields is not rewritten: the round trip through field texts would change
+//    them.
+// Fails without touching the table when "attr" cannot be made or the backup cannot be
+// written; a failure of the rewrite itself leaves the backup intact. Slot 1 is used for the
+// backup during the rewrite and closed again; on failure slot 0 is closed too.
+[[nodiscard]] PayerResult PreparePayerTable(DbfTable& table);
+
+// The ten fields of slot 0's current record as the edit dialog shows them: CP1251, each cut
+// to one character less than its field (the dialog's buffers keep a NUL at the end).
+// Fields the table lacks are empty.
+PayerRecord RecordToPayerBuffers(const DbfTable& table);
+
+// Stores the ten texts (CP1251) into slot 0's current record, each converted to CP866 and
+// followed by NUL bytes; the record is not written. A text holding a character CP866 cannot
+// hold fails and stores nothing.
+[[nodiscard]] PayerResult PayerBuffersToRecord(DbfTable& table, const PayerRecord& payer);
+
+// Field 1 of slot's current record in CP1251: the name the list and the order show.
+std::string CurrentPayerName(const DbfTable& table, int slot);
+
+}  // namespace pko

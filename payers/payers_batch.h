@@ -1,0 +1,21 @@
+#pragma once
+
+#include <filesystem>
+#include <ostream>
+
+namespace pko {
+
+// `pko --payers-export FILE.csv`: writes every payer of the payer table, in table order, to
+// the CSV file (replacing it only when written whole), each value without its trailing NUL
+// bytes and blanks. Returns 0, or 1 after a Russian message (UTF-8) naming the file and the
+// reason on `err`; the table is only read.
+int RunPayersExport(const std::filesystem::path& csvFile, std::ostream& err);
+
+// `pko --payers-import FILE.csv`: appends the payers of the CSV file to the payer table. The
+// whole file is checked first: a bad line refuses it, with the number of the first bad line,
+// and nothing is written, not even the directory "attr". Then the table is made ready as the
+// payer list makes it (created with "attr" and its structure file when missing, else backed
+// up and rewritten) and the payers are appended. Returns 0, or 1 after a message on `err`.
+int RunPayersImport(const std::filesystem::path& csvFile, std::ostream& err);
+
+}  // namespace pko
