@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "dbf/dbf_table.h"
+#include "file_bytes.h"
+#include "tests/dbf/dbf_fixtures.h"
+#include "tests/dbf/failing_files.h"
+
+namespace pko {
+namespace {
+
+using test::ReadFileBytes;
+using test::WriteFileBytes;
+
+bool NoTemporaryFiles() {
+    for (const auto& entry : std::filesystem::directory_iterator(".")) {
+        if (entry.path().extension() == ".new") return false;
+    }
+    return true;
+}
+
+TEST(FailingFilesTest, CreatingLeavesTheOldFilesWholeWhenAWriteFails) {
+    constexpr std::uint64_t kStructureBytes = 10 * 28;
+    constexpr std::uint64_t kTableBytes = 355;
+    for (const std::uint64_t budget :
+         {std::uint64_t{0}, std::uint64_t{1}, kStructureBytes - 1, kStructureBytes,
+          kStructureBytes + 100, kStructureBytes + kTableBytes - 1}) {
+        SCOPED_TRACE(budget);
+        WriteFileBytes("yb_clt.dbf", "old table");
+        WriteFileBytes("cli.ini", "old structure");
+        test::FailingFiles files(budget);
+        DbfTable table(files);
+        table.SetStructureFile("cli.ini");
+        const TableResult result =
+            table.CreateTableFromList("yb_clt.dbf", test::PayerStructureLines());
+        ASSERT_TRUE(result.has_value());
+        EXPECT_EQ(result->fault, TableFault::kSystem);
+        EXPECT_EQ(result->errorNumber, EIO);
+        EXPECT_TRUE(files.Failed());
+        EXPECT_EQ(ReadFileBytes("yb_clt.dbf"), "old table");
+        if (budget < kStructureBytes) {
+            EXPECT_EQ(ReadFileBytes("cli.ini"), "old structure");
+        }
+        EXPECT_TRUE(NoTemporaryFiles());
+        EXPECT_FALSE(table.IsOpen(0));
+    }
+    test::FailingFiles enough(kStructureBytes + kTableBytes);
+    DbfTable table(enough);
+    table.SetStructureFile("cli.ini");
+    EXPECT_EQ(table.CreateTableFromList("yb_clt.dbf", test::PayerStructureLines()), std::nullopt);
+    EXPECT_EQ(ReadFileBytes("yb_clt.dbf").size(), kTableBytes);
+}
+
+TEST(FailingFilesTest, CopyLeavesTheOldBackupWhole) {
+    const std::string source(700000, 's');
+    WriteFileBytes("yb_clt.dbf", source);
+    for (const std::uint64_t budget : {0, 1, 262144, 699999}) {
+        SCOPED_TRACE(budget);
+        WriteFileBytes("~yb_clt.dbf", "old backup");
+        test::FailingFiles files(budget);
+        DbfTable table(files);
+        EXPECT_NE(table.CopyTableFile("yb_clt.dbf", "~yb_clt.dbf"), 0);
+        ASSERT_TRUE(table.LastTableFailure().has_value());
+        EXPECT_EQ(table.LastTableFailure()->file, "~yb_clt.dbf");
+        EXPECT_EQ(ReadFileBytes("~yb_clt.dbf"), "old backup");
+        EXPECT_TRUE(NoTemporaryFiles());
+    }
+}
+
+// A table of three records of one C field of 4 bytes.
+std::string ThreeRecords() {
+    test::TableImage image;
+    image.fields = {{"NAME", 'C', 4}};
+    image.records = {" AAAA", "*BBBB", " CCCC"};
+    return image.Bytes();
+}
+
+TEST(FailingFilesTest, FailedWritesInsideATableAreReported) {
+    WriteFileBytes("t.dbf", ThreeRecords());
+    test::FailingFiles files(0);
+    DbfTable table(files);
+    ASSERT_EQ(table.OpenTable("t.dbf", 0), std::nullopt);
+    ASSERT_EQ(table.ReadRecord(0, 1), std::nullopt);
+
+    const TableResult write = table.WriteRecord(0, 3);
+    ASSERT_TRUE(write.has_value());
+    EXPECT_EQ(write->errorNumber, EIO);
+    // The flag of a record that was not stored is kept for the next try.
+    files.SetBudget(5);
+    ASSERT_EQ(table.WriteRecord(0, 3), std::nullopt);
+
+    files.SetBudget(0);
+    table.SetRecordCount(0, 4);
+    EXPECT_TRUE(table.UpdateHeader(0).has_value());
+
+    files.SetBudget(0);
+    const TableResult deleted = table.DeleteRecords(0, 0, 1);
+    ASSERT_TRUE(deleted.has_value());
+    EXPECT_EQ(table.Info(0).recordCount, 4u);
+    table.CloseTable(0);
+
+    // The table on disk still holds together: its old count and its records.
+    DbfTable reader;
+    ASSERT_EQ(reader.OpenTable("t.dbf", 0), std::nullopt);
+    EXPECT_EQ(reader.Info(0).recordCount, 3u);
+    ASSERT_EQ(reader.ReadRecord(0, 0), std::nullopt);
+    EXPECT_EQ(reader.GetField(0, 1), "AAAA");
+    const std::string bytes = ReadFileBytes("t.dbf");
+    EXPECT_EQ(bytes.substr(bytes.size() - 5), "*BBBB");
+}
+
+}  // namespace
+}  // namespace pko

@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "dbf/dbf_table.h"
+#include "file_bytes.h"
+#include "tests/dbf/dbf_fixtures.h"
+
+namespace pko {
+namespace {
+
+using test::Cp866;
+using test::ReadFileBytes;
+using test::WriteFileBytes;
+
+// A record of the two-field table below: flag, NAME (C, 6), CODE (C, 2).
+std::string Record(char flag, std::string name, std::string code) {
+    name.resize(6, '\0');
+    code.resize(2, '\0');
+    return flag + name + code;
+}
+
+test::TableImage TwoFields(std::vector<std::string> records) {
+    test::TableImage image;
+    image.fields = {{"NAME", 'C', 6}, {"CODE", 'C', 2}};
+    image.records = std::move(records);
+    return image;
+}
+
+std::vector<std::string> ListField1(DbfTable& table) {
+    std::vector<std::string> names;
+    for (std::uint32_t k = 0; k < table.Info(0).recordCount; ++k) {
+        EXPECT_EQ(table.ReadRecord(0, static_cast<std::int32_t>(k)), std::nullopt);
+        names.push_back(table.GetField(0, 1));
+    }
+    return names;
+}
+
+class RecordsTest : public ::testing::Test {
+  protected:
+    void Open(const test::TableImage& image) {
+        WriteFileBytes("t.dbf", image.Bytes());
+        ASSERT_EQ(table_.OpenTable("t.dbf", 0), std::nullopt);
+        ASSERT_EQ(table_.LastTableError(), 0);
+    }
+    DbfTable table_;
+};
+
+TEST_F(RecordsTest, EmptyTableReadsAsSpaces) {
+    Open(TwoFields({}));
+    ASSERT_EQ(table_.ReadRecord(0, 0), std::nullopt);
+    EXPECT_EQ(table_.GetField(0, 1), "      ");
+    EXPECT_EQ(table_.GetField(0, 2), "  ");
+}
+
+TEST_F(RecordsTest, ListsBlankPaddedAndDeletedRecordsLikeAnyOther) {
+    // Another program pads character fields with blanks and marks deleted records "*".
+    const std::string ivanov = Cp866("Иванов");
+    Open(TwoFields({" " + ivanov + "01", "*" + Cp866("Пётр") + "  02", " ABC   03"}));
+    EXPECT_EQ(ListField1(table_), (std::vector<std::string>{ivanov, Cp866("Пётр  "), "ABC   "}));
+
+    // A record read and written back keeps its flag; one written without a read gets a space.
+    ASSERT_EQ(table_.ReadRecord(0, 1), std::nullopt);
+    ASSERT_EQ(table_.WriteRecord(0, 1), std::nullopt);
+    ASSERT_EQ(table_.WriteRecord(0, 2), std::nullopt);
+    const std::string bytes = ReadFileBytes("t.dbf");
+    const std::size_t first = TwoFields({}).HeaderLength();
+    EXPECT_EQ(bytes[first + 9], '*');
+    EXPECT_EQ(bytes.substr(first + 18, 9), " " + Cp866("Пётр") + "  02");
+}
+
+TEST_F(RecordsTest, RefusesRecordsOutsideTheTableAndKeepsTheCurrentOne) {
+    Open(TwoFields({Record(' ', "A", "1"), Record(' ', "B", "2")}));
+    ASSERT_EQ(table_.ReadRecord(0, 1), std::nullopt);
+    for (const std::int32_t n : {-1, 2, 65535}) {
+        SCOPED_TRACE(n);
+        const TableResult read = table_.ReadRecord(0, n);
+        ASSERT_TRUE(read.has_value());
+        EXPECT_EQ(read->fault, TableFault::kNoSuchRecord);
+        EXPECT_EQ(table_.GetField(0, 1), "B");
+    }
+    const TableResult gap = table_.WriteRecord(0, 3);
+    ASSERT_TRUE(gap.has_value());
+    EXPECT_EQ(gap->fault, TableFault::kNoSuchRecord);
+    EXPECT_EQ(ReadFileBytes("t.dbf"),
+              TwoFields({Record(' ', "A", "1"), Record(' ', "B", "2")}).Bytes());
+
+    table_.CloseTable(0);
+    EXPECT_EQ(table_.ReadRecord(0, 0)->fault, TableFault::kNotOpen);
+    EXPECT_EQ(table_.Info(0).recordCount, 2u);  // kept after closing
+}
+
+TEST_F(RecordsTest, AppendStopsAtTheRecordLimit) {
+    test::TableImage image;  // no fields: every record is its flag alone
+    image.records.assign(kMaxRecords, " ");
+    Open(image);
+    const TableResult append = table_.WriteRecord(0, static_cast<std::int32_t>(kMaxRecords));
+    ASSERT_TRUE(append.has_value());
+    EXPECT_EQ(append->fault, TableFault::kNoSuchRecord);
+    table_.SetRecordCount(0, kMaxRecords + 1);
+    EXPECT_EQ(table_.UpdateHeader(0)->fault, TableFault::kTooManyRecords);
+    EXPECT_EQ(ReadFileBytes("t.dbf"), image.Bytes());
+}
+
+TEST_F(RecordsTest, UpdateHeaderCutsTrailingBytesAndRefusesCountsTheFileLacks) {
+    const test::TableImage image = TwoFields({Record('*', "A", "1")});
+    WriteFileBytes("t.dbf", image.Bytes() + "garbage after the end");
+    ASSERT_EQ(table_.OpenTable("t.dbf", 0), std::nullopt);
+    ASSERT_EQ(table_.UpdateHeader(0), std::nullopt);
+    EXPECT_EQ(ReadFileBytes("t.dbf"), image.Bytes());
+
+    table_.SetRecordCount(0, 2);
+    const TableResult result = table_.UpdateHeader(0);
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(result->fault, TableFault::kRecordsPastEnd);
+    EXPECT_EQ(ReadFileBytes("t.dbf"), image.Bytes());
+}
+
+TEST_F(RecordsTest, DeleteRecordsMovesTheTailWithItsFlags) {
+    struct Case {
+        std::int32_t first;
+        std::uint16_t count;
+        std::vector<std::string> left;
+    };
+    const std::vector<std::string> all = {Record(' ', "A", "1"), Record('*', "B", "2"),
+                                          Record(' ', "C", "3"), Record('*', "D", "4"),
+                                          Record(' ', "E", "5")};
+    const Case cases[] = {
+        {0, 1, {all[1], all[2], all[3], all[4]}},
+        {1, 2, {all[0], all[3], all[4]}},
+        {4, 1, {all[0], all[1], all[2], all[3]}},
+        {0, 5, {}},
+        // Nothing changes for these.
+        {0, 0, all},
+        {-1, 1, all},
+        {3, 3, all},
+        {5, 1, all},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.first << "+" << c.count);
+        Open(TwoFields(all));
+        ASSERT_EQ(table_.DeleteRecords(0, c.first, c.count), std::nullopt);
+        EXPECT_EQ(table_.Info(0).recordCount, c.left.size());
+        EXPECT_EQ(ReadFileBytes("t.dbf"), TwoFields(c.left).Bytes());
+        // The read-ahead must not serve the records as they were before the move.
+        if (!c.left.empty()) {
+            ASSERT_EQ(table_.ReadRecord(0, 0), std::nullopt);
+            EXPECT_EQ(table_.GetField(0, 1), c.left[0].substr(1, 1));
+        }
+    }
+}
+
+TEST_F(RecordsTest, ReadAheadFollowsWrites) {
+    std::vector<std::string> records;
+    for (int k = 0; k < 1000; ++k) records.push_back(Record(' ', std::to_string(k), ""));
+    Open(TwoFields(records));
+    ASSERT_EQ(table_.ReadRecord(0, 0), std::nullopt);  // fills the read-ahead
+    table_.SetField(0, 1, "new");
+    ASSERT_EQ(table_.WriteRecord(0, 500), std::nullopt);
+    ASSERT_EQ(table_.ReadRecord(0, 500), std::nullopt);
+    EXPECT_EQ(table_.GetField(0, 1), "new");
+    ASSERT_EQ(table_.ReadRecord(0, 999), std::nullopt);
+    EXPECT_EQ(table_.GetField(0, 1), "999");
+}
+
+TEST(CopyTableFileTest, CopiesBytesAndTimeStampAndReportsMissingFiles) {
+    WriteFileBytes("source.dbf", std::string(300000, 'x') + "end");
+    WriteFileBytes("copy.dbf", std::string(400000, 'y'));
+    std::filesystem::last_write_time(
+        "source.dbf", std::filesystem::last_write_time("source.dbf") - std::chrono::hours(30));
+    DbfTable table;
+    EXPECT_EQ(table.CopyTableFile("source.dbf", "copy.dbf"), 0);
+    EXPECT_EQ(ReadFileBytes("copy.dbf"), ReadFileBytes("source.dbf"));
+    EXPECT_EQ(std::filesystem::last_write_time("copy.dbf"),
+              std::filesystem::last_write_time("source.dbf"));
+    EXPECT_EQ(table.LastTableError(), 0);
+
+    EXPECT_EQ(table.CopyTableFile("missing.dbf", "copy.dbf"), 2);
+    EXPECT_EQ(table.LastTableError(), 2);
+    EXPECT_EQ(table.CopyTableFile("source.dbf", "no/such/dir/copy.dbf"), 2);
+    EXPECT_EQ(table.CopyTableFile("no_dir/source.dbf", "copy.dbf"), 2);
+    WriteFileBytes("plain", "");
+    EXPECT_EQ(table.CopyTableFile("plain/x", "copy.dbf"), 3);
+    EXPECT_EQ(ReadFileBytes("copy.dbf"), ReadFileBytes("source.dbf"));
+}
+
+}  // namespace
+}  // namespace pko
