@@ -14,13 +14,15 @@ namespace pko {
 struct MeasuredFont;
 
 // A Canvas over a QPainter (a widget, a QPrinter page, a QImage, a PDF), keeping the pixel
-// rules of Canvas in device units of the painter's current transformation; antialiasing is
-// not used for rules and frames. The painter must outlive the canvas and stay active; the
-// canvas changes its pen, brush and font as it draws and leaves them changed.
+// rules of Canvas in units of the painter's current transformation (rules and frames are
+// filled whole-unit rectangles, so they stay sharp whatever the render hints). The painter must
+// outlive the canvas and stay active; the canvas changes its pen, brush and font as it draws and
+// leaves them changed.
 //
 // Fonts: the face asked for by name, "Courier New Cyr" falling back to "Courier New",
-// "Liberation Mono" and "DejaVu Sans Mono"; the font is sized so that its cell height
-// (ascent + descent) is the LogFont's height and its average character width its width.
+// "Liberation Mono" and "DejaVu Sans Mono"; the cell of a text is the LogFont's height by
+// its width per character, and the face is measured to fill it: the largest size whose
+// ascent + descent fits the height, stretched so each character advances exactly the width.
 // Weights pass through (0 is normal). An escapement turns the text counter-clockwise about
 // its top-left point (900: a quarter turn, running upwards). Text is CP1251.
 //
