@@ -1,0 +1,44 @@
+#include "payers/payer_command.h"
+
+#include <QMessageBox>
+#include <QString>
+
+#include "payers/payer_choice.h"
+#include "payers/payer_list_dialog.h"
+#include "payers/payer_table.h"
+
+namespace pko {
+namespace {
+
+void ShowProblem(QWidget* parent, const std::string& message) {
+    QMessageBox::warning(parent, "Выбор плательщика", QString::fromStdString(message));
+}
+
+}  // namespace
+
+bool PayerCommand(QWidget* parent, OrderRecord& order) {
+    DbfTable table;
+    if (auto error = PreparePayerTable(table)) {
+        ShowProblem(parent, *error);
+        return false;
+    }
+    if (!CanListPayers(table, 0)) {
+        table.CloseTable(0);
+        ShowProblem(parent, "Таблица плательщиков «" + std::string(kPayerTableName) +
+                                "» другой структуры: её первое поле не текстовое.");
+        return false;
+    }
+    int result = 0;
+    {
+        PayerListDialog dialog(table, SelectedPayerIndex(), parent);
+        result = dialog.exec();
+    }
+    if (result != PayerListDialog::kPayerChosen) return false;
+    if (auto error = TakePayer(table, SelectedPayerIndex(), order)) {
+        ShowProblem(parent, *error);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace pko
