@@ -1,0 +1,51 @@
+// Arbitrary bytes as a table: opening, listing every field of every record, and the writes
+// the payer list makes (an append, a header update, deleting the first record).
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "dbf/dbf_table.h"
+
+namespace {
+
+const std::filesystem::path& TablePath() {
+    static const std::filesystem::path path = [] {
+        std::string pattern = (std::filesystem::temp_directory_path() / "fuzz_dbf.XXXXXX").string();
+        if (!mkdtemp(pattern.data())) std::abort();
+        return std::filesystem::path(pattern) / "t.dbf";
+    }();
+    return path;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    {
+        std::ofstream out(TablePath(), std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+    pko::DbfTable table;
+    if (table.OpenTable(TablePath(), 0)) return 0;
+    const pko::TableInfo info = table.Info(0);
+    for (std::uint32_t k = 0; k < info.recordCount; ++k) {
+        if (table.ReadRecord(0, static_cast<std::int32_t>(k))) std::abort();
+        for (int i = 1; i <= info.fieldCount; ++i) {
+            const std::string value = table.GetField(0, i);
+            table.SetField(0, i, value + value);
+        }
+    }
+    if (!table.WriteRecord(0, static_cast<std::int32_t>(info.recordCount))) {
+        table.SetRecordCount(0, info.recordCount + 1);
+    }
+    (void)table.UpdateHeader(0);
+    (void)table.DeleteRecords(0, 0, 1);
+    table.CloseTable(0);
+    // What was written must open again as a sound table.
+    if (table.OpenTable(TablePath(), 0)) std::abort();
+    return 0;
+}
