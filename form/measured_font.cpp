@@ -7,6 +7,7 @@
 
 #include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QPaintDevice>
 #include <QString>
 #include <QStringList>
 
@@ -27,41 +28,68 @@ QFont RequestedFace(const LogFont& request) {
     return font;
 }
 
-MeasuredFont Fit(const LogFont& request) {
+int CellHeight(QFont font, int pixelSize, QPaintDevice* device) {
+    font.setPixelSize(pixelSize);
+    return QFontMetrics(font, device).height();
+}
+
+// The largest pixel size (at least 1) whose ascent + descent is not above `height`.
+int FitPixelSize(const QFont& font, int height, QPaintDevice* device) {
+    constexpr int kReference = 100;
+    int size = std::max(1, height * kReference / std::max(1, CellHeight(font, kReference, device)));
+    while (size > 1 && CellHeight(font, size, device) > height) --size;
+    while (CellHeight(font, size + 1, device) <= height) ++size;
+    return size;
+}
+
+// What one character adds to a text's width; a single character's own advance would leave
+// the letter spacing out.
+qreal Advance(const QFont& font, QPaintDevice* device) {
+    constexpr int kCount = 10;
+    return QFontMetricsF(font, device).horizontalAdvance(QString(kCount, QLatin1Char('x'))) /
+           kCount;
+}
+
+MeasuredFont Fit(const LogFont& request, QPaintDevice& device) {
     const int height = std::max(1, request.height);
     QFont font = RequestedFace(request);
-    int pixelSize = 1;
-    for (int size = 2; size <= 2 * height; ++size) {
-        font.setPixelSize(size);
-        if (QFontMetrics(font).height() > height) break;
-        pixelSize = size;
-    }
-    font.setPixelSize(pixelSize);
+    font.setPixelSize(FitPixelSize(font, height, &device));
 
-    int advance = request.width;
-    const qreal natural = QFontMetricsF(font).horizontalAdvance(QLatin1Char('x'));
-    if (advance < 1 || natural <= 0) {
-        advance = std::max(1, qRound(natural));
-    } else {
-        font.setStretch(std::clamp(qRound(100.0 * advance / natural), 1, 4000));
+    const qreal natural = Advance(font, &device);
+    if (request.width < 1 || natural <= 0) {
+        const int advance = std::max(1, qRound(natural));
+        return MeasuredFont{font, height, QFontMetrics(font, &device).ascent(), advance};
     }
+    const int advance = request.width;
+    font.setStretch(std::clamp(qRound(100.0 * advance / natural), 1, 4000));
     // Stretching rounds to whole percent; spacing makes up the rest, so a text of n
-    // characters is exactly n advances wide.
-    const qreal stretched = QFontMetricsF(font).horizontalAdvance(QLatin1Char('x'));
-    font.setLetterSpacing(QFont::AbsoluteSpacing, advance - stretched);
-
-    return MeasuredFont{font, height, QFontMetrics(font).ascent(), advance};
+    // characters is exactly n advances wide. Devices scale the spacing differently, so
+    // measure what one unit of it does here.
+    const qreal stretched = Advance(font, &device);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 1.0);
+    const qreal perUnit = Advance(font, &device) - stretched;
+    font.setLetterSpacing(QFont::AbsoluteSpacing,
+                          perUnit > 0 ? (advance - stretched) / perUnit : 0);
+    return MeasuredFont{font, height, QFontMetrics(font, &device).ascent(), advance};
 }
 
 }  // namespace
 
-const MeasuredFont& MeasureFont(const LogFont& request) {
+const MeasuredFont& MeasureFont(const LogFont& request, QPaintDevice& device) {
+    struct Key {
+        LogFont font;
+        int deviceType;
+        int dpiX;
+        int dpiY;
+        bool operator==(const Key&) const = default;
+    };
     // A handful of fonts per device; the window asks for the same ones on every paint.
-    static std::vector<std::pair<LogFont, std::unique_ptr<MeasuredFont>>> cache;
-    for (const auto& [key, measured] : cache) {
-        if (key == request) return *measured;
+    static std::vector<std::pair<Key, std::unique_ptr<MeasuredFont>>> cache;
+    const Key key{request, device.devType(), device.logicalDpiX(), device.logicalDpiY()};
+    for (const auto& [cached, measured] : cache) {
+        if (cached == key) return *measured;
     }
-    cache.emplace_back(request, std::make_unique<MeasuredFont>(Fit(request)));
+    cache.emplace_back(key, std::make_unique<MeasuredFont>(Fit(request, device)));
     return *cache.back().second;
 }
 

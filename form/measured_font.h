@@ -2,6 +2,8 @@
 
 #include <QFont>
 
+class QPaintDevice;
+
 #include "form/log_font.h"
 
 namespace pko {
@@ -18,9 +20,10 @@ struct MeasuredFont {
     int advance = 0;     // per character
 };
 
-// The fitted font for `request` (its height and width at least 1). Fonts are measured once
-// and kept for the whole run; the reference stays valid until the program ends.
-// Call from the GUI thread only.
-const MeasuredFont& MeasureFont(const LogFont& request);
+// The fitted font for `request` (its height and width at least 1), measured as `device`
+// lays text out: a printer or PDF device can space the same font differently from the
+// screen. Each font is measured once per kind and resolution of device and kept for the
+// whole run; the reference stays valid until the program ends. Call from the GUI thread only.
+const MeasuredFont& MeasureFont(const LogFont& request, QPaintDevice& device);
 
 }  // namespace pko

@@ -36,7 +36,7 @@ Pen PainterCanvas::SelectPen(const Pen& pen) { return std::exchange(pen_, pen); 
 Brush PainterCanvas::SelectBrush(const Brush& brush) { return std::exchange(brush_, brush); }
 
 LogFont PainterCanvas::SelectFont(const LogFont& font) {
-    measuredFont_ = font == LogFont{} ? nullptr : &MeasureFont(font);
+    measuredFont_ = font == LogFont{} ? nullptr : &MeasureFont(font, *painter_.device());
     painter_.setFont(measuredFont_ ? measuredFont_->font : defaultFont_);
     return std::exchange(font_, font);
 }
@@ -104,7 +104,7 @@ void PainterCanvas::TextOut(std::int32_t x, std::int32_t y, std::string_view tex
         ascent = measuredFont_->ascent;
         advance = measuredFont_->advance * static_cast<int>(string.size());
     } else {
-        const QFontMetrics metrics(defaultFont_);
+        const QFontMetrics metrics(defaultFont_, painter_.device());
         cellHeight = metrics.height();
         ascent = metrics.ascent();
         advance = metrics.horizontalAdvance(string);

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QRect>
 
 #include <vector>
@@ -129,14 +132,28 @@ TEST(PainterCanvasTest, AnOpaqueTextFillsItsCellFirst) {
 }
 
 TEST(PainterCanvasTest, FontsAreFittedToTheCellAndTheAverageWidth) {
-    for (const auto& [height, width] : {std::pair{26, 12}, {16, 8}, {22, 10}, {48, 26}}) {
-        const MeasuredFont& measured = MeasureFont(FormFont(height, width));
+    QImage screen(1, 1, QImage::Format_RGB32);
+    // A printer or PDF lays the same font out with other advances: fit on the device itself.
+    QBuffer pdfBytes;
+    pdfBytes.open(QIODevice::WriteOnly);
+    QPdfWriter pdf(&pdfBytes);
+    pdf.setResolution(1200);
+    struct FitCase {
+        QPaintDevice* device;
+        std::int32_t height, width;
+        double slack;  // over 30 characters; a PDF's letter spacing comes in coarse steps
+    };
+    const FitCase cases[] = {{&screen, 26, 12, 0.5}, {&screen, 16, 8, 0.5}, {&screen, 22, 10, 0.5},
+                             {&screen, 48, 26, 0.5}, {&pdf, 192, 104, 3},   {&pdf, 176, 80, 3}};
+    for (const auto& [device, height, width, slack] : cases) {
+        const MeasuredFont& measured = MeasureFont(FormFont(height, width), *device);
         EXPECT_EQ(measured.advance, width);
         EXPECT_EQ(measured.cellHeight, height);
-        const QFontMetrics metrics(measured.font);
-        EXPECT_LE(metrics.height(), height);
-        EXPECT_GE(metrics.height(), height - height / 8) << height;
-        EXPECT_EQ(metrics.horizontalAdvance(QString(30, QChar(0x0416))), 30 * width) << height;
+        const QFontMetricsF metrics(measured.font, device);
+        EXPECT_LE(metrics.ascent() + metrics.descent(), height + 0.5) << height;
+        EXPECT_GE(metrics.ascent() + metrics.descent(), height - height / 8) << height;
+        EXPECT_NEAR(metrics.horizontalAdvance(QString(30, QChar(0x0416))), 30 * width, slack)
+            << height;
     }
 
     // Drawn, the letters step by the requested width and stay inside the cell.
@@ -165,10 +182,11 @@ TEST(PainterCanvasTest, FontsAreFittedToTheCellAndTheAverageWidth) {
 }
 
 TEST(PainterCanvasTest, WeightsPassThrough) {
+    QImage screen(1, 1, QImage::Format_RGB32);
     for (int weight : {1, 700, 800, 1000}) {
-        EXPECT_EQ(MeasureFont(FormFont(22, 10, weight)).font.weight(), weight);
+        EXPECT_EQ(MeasureFont(FormFont(22, 10, weight), screen).font.weight(), weight);
     }
-    EXPECT_EQ(MeasureFont(FormFont(22, 10, 0)).font.weight(), QFont::Normal);
+    EXPECT_EQ(MeasureFont(FormFont(22, 10, 0), screen).font.weight(), QFont::Normal);
     const auto ink = [](int weight) {
         const QImage image = PaintImage(200, 40, [weight](Canvas& canvas) {
             canvas.SelectFont(FormFont(22, 10, weight));
