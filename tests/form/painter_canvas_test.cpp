@@ -68,6 +68,18 @@ TEST(PainterCanvasTest, AFrameCoversLeftToRightMinusOneAndIsFilled) {
     }
 }
 
+TEST(PainterCanvasTest, WithANullPenAFrameIsOnlyFilled) {
+    const QImage image = PaintImage(20, 20, [](Canvas& canvas) {
+        canvas.SelectPen(Pen{Pen::Style::kNull, 1, kBlack});
+        canvas.SelectBrush(Brush{Brush::Style::kSolid, kRed});
+        canvas.Rectangle(2, 3, 8, 7);
+    });
+    EXPECT_TRUE(Is(image, 2, 3, kRed));
+    EXPECT_TRUE(Is(image, 7, 6, kRed));
+    EXPECT_TRUE(Is(image, 8, 6, kWhite));
+    EXPECT_TRUE(Is(image, 7, 7, kWhite));
+}
+
 TEST(PainterCanvasTest, AWiderPenIsCentredOnTheOutline) {
     const QImage image = PaintImage(20, 20, [](Canvas& canvas) {
         canvas.SelectPen(Pen{Pen::Style::kSolid, 3, kBlack});
