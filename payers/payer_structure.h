@@ -39,6 +39,7 @@ inline constexpr std::array<PayerField, kPayerFieldCount> kPayerFields = {{
 // One payer: the ten field texts in CP1251, each without the NUL bytes that pad it.
 struct PayerRecord {
     std::array<std::string, kPayerFieldCount> fields;
+    friend bool operator==(const PayerRecord&, const PayerRecord&) = default;
 };
 
 // The ten lines of the structure file a new payer table is made from, in CP866, e.g.

@@ -71,8 +71,8 @@ PayerResult RebuildPayerTable(DbfTable& table) {
 
 PayerResult OpenExistingTable(DbfTable& table) {
     if (table.CopyTableFile(kPayerTableName, kPayerBackupName) != 0) {
-        return "Не удалось сделать копию таблицы плательщиков, таблица не открыта. " +
-               TableMessage(*table.LastTableFailure());
+        return "Не удалось сделать копию таблицы плательщиков в «" + std::string(kPayerBackupName) +
+               "», таблица не открыта. " + TableMessage(*table.LastTableFailure());
     }
     if (auto error = table.OpenTable(kPayerTableName, kTableSlot)) return Fail(*error);
     return RebuildPayerTable(table);

@@ -130,19 +130,24 @@ int RunPayersImport(const std::filesystem::path& csvFile, std::ostream& err) {
     }
     const std::string failed = "Загрузка из файла " + CsvName(csvFile) +
                                " прервана, таблица плательщиков осталась прежней. ";
+    // The engine appends only at the record count, so the count grows with each record; the
+    // header on disk keeps the old count until the end.
     for (std::size_t i = 0; i < parsed.payers.size(); ++i) {
         std::optional<std::string> error = PayerBuffersToRecord(table, parsed.payers[i]);
+        const auto n = static_cast<std::uint32_t>(count + i);
         if (!error) {
-            const auto n = static_cast<std::int32_t>(count + i);
-            if (auto written = table.WriteRecord(kSlot, n)) error = TableMessage(*written);
+            if (auto written = table.WriteRecord(kSlot, static_cast<std::int32_t>(n))) {
+                error = TableMessage(*written);
+            }
         }
         if (error) {
-            // The count on disk is still the old one: cut what was appended past it.
+            // Cut what was appended past the old count.
+            table.SetRecordCount(kSlot, count);
             static_cast<void>(table.UpdateHeader(kSlot));
             return Fail(err, failed + *error);
         }
+        table.SetRecordCount(kSlot, n + 1);
     }
-    table.SetRecordCount(kSlot, count + static_cast<std::uint32_t>(parsed.payers.size()));
     if (auto error = table.UpdateHeader(kSlot)) {
         return Fail(err, "Не удалось дописать таблицу плательщиков " + TableMessage(*error) +
                              " Её прежний вид сохранён в «" + kPayerBackupName + "».");

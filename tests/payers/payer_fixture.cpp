@@ -1,0 +1,72 @@
+#include "payer_fixture.h"
+
+#include <stdexcept>
+
+#include "dbf/dbf_table.h"
+#include "payers/payer_table.h"
+#include "text/code_pages.h"
+
+namespace pko::test {
+
+void PayerDirectoryTest::SetUp() {
+    previous_ = std::filesystem::current_path();
+    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+    directory_ = previous_ / (std::string(info->test_suite_name()) + "." + info->name());
+    std::filesystem::remove_all(directory_);
+    std::filesystem::create_directories(directory_);
+    std::filesystem::current_path(directory_);
+}
+
+void PayerDirectoryTest::TearDown() { std::filesystem::current_path(previous_); }
+
+std::string Ansi(std::string_view utf8) {
+    CodePageResult result = Utf8ToCp1251(utf8);
+    if (!result.Ok()) throw std::invalid_argument("test text outside CP1251");
+    return result.text;
+}
+
+PayerRecord SamplePayer(std::string_view name) {
+    PayerRecord payer;
+    payer.fields[0] = Ansi(name);
+    payer.fields[1] = Ansi("г. Тверь, ул. Советская, 1");
+    payer.fields[2] = "8-4822-123456";
+    payer.fields[3] = "40702810000000000001";
+    payer.fields[4] = Ansi("ПАО Сбербанк");
+    payer.fields[7] = "6901000000";
+    payer.fields[8] = "042809679";
+    payer.fields[9] = "30101810700000000679";
+    return payer;
+}
+
+void AppendPayers(const std::vector<PayerRecord>& payers) {
+    DbfTable table;
+    if (auto error = PreparePayerTable(table)) throw std::runtime_error(*error);
+    const std::uint32_t count = table.Info(0).recordCount;
+    for (std::size_t i = 0; i < payers.size(); ++i) {
+        const auto n = count + static_cast<std::uint32_t>(i);
+        if (PayerBuffersToRecord(table, payers[i]) ||
+            table.WriteRecord(0, static_cast<std::int32_t>(n))) {
+            throw std::runtime_error("cannot write a fixture payer");
+        }
+        table.SetRecordCount(0, n + 1);
+    }
+    if (table.UpdateHeader(0)) throw std::runtime_error("cannot write the fixture table");
+}
+
+std::vector<PayerRecord> ReadPayers() {
+    DbfTable table;
+    if (table.OpenTable(kPayerTableName, 0)) throw std::runtime_error("no payer table");
+    std::vector<PayerRecord> payers;
+    for (std::uint32_t n = 0; n < table.Info(0).recordCount; ++n) {
+        if (table.ReadRecord(0, static_cast<std::int32_t>(n))) {
+            throw std::runtime_error("cannot read a payer");
+        }
+        PayerRecord& payer = payers.emplace_back();
+        for (std::size_t k = 0; k < kPayerFieldCount; ++k) {
+            payer.fields[k] = OemToAnsiText(table.GetField(0, static_cast<int>(k + 1)));
+        }
+    }
+    return payers;
+}
+
+}  // namespace pko::test

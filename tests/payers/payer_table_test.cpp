@@ -1,0 +1,163 @@
+#include "payers/payer_table.h"
+
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "dbf/dbf_table.h"
+#include "file_bytes.h"
+#include "payer_fixture.h"
+#include "text/code_pages.h"
+
+namespace pko {
+namespace {
+
+using test::ReadFileBytes;
+using test::WriteFileBytes;
+namespace fs = std::filesystem;
+
+class PreparePayerTableTest : public test::PayerDirectoryTest {};
+
+std::string Oem(std::string_view utf8) { return AnsiToOemText(test::Ansi(utf8)).text; }
+
+TEST_F(PreparePayerTableTest, FirstRunCreatesDirectoryStructureFileAndEmptyTable) {
+    DbfTable table;
+    ASSERT_FALSE(PreparePayerTable(table));
+    EXPECT_TRUE(table.IsOpen(0));
+    EXPECT_FALSE(table.IsOpen(1));
+    EXPECT_EQ(table.Info(0).recordCount, 0u);
+    EXPECT_TRUE(HasPayerStructure(table, 0));
+    table.CloseTable(0);
+
+    EXPECT_TRUE(fs::is_directory("attr"));
+    EXPECT_FALSE(fs::exists(kPayerBackupName));
+    EXPECT_EQ(fs::file_size(kPayerTableName), 355u);
+    const std::string expected =
+        Oem("Покупатель  ,065,000,C,___\r\n"
+            "Адрес       ,065,000,C,___\r\n"
+            "Телефон     ,016,000,C,___\r\n"
+            "Расчет_счет ,021,000,C,___\r\n"
+            "Банк        ,050,000,C,___\r\n"
+            "Банк        ,102,000,C,___\r\n"
+            "Банк        ,096,000,C,___\r\n"
+            "ИНН_покуп.  ,062,000,C,___\r\n"
+            "Код_ОКОНХ   ,065,000,C,___\r\n"
+            "Код_ОКПО    ,065,000,C,___\r\n");
+    EXPECT_EQ(ReadFileBytes(kPayerStructureFile), expected);
+}
+
+TEST_F(PreparePayerTableTest, BacksUpTheTableAsItWasThenCleansEveryRecord) {
+    test::AppendPayers({test::SamplePayer("Альфа"), test::SamplePayer("Бета")});
+    // As another program leaves it: record 0 marked deleted, its name padded with blanks
+    // and old bytes after a NUL in its address; an hour-old time stamp.
+    std::string bytes = ReadFileBytes(kPayerTableName);
+    const std::size_t record0 = 354;
+    bytes[record0] = '*';
+    const std::string name = Oem("Альфа");
+    std::fill(bytes.begin() + record0 + 1 + name.size(), bytes.begin() + record0 + 1 + 65, ' ');
+    const std::size_t address = record0 + 1 + 65;
+    bytes[address + 3] = '\0';
+    WriteFileBytes(kPayerTableName, bytes);
+    const auto stamp = fs::last_write_time(kPayerTableName) - std::chrono::hours(1);
+    fs::last_write_time(kPayerTableName, stamp);
+
+    DbfTable table;
+    ASSERT_FALSE(PreparePayerTable(table));
+    table.CloseTable(0);
+
+    EXPECT_EQ(ReadFileBytes(kPayerBackupName), bytes);
+    EXPECT_EQ(fs::last_write_time(kPayerBackupName), stamp);
+    const std::string rebuilt = ReadFileBytes(kPayerTableName);
+    ASSERT_EQ(rebuilt.size(), bytes.size());
+    EXPECT_EQ(rebuilt[record0], ' ');
+    // Field 1 has no NUL, so all 65 bytes are its text; the address ends at its NUL.
+    EXPECT_EQ(rebuilt.substr(record0 + 1, 65), bytes.substr(record0 + 1, 65));
+    EXPECT_EQ(rebuilt.substr(address, 65), bytes.substr(address, 3) + std::string(62, '\0'));
+    EXPECT_EQ(rebuilt.substr(record0 + 608), bytes.substr(record0 + 608));
+
+    // A second opening backs up the table as the first one left it.
+    ASSERT_FALSE(PreparePayerTable(table));
+    table.CloseTable(0);
+    EXPECT_EQ(ReadFileBytes(kPayerBackupName), rebuilt);
+}
+
+TEST_F(PreparePayerTableTest, FailuresNameTheFileAndTouchNoTable) {
+    // "attr" is a file: the directory cannot be made and the table cannot be created.
+    WriteFileBytes("attr", "not a directory");
+    DbfTable table;
+    const PayerResult noDirectory = PreparePayerTable(table);
+    ASSERT_TRUE(noDirectory);
+    EXPECT_NE(noDirectory->find("attr"), std::string::npos) << *noDirectory;
+    EXPECT_FALSE(table.IsOpen(0));
+    EXPECT_EQ(ReadFileBytes("attr"), "not a directory");
+
+    // The backup cannot be written (a directory stands in its way): the table is not
+    // rewritten from anything.
+    fs::remove("attr");
+    test::AppendPayers({test::SamplePayer("Альфа")});
+    std::string bytes = ReadFileBytes(kPayerTableName);
+    bytes[354] = '*';
+    WriteFileBytes(kPayerTableName, bytes);
+    fs::create_directory(kPayerBackupName);
+    const PayerResult noBackup = PreparePayerTable(table);
+    ASSERT_TRUE(noBackup);
+    EXPECT_NE(noBackup->find("~yb_clt.dbf"), std::string::npos) << *noBackup;
+    EXPECT_FALSE(table.IsOpen(0));
+    EXPECT_EQ(ReadFileBytes(kPayerTableName), bytes);
+}
+
+TEST_F(PreparePayerTableTest, TableWithNumericFieldIsBackedUpButNotRewritten) {
+    // One C field and one N field holding a negative number, flag "*".
+    fs::create_directory("attr");
+    WriteFileBytes("fields.ini", "NAME        ,010,000,C,___\r\nSUM         ,006,002,N,___\r\n");
+    DbfTable table;
+    ASSERT_FALSE(table.CreateTable(kPayerTableName, "fields.ini", 0));
+    table.CloseTable(0);
+    std::string bytes = ReadFileBytes(kPayerTableName);
+    bytes.pop_back();
+    bytes += std::string("*Ivan\0\0\0\0\0\0 -1.50\x1A", 18);
+    bytes[4] = 1;
+    WriteFileBytes(kPayerTableName, bytes);
+
+    ASSERT_FALSE(PreparePayerTable(table));
+    EXPECT_FALSE(HasPayerStructure(table, 0));
+    EXPECT_TRUE(CanListPayers(table, 0));
+    table.CloseTable(0);
+    EXPECT_EQ(ReadFileBytes(kPayerTableName), bytes);
+    EXPECT_EQ(ReadFileBytes(kPayerBackupName), bytes);
+}
+
+TEST_F(PreparePayerTableTest, EditBuffersCutFullFieldsAndStoreWithNulAfterTheText) {
+    test::AppendPayers({test::SamplePayer("Альфа")});
+    std::string bytes = ReadFileBytes(kPayerTableName);
+    std::fill_n(bytes.begin() + 355 + 65 + 65, 16, '7');  // a full telephone field
+    WriteFileBytes(kPayerTableName, bytes);
+
+    DbfTable table;
+    ASSERT_FALSE(table.OpenTable(kPayerTableName, 0));
+    ASSERT_FALSE(table.ReadRecord(0, 0));
+    PayerRecord buffers = RecordToPayerBuffers(table);
+    EXPECT_EQ(buffers.fields[0], test::Ansi("Альфа"));
+    EXPECT_EQ(buffers.fields[2], std::string(15, '7'));
+
+    buffers.fields[1] = "x";
+    ASSERT_FALSE(PayerBuffersToRecord(table, buffers));
+    ASSERT_FALSE(table.WriteRecord(0, 0));
+    table.CloseTable(0);
+    const std::string stored = ReadFileBytes(kPayerTableName);
+    EXPECT_EQ(stored.substr(355 + 65, 65), "x" + std::string(64, '\0'));
+    EXPECT_EQ(stored.substr(355 + 130, 16), std::string(15, '7') + '\0');
+
+    // A character CP866 lacks (the long dash) stores nothing.
+    ASSERT_FALSE(table.OpenTable(kPayerTableName, 0));
+    ASSERT_FALSE(table.ReadRecord(0, 0));
+    buffers.fields[0] = "a";
+    buffers.fields[4] = test::Ansi("Банк — Тверь");
+    const PayerResult refused = PayerBuffersToRecord(table, buffers);
+    ASSERT_TRUE(refused);
+    EXPECT_NE(refused->find("—"), std::string::npos) << *refused;
+    EXPECT_EQ(CurrentPayerName(table, 0), test::Ansi("Альфа"));
+}
+
+}  // namespace
+}  // namespace pko

@@ -1,0 +1,116 @@
+#include "payers/payers_batch.h"
+
+#include <filesystem>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "file_bytes.h"
+#include "payer_fixture.h"
+#include "payers/payer_csv.h"
+#include "payers/payer_table.h"
+
+namespace pko {
+namespace {
+
+using test::ReadFileBytes;
+using test::WriteFileBytes;
+namespace fs = std::filesystem;
+
+constexpr char kHeader[] = "Предприятие,Адрес,Телефон,Р/Счет,Банк,Банк 2,Банк 3,ИНН,БИК,К/Счет\r\n";
+
+class PayersCsvTest : public test::PayerDirectoryTest {};
+
+std::vector<PayerRecord> Payers() {
+    PayerRecord quoted = test::SamplePayer("ООО \"Ромашка\", филиал");
+    quoted.fields[1] = test::Ansi("Тверь,\nдом 2");
+    PayerRecord blanks = test::SamplePayer("ИП Петров   ");
+    return {test::SamplePayer("Альфа"), quoted, blanks};
+}
+
+TEST_F(PayersCsvTest, ExportWritesEveryPayerAndImportReadsThemBack) {
+    test::AppendPayers(Payers());
+    std::ostringstream err;
+    ASSERT_EQ(RunPayersExport("payers.csv", err), 0) << err.str();
+    const std::string csv = ReadFileBytes("payers.csv");
+    const std::string rest =
+        ",8-4822-123456,40702810000000000001,ПАО Сбербанк,,,6901000000,042809679,"
+        "30101810700000000679\r\n";
+    EXPECT_EQ(csv, std::string(kHeader) + "Альфа,\"г. Тверь, ул. Советская, 1\"" + rest +
+                       "\"ООО \"\"Ромашка\"\", филиал\",\"Тверь,\nдом 2\"" + rest +
+                       "ИП Петров,\"г. Тверь, ул. Советская, 1\"" + rest);
+
+    // Into a directory without a table: "attr", the structure file and the table are made.
+    fs::create_directory("other");
+    fs::current_path("other");
+    ASSERT_EQ(RunPayersImport("../payers.csv", err), 0) << err.str();
+    EXPECT_TRUE(fs::exists(kPayerStructureFile));
+    std::vector<PayerRecord> expected = Payers();
+    expected[2].fields[0] = test::Ansi("ИП Петров");
+    EXPECT_EQ(test::ReadPayers(), expected);
+
+    // A second import appends, after backing the table up.
+    const std::string before = ReadFileBytes(kPayerTableName);
+    ASSERT_EQ(RunPayersImport("../payers.csv", err), 0) << err.str();
+    EXPECT_EQ(ReadFileBytes(kPayerBackupName), before);
+    EXPECT_EQ(test::ReadPayers().size(), 6u);
+}
+
+struct BadCsv {
+    const char* name;
+    std::string body;  // after the header line
+    std::size_t line;
+    const char* reason;  // a part of the message
+};
+
+TEST_F(PayersCsvTest, BadFileIsRefusedWholeAtItsFirstBadLine) {
+    const BadCsv cases[] = {
+        {"eleven columns", "A\r\nB,,,,,,,,,,x\r\nC,,,,,,,,,,y\r\n", 3, "больше десяти"},
+        {"too long for the field", "A\r\n,,12345678901234567\r\n", 3, "Телефон"},
+        {"no CP866 character", "A\r\n\r\nБанк — лучший\r\n", 4, "«—»"},
+        {"outside CP1251 too", "A,\"многострочный\nадрес\"\r\nB€\r\n", 4, "«€»"},
+        {"malformed UTF-8", "A\r\n\xC3\x28\r\n", 3, "UTF-8"},
+        {"stray quote", "A\r\nООО \"Бета\"\r\n", 3, "кавычка"},
+        {"unclosed quote", "A\r\n\"Бета,\r\n", 3, "кавычка"},
+    };
+    test::AppendPayers({test::SamplePayer("Альфа")});
+    const std::string table = ReadFileBytes(kPayerTableName);
+    for (const BadCsv& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFileBytes("bad.csv", kHeader + c.body);
+        std::ostringstream err;
+        EXPECT_EQ(RunPayersImport("bad.csv", err), 1);
+        const std::string message = err.str();
+        EXPECT_NE(message.find("«bad.csv», строка " + std::to_string(c.line) + ":"),
+                  std::string::npos)
+            << message;
+        EXPECT_NE(message.find(c.reason), std::string::npos) << message;
+        EXPECT_EQ(ReadFileBytes(kPayerTableName), table);
+        EXPECT_FALSE(fs::exists(kPayerBackupName));
+    }
+}
+
+TEST_F(PayersCsvTest, RefusedFilesCreateNothingAndAnEmptyTableExportsItsHeader) {
+    WriteFileBytes("plain.csv", "Альфа,Тверь\r\n");
+    std::ostringstream err;
+    EXPECT_EQ(RunPayersImport("plain.csv", err), 1);
+    EXPECT_NE(err.str().find("строка 1: первой строкой должен идти заголовок"), std::string::npos)
+        << err.str();
+    EXPECT_EQ(RunPayersImport("missing.csv", err), 1);
+    EXPECT_NE(err.str().find("«missing.csv»"), std::string::npos) << err.str();
+    EXPECT_EQ(RunPayersExport("out.csv", err), 1);
+    EXPECT_NE(err.str().find("«attr/yb_clt.dbf»"), std::string::npos) << err.str();
+    EXPECT_FALSE(fs::exists("attr"));
+    EXPECT_FALSE(fs::exists("out.csv"));
+
+    // A header with a byte order mark, short rows and blank lines.
+    WriteFileBytes("short.csv", "\xEF\xBB\xBF" + std::string(kHeader) + "\n\nАльфа,Тверь\n");
+    ASSERT_EQ(RunPayersImport("short.csv", err), 0) << err.str();
+    PayerRecord expected;
+    expected.fields[0] = test::Ansi("Альфа");
+    expected.fields[1] = test::Ansi("Тверь");
+    EXPECT_EQ(test::ReadPayers(), std::vector<PayerRecord>{expected});
+}
+
+}  // namespace
+}  // namespace pko
