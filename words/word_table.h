@@ -32,8 +32,6 @@ class WordTable {
         return {words_[index].data(), lengths_[index]};
     }
 
-    static constexpr std::size_t size() { return Count; }
-
   private:
     // Decodes one character of ASCII or Russian letters from UTF-8 and advances past it.
     static consteval char NextCp1251(const char*& c) {

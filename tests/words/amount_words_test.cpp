@@ -23,7 +23,7 @@ const std::string kFifteenNinesWords =
     " девять ";
 
 // The hard words: teens, the feminine thousands, the genitive plurals of every group, groups
-// of zeros, zero itself and the longest amounts.
+// of zeros, zero itself, the longest amounts, and every word of the tables once.
 const std::vector<SpellCase> kHardWords = {
     {"", " "},
     {"0", " "},
@@ -68,6 +68,14 @@ const std::vector<SpellCase> kHardWords = {
     {"24000000000000", " двадцать четыре триллиона "},
     {"111000000000000", " сто одиннадцать триллионов "},
     {"000123", " сто двадцать три "},
+    // Every hundreds, tens and units word at least once.
+    {"123456789",
+     " сто двадцать три миллиона четыреста пятьдесят шесть тысяч семьсот восемьдесят девять "},
+    {"987654321",
+     " девятьсот восемьдесят семь миллионов шестьсот пятьдесят четыре тысячи триста двадцать"
+     " один "},
+    {"234567", " двести тридцать четыре тысячи пятьсот шестьдесят семь "},
+    {"976", " девятьсот семьдесят шесть "},
     {kFifteenNines, kFifteenNinesWords},
     {"888888888888888",
      " восемьсот восемьдесят восемь триллионов восемьсот восемьдесят восемь миллиардов"

@@ -50,6 +50,18 @@ TEST(DateWordsTest, SplitsTheDateAndNamesTheMonth) {
     }
 }
 
+TEST(DateWordsTest, EveryMonthByItsNumber) {
+    const char* const names[] = {"января", "февраля", "марта",    "апреля",  "мая",    "июня",
+                                 "июля",   "августа", "сентября", "октября", "ноября", "декабря"};
+    for (int number = 1; number <= 12; ++number) {
+        std::string day;
+        std::string month;
+        std::string year;
+        DateWords("1." + std::to_string(number) + ".2000", day, month, year);
+        EXPECT_THAT(month, IsText(names[number - 1])) << "month " << number;
+    }
+}
+
 struct CompareCase {
     std::string a;
     std::string b;
