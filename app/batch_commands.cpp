@@ -1,0 +1,56 @@
+#include <QFile>
+#include <QTextStream>
+
+#include <filesystem>
+#include <optional>
+
+#include "app/app_appearance.h"
+#include "app/command_line.h"
+#include "app/start_order.h"
+#include "form/form_export.h"
+
+namespace pko {
+namespace {
+
+using Export = std::optional<QString> (*)(const QString&, const OrderRecord&,
+                                          const FormAppearance&);
+
+void ReportError(const QString& message) { QTextStream(stderr) << "pko: " << message << Qt::endl; }
+
+// OUT [ORDER.zet]: the order the window would show, or the given order file, into OUT.
+int RunExport(const std::vector<std::string>& operands, Export write) {
+    std::optional<std::filesystem::path> orderFile;
+    if (operands.size() > 1) orderFile = operands[1];
+    const StartOrder start = LoadStartOrder(orderFile);
+    if (!start.error.isEmpty()) {
+        ReportError(start.error);
+        return 1;
+    }
+    const FormAppearance appearance = ToFormAppearance(LoadAppearance(AppearanceFile()));
+    if (const auto failure =
+            write(QFile::decodeName(operands[0].c_str()), start.record, appearance)) {
+        ReportError(*failure);
+        return 1;
+    }
+    return 0;
+}
+
+int RunExportPdf(const std::vector<std::string>& operands) {
+    return RunExport(operands, ExportPdf);
+}
+int RunExportPng(const std::vector<std::string>& operands) {
+    return RunExport(operands, ExportPng);
+}
+
+constexpr BatchCommand kBatchCommands[] = {
+    {"--export-pdf", "OUT.pdf [ORDER.zet]", "напечатать ордер в файл PDF, как печатает «Печатать»",
+     1, 2, RunExportPdf},
+    {"--export-png", "OUT.png [ORDER.zet]", "записать картинку бланка, как её показывает окно", 1,
+     2, RunExportPng},
+};
+
+}  // namespace
+
+std::span<const BatchCommand> BatchCommands() { return kBatchCommands; }
+
+}  // namespace pko

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QPoint>
+
+#include "form/order_printout.h"
+#include "order/order_record.h"
+
+namespace pko {
+
+// The window's view of the form: a scroll area over fixed ranges 0..600 and 0..1800 with a
+// step of 1 and a page step of the viewport's size. The scroll position is the view offset:
+// the form point shown at viewport point (cx, cy) is (cx + horizontal, cy + vertical).
+// Paints the order it is given; the record and the appearance must outlive the view.
+class FormView final : public QAbstractScrollArea {
+  public:
+    static constexpr int kHorizontalRange = 600;
+    static constexpr int kVerticalRange = 1800;
+
+    FormView(const OrderRecord& record, const FormAppearance& appearance,
+             QWidget* parent = nullptr);
+
+    QPoint ScrollPosition() const;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+  private:
+    const OrderRecord& record_;
+    const FormAppearance& appearance_;
+};
+
+}  // namespace pko

@@ -1,0 +1,54 @@
+#include "app/menu_table.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "app/commands.h"
+
+namespace pko {
+namespace {
+
+constexpr std::string_view kFile = "Файл";
+constexpr std::string_view kSettings = "Настройки";
+
+constexpr MenuItem kMenuItems[] = {
+    {kPrintCommand, kFile, {}, "Печатать"},
+    {kPreviewCommand, kFile, {}, "Предварительный просмотр"},
+    {kExportPdfCommand, kFile, {}, "Экспорт в PDF..."},
+    {kClearAllFieldsCommand, kFile, {}, "Очистить все поля"},
+    {0, kFile, {}, {}},
+    {kExitCommand, kFile, {}, "Выход"},
+    {kPrinterSetupCommand, kSettings, {}, "Настроить принтер"},
+};
+
+QString Text(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+// The menu called `title` directly under `parent`, made at its end when missing.
+template <typename Parent>
+QMenu* MenuNamed(Parent& parent, const QString& title) {
+    for (QAction* action : parent.actions()) {
+        if (action->menu() && action->menu()->title() == title) return action->menu();
+    }
+    return parent.addMenu(title);
+}
+
+}  // namespace
+
+std::span<const MenuItem> MenuItems() { return kMenuItems; }
+
+void BuildMenu(QMenuBar& bar, std::span<const MenuItem> items) {
+    for (const MenuItem& item : items) {
+        QMenu* menu = MenuNamed(bar, Text(item.menu));
+        if (!item.submenu.empty()) menu = MenuNamed(*menu, Text(item.submenu));
+        if (item.command == 0) {
+            menu->addSeparator();
+            continue;
+        }
+        menu->addAction(Text(item.text))->setData(item.command);
+    }
+}
+
+}  // namespace pko

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <span>
+#include <string_view>
+
+class QMenuBar;
+
+namespace pko {
+
+// One item of the menu "MENU_1", in menu order. Items of one top-level menu (and of one
+// submenu in it) need not be adjacent: each lands at the end of its menu.
+struct MenuItem {
+    int command = 0;           // 0: a separator
+    std::string_view menu;     // the top-level menu's text (UTF-8)
+    std::string_view submenu;  // empty: directly in the menu
+    std::string_view text;     // the item's text (UTF-8)
+};
+
+// The program's menu.
+std::span<const MenuItem> MenuItems();
+
+// Fills `bar` with `items`; every action carries its command number as its data, so the
+// bar's triggered() signal is the one way into the window's commands.
+void BuildMenu(QMenuBar& bar, std::span<const MenuItem> items);
+
+}  // namespace pko

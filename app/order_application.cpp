@@ -1,0 +1,34 @@
+#include "app/order_application.h"
+
+#include <QWidget>
+
+#include "app/app_appearance.h"
+#include "app/order_window.h"
+#include "app/termination_signals.h"
+
+namespace pko {
+namespace {
+
+// Ends every modal dialog, innermost first, so their loops return before the window closes.
+void RejectModalDialogs() {
+    while (QWidget* modal = QApplication::activeModalWidget()) {
+        if (!modal->close()) break;
+    }
+}
+
+}  // namespace
+
+OrderApplication::OrderApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+int OrderApplication::Run(const OrderRecord& startOrder) {
+    OrderWindow window(startOrder, LoadAppearance(AppearanceFile()));
+    TerminationSignals termination;
+    connect(&termination, &TerminationSignals::Received, &window, [&window] {
+        RejectModalDialogs();
+        QMetaObject::invokeMethod(&window, &OrderWindow::CloseOnSignal, Qt::QueuedConnection);
+    });
+    window.show();
+    return exec();
+}
+
+}  // namespace pko

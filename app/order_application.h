@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QApplication>
+
+#include "order/order_record.h"
+
+namespace pko {
+
+// The application: shows the one OrderWindow and runs until it is closed. A termination
+// signal (SIGTERM, SIGINT, SIGHUP) closes open dialogs and then the window, as the user
+// would, so the order is kept in "zet_p.dat".
+class OrderApplication final : public QApplication {
+  public:
+    OrderApplication(int& argc, char** argv);
+
+    // Runs the window with `startOrder`; returns the exit code.
+    int Run(const OrderRecord& startOrder);
+};
+
+}  // namespace pko

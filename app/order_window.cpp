@@ -1,0 +1,131 @@
+#include "app/order_window.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+
+#include "app/app_appearance.h"
+#include "app/commands.h"
+#include "app/form_view.h"
+#include "app/menu_table.h"
+#include "form/form_export.h"
+#include "order/order_files.h"
+
+// The resources live in a static library; this keeps the linker from dropping them.
+static void InitResources() { Q_INIT_RESOURCE(pko); }
+
+namespace pko {
+
+const OrderWindow::Command OrderWindow::kCommands[] = {
+    {kPrintCommand, &OrderWindow::Print},
+    {kClearAllFieldsCommand, &OrderWindow::ClearAllFields},
+    {kPreviewCommand, &OrderWindow::PreviewPrint},
+    {kExportPdfCommand, &OrderWindow::ExportPdfFile},
+    {kExitCommand, &OrderWindow::Exit},
+    {kPrinterSetupCommand, &OrderWindow::SetUpPrinter},
+};
+
+OrderWindow::OrderWindow(const OrderRecord& startOrder, const AppearanceSettings& appearance)
+    : record_(startOrder),
+      formAppearance_(ToFormAppearance(appearance)),
+      printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
+    InitResources();
+    SetUpWindow();
+    SetUpMenu();
+}
+
+OrderWindow::~OrderWindow() {
+    StoreEditorText();
+    printer_.reset();
+    SaveLastOrder(record_);
+}
+
+void OrderWindow::SetUpWindow() {
+    setWindowTitle(QString::fromUtf16(OrderPrintout::kTitle));
+    setWindowIcon(QIcon(QStringLiteral(":/icon_1.png")));
+    setCursor(Qt::ArrowCursor);
+    view_ = new FormView(record_, formAppearance_, this);
+    setCentralWidget(view_);
+    setGeometry(0, 0, kStartWidth, kStartHeight);
+}
+
+void OrderWindow::SetUpMenu() {
+    BuildMenu(*menuBar(), MenuItems());
+    connect(menuBar(), &QMenuBar::triggered, this, &OrderWindow::OnMenuAction);
+}
+
+void OrderWindow::OnMenuAction(QAction* action) { RunCommand(action->data().toInt()); }
+
+void OrderWindow::RunCommand(int command) {
+    for (const Command& entry : kCommands) {
+        if (entry.number == command) {
+            (this->*entry.run)();
+            return;
+        }
+    }
+}
+
+void OrderWindow::CloseOnSignal() {
+    StoreEditorText();
+    close();
+}
+
+void OrderWindow::StoreEditorText() {
+    // The in-place field editor stores its text into the record here.
+}
+
+void OrderWindow::RepaintForm() { view_->viewport()->update(); }
+
+void OrderWindow::Print() {
+    StoreEditorText();
+    QPrintDialog dialog(printer_.get(), this);
+    dialog.setMinMax(1, OrderPrintout::kPageCount);
+    if (dialog.exec() == QDialog::Accepted &&
+        !OrderPrintout(record_, formAppearance_).Print(*printer_)) {
+        QMessageBox::warning(this, QString::fromUtf16(OrderPrintout::kTitle),
+                             QStringLiteral("Не удалось начать печать на принтере «%1».")
+                                 .arg(printer_->printerName()));
+    }
+    RepaintForm();
+}
+
+void OrderWindow::PreviewPrint() {
+    StoreEditorText();
+    const OrderPrintout printout(record_, formAppearance_);
+    QPrintPreviewDialog dialog(printer_.get(), this);
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
+            [&printout](QPrinter* printer) { printout.Print(*printer); });
+    dialog.exec();
+    RepaintForm();
+}
+
+void OrderWindow::ExportPdfFile() {
+    StoreEditorText();
+    const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Экспорт в PDF"), {},
+                                                      QStringLiteral("PDF (*.pdf)"));
+    if (file.isEmpty()) return;
+    if (const auto failure = ExportPdf(file, record_, formAppearance_)) {
+        QMessageBox::warning(this, QString::fromUtf16(OrderPrintout::kTitle), *failure);
+    }
+}
+
+void OrderWindow::SetUpPrinter() {
+    // A print dialog that only chooses: the choice stays with the printer for later prints.
+    QPrintDialog dialog(printer_.get(), this);
+    dialog.setWindowTitle(QStringLiteral("Настроить принтер"));
+    dialog.setMinMax(1, OrderPrintout::kPageCount);
+    dialog.exec();
+}
+
+void OrderWindow::ClearAllFields() {
+    record_.Clear();
+    RepaintForm();
+}
+
+void OrderWindow::Exit() { close(); }
+
+}  // namespace pko

@@ -1,0 +1,137 @@
+#include "form/form_export.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "sample_order.h"
+
+namespace pko {
+namespace {
+
+OrderRecord EmptyOrder() {
+    OrderRecord record;
+    record.Clear();
+    return record;
+}
+
+bool IsDark(QRgb pixel) { return qGray(pixel) < 128; }
+
+// How many pixels of `area` satisfy `test`.
+template <typename Test>
+int CountPixels(const QImage& image, const QRect& area, Test test) {
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) count += test(image.pixel(x, y)) ? 1 : 0;
+    }
+    return count;
+}
+
+TEST(ScreenPicture, HasTheRulesCaptionsBoxesAndValuesInTheirPlaces) {
+    const FormAppearance red{0, 0, Color{255, 0, 0}};
+    const QImage filled = RenderScreenForm(test::SampleOrder(), red);
+    const QImage empty = RenderScreenForm(EmptyOrder(), red);
+    ASSERT_EQ(filled.size(), QSize(1154, 792));
+
+    // Rules: the thick code frame (3 pixels about x 621) and the first writing line at y 462,
+    // which the opaque "Принято от" breaks at its start.
+    for (const QPoint point : {QPoint(620, 200), QPoint(622, 200), QPoint(700, 462)}) {
+        EXPECT_TRUE(IsDark(empty.pixel(point))) << point.x() << "," << point.y();
+    }
+    EXPECT_FALSE(IsDark(empty.pixel(150, 462)));
+    // Field box 1 in cream, from (96, 170) to (466, 188).
+    EXPECT_EQ(empty.pixel(97, 171), qRgb(240, 240, 220));
+    EXPECT_EQ(empty.pixel(465, 187), qRgb(240, 240, 220));
+    // Captions: "КВИТАНЦИЯ" in its 26-pixel cell at (810, 152).
+    EXPECT_GT(CountPixels(empty, QRect(810, 152, 108, 26), IsDark), 100);
+
+    // The payer's name, red, in its cell at (200, 440) above the writing line.
+    const QRect payer(200, 440, 13 * 20, 20);
+    const auto isRed = [](QRgb pixel) { return qRed(pixel) > 200 && qGreen(pixel) < 80; };
+    EXPECT_GT(CountPixels(filled, payer, isRed), 100);
+    EXPECT_EQ(CountPixels(empty, payer, IsDark), 0);
+}
+
+// The words pdftotext finds on the first page, with their boxes in points.
+struct PdfWord {
+    QString text;
+    double xMin = 0;
+    double yMin = 0;
+};
+
+std::vector<PdfWord> PdfWords(const QString& pdf) {
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {"-bbox", "-f", "1", "-l", "1", pdf, "-"});
+    EXPECT_TRUE(process.waitForFinished(30000));
+    const QString html = QString::fromUtf8(process.readAllStandardOutput());
+    static const QRegularExpression word(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="[\d.]+" yMax="[\d.]+">([^<]*)</word>)re");
+    std::vector<PdfWord> words;
+    for (const auto& match : word.globalMatch(html)) {
+        words.push_back(
+            {match.captured(3), match.captured(1).toDouble(), match.captured(2).toDouble()});
+    }
+    return words;
+}
+
+std::optional<PdfWord> FindWord(const std::vector<PdfWord>& words, const QString& text,
+                                int nth = 0) {
+    for (const PdfWord& word : words) {
+        if (word.text == text && nth-- == 0) return word;
+    }
+    return std::nullopt;
+}
+
+TEST(PdfExport, PlacesCaptionsAndValuesAtTheirPaperPositions) {
+    ASSERT_FALSE(ExportPdf(QStringLiteral("order.pdf"), test::SampleOrder(), FormAppearance{}));
+    const std::vector<PdfWord> words = PdfWords(QStringLiteral("order.pdf"));
+    ASSERT_FALSE(words.empty()) << "no text in the PDF";
+
+    // A form unit is 1/75 inch (0.96 point), a fine unit half that; the page's printable
+    // area starts 10 points in from the corner. Text boxes start a little inside the cell.
+    struct Placed {
+        const char* text;
+        double x;  // expected left edge, points
+        double y;  // expected top of the cell, points
+    };
+    const Placed expected[] = {
+        {"КВИТАНЦИЯ", 10 + 405 * 0.96, 10 + 76 * 0.96},
+        {"ПРИХОДНЫЙ", 10 + 47 * 0.96, 10 + 144 * 0.96},
+        {"Основание", 10 + 47 * 0.96, 10 + 240 * 0.96},
+        {"Иванов", 10 + 200 * 0.48, 10 + 440 * 0.48},   // payerName, the first of its words
+        {"1250.50", 10 + 495 * 0.48, 10 + 395 * 0.48},  // amountText
+    };
+    for (const Placed& place : expected) {
+        const auto word = FindWord(words, QString::fromUtf8(place.text));
+        ASSERT_TRUE(word) << place.text;
+        EXPECT_NEAR(word->xMin, place.x, 1.5) << place.text;
+        EXPECT_NEAR(word->yMin, place.y, 3.0) << place.text;
+    }
+}
+
+TEST(Export, UnwritableOutputNamesTheFileAndLeavesNothing) {
+    const QString file = QStringLiteral("no-such-folder/out");
+    for (const auto write : {ExportPdf, ExportPng}) {
+        const std::optional<QString> failure = write(file, test::SampleOrder(), FormAppearance{});
+        ASSERT_TRUE(failure);
+        EXPECT_TRUE(failure->contains(file)) << failure->toStdString();
+    }
+    EXPECT_FALSE(QDir(QStringLiteral("no-such-folder")).exists());
+}
+
+TEST(Export, PngIsTheScreenPicture) {
+    const FormAppearance appearance{700, 1000, Color{0, 0, 128}};
+    ASSERT_FALSE(ExportPng(QStringLiteral("order.png"), test::SampleOrder(), appearance));
+    const QImage written(QStringLiteral("order.png"));
+    EXPECT_EQ(written.convertToFormat(QImage::Format_RGB32),
+              RenderScreenForm(test::SampleOrder(), appearance));
+}
+
+}  // namespace
+}  // namespace pko

@@ -1,0 +1,128 @@
+#include "app/order_window.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScrollBar>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/app_appearance.h"
+#include "app/form_view.h"
+#include "file_bytes.h"
+#include "form/form_export.h"
+#include "order/order_files.h"
+#include "sample_order.h"
+
+namespace pko {
+namespace {
+
+std::string ImageOf(const OrderRecord& record) {
+    const OrderImage image = record.ToImage();
+    return {image.begin(), image.end()};
+}
+
+class OrderWindowTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        window_ = std::make_unique<OrderWindow>(test::SampleOrder(), AppearanceSettings{});
+        window_->show();
+    }
+
+    QAction* ActionFor(int command) const {
+        for (QAction* top : window_->menuBar()->actions()) {
+            for (QAction* action : top->menu()->actions()) {
+                if (action->data().toInt() == command) return action;
+            }
+        }
+        return nullptr;
+    }
+
+    std::unique_ptr<OrderWindow> window_;
+};
+
+TEST_F(OrderWindowTest, OpensAtTheTopLeftWithItsTitleIconAndFixedScrollRanges) {
+    EXPECT_EQ(window_->pos(), QPoint(0, 0));
+    EXPECT_EQ(window_->size(), QSize(640, 480));
+    EXPECT_EQ(window_->windowTitle(), QStringLiteral("Приходно кассовый ордер"));
+    EXPECT_FALSE(window_->windowIcon().isNull());
+
+    const FormView& view = window_->View();
+    EXPECT_EQ(view.viewport()->cursor().shape(), Qt::ArrowCursor);
+    for (const QScrollBar* bar : {view.horizontalScrollBar(), view.verticalScrollBar()}) {
+        EXPECT_EQ(bar->minimum(), 0);
+        EXPECT_EQ(bar->singleStep(), 1);
+        EXPECT_TRUE(bar->isVisible());
+    }
+    EXPECT_EQ(view.horizontalScrollBar()->maximum(), 600);
+    EXPECT_EQ(view.verticalScrollBar()->maximum(), 1800);
+    EXPECT_EQ(view.horizontalScrollBar()->pageStep(), view.viewport()->width());
+    EXPECT_EQ(view.verticalScrollBar()->pageStep(), view.viewport()->height());
+}
+
+TEST_F(OrderWindowTest, MenuCarriesEveryCommandNumber) {
+    struct Item {
+        QString menu;
+        QString text;
+        int command;
+    };
+    std::vector<Item> items;
+    for (QAction* top : window_->menuBar()->actions()) {
+        for (QAction* action : top->menu()->actions()) {
+            if (!action->isSeparator()) {
+                items.push_back({top->text(), action->text(), action->data().toInt()});
+            }
+        }
+    }
+    const std::vector<Item> expected = {
+        {"Файл", "Печатать", 101},
+        {"Файл", "Предварительный просмотр", 107},
+        {"Файл", "Экспорт в PDF...", 108},
+        {"Файл", "Очистить все поля", 106},
+        {"Файл", "Выход", 109},
+        {"Настройки", "Настроить принтер", 201},
+    };
+    ASSERT_EQ(items.size(), expected.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        EXPECT_EQ(items[i].menu, expected[i].menu) << i;
+        EXPECT_EQ(items[i].text, expected[i].text) << i;
+        EXPECT_EQ(items[i].command, expected[i].command) << i;
+    }
+}
+
+TEST_F(OrderWindowTest, TriggeredActionRunsItsCommand) {
+    QAction* clear = ActionFor(106);
+    ASSERT_NE(clear, nullptr);
+    clear->trigger();
+    EXPECT_EQ(window_->Record().payerName.Length(), 0u);
+
+    ActionFor(109)->trigger();
+    EXPECT_FALSE(window_->isVisible());
+}
+
+TEST_F(OrderWindowTest, DestructionWritesTheOrderToTheLastOrderFile) {
+    window_.reset();
+    EXPECT_EQ(test::ReadFileBytes(kLastOrderFileName), ImageOf(test::SampleOrder()));
+}
+
+TEST_F(OrderWindowTest, ViewPaintsTheScreenPictureAtTheScrollOffset) {
+    const QImage form = RenderScreenForm(test::SampleOrder(), ToFormAppearance({}));
+    FormView& view = window_->View();
+    for (const QPoint offset : {QPoint(0, 0), QPoint(10, 24), QPoint(600, 400)}) {
+        view.horizontalScrollBar()->setValue(offset.x());
+        view.verticalScrollBar()->setValue(offset.y());
+        ASSERT_EQ(view.ScrollPosition(), offset);
+        const QImage shown =
+            view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRect visible = QRect(offset, shown.size()).intersected(form.rect());
+        EXPECT_EQ(shown.copy(QRect(QPoint(0, 0), visible.size())), form.copy(visible))
+            << "offset " << offset.x() << "," << offset.y();
+    }
+}
+
+}  // namespace
+}  // namespace pko

@@ -1,0 +1,134 @@
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "app/start_order.h"
+#include "file_bytes.h"
+#include "form/form_export.h"
+#include "order/order_files.h"
+#include "sample_order.h"
+
+namespace pko {
+namespace {
+
+using namespace std::chrono_literals;
+
+struct Finished {
+    int exitCode = -1;
+    QString errors;
+};
+
+Finished RunPko(const QStringList& arguments) {
+    QProcess process;
+    process.start(QStringLiteral(PKO_BINARY), arguments);
+    EXPECT_TRUE(process.waitForFinished(60000));
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+std::string ImageOf(const OrderRecord& record) {
+    const OrderImage image = record.ToImage();
+    return {image.begin(), image.end()};
+}
+
+TEST(CommandLine, BadOrderFileOrOutputFailsWithAMessage) {
+    test::WriteFileBytes("short.zet", std::string(100, '\0'));
+    ASSERT_FALSE(WriteOrderFile("good.zet", test::SampleOrder()));
+    struct Case {
+        QStringList arguments;
+        QString named;  // the file the message names
+    };
+    const Case cases[] = {
+        {{"--export-pdf", "out.pdf", "missing.zet"}, "missing.zet"},
+        {{"--export-png", "out.png", "short.zet"}, "short.zet"},
+        {{"missing.zet"}, "missing.zet"},
+        {{"--export-pdf", "no-folder/out.pdf", "good.zet"}, "no-folder/out.pdf"},
+        {{"--export-png", "no-folder/out.png"}, "no-folder/out.png"},
+    };
+    for (const Case& c : cases) {
+        const Finished run = RunPko(c.arguments);
+        EXPECT_EQ(run.exitCode, 1) << c.arguments.join(' ').toStdString();
+        EXPECT_TRUE(run.errors.contains(c.named)) << run.errors.toStdString();
+        EXPECT_TRUE(run.errors.contains(QStringLiteral("Не удалось"))) << run.errors.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists("out.pdf") || QFile::exists("out.png"));
+}
+
+TEST(CommandLine, HelpVersionAndUsageErrors) {
+    QProcess help;
+    help.start(QStringLiteral(PKO_BINARY), {"--help"});
+    ASSERT_TRUE(help.waitForFinished());
+    EXPECT_EQ(help.exitCode(), 0);
+    const QString text = QString::fromUtf8(help.readAllStandardOutput());
+    EXPECT_TRUE(text.contains("--export-pdf") && text.contains("--export-png"))
+        << text.toStdString();
+
+    QProcess version;
+    version.start(QStringLiteral(PKO_BINARY), {"--version"});
+    ASSERT_TRUE(version.waitForFinished());
+    EXPECT_TRUE(version.readAllStandardOutput().startsWith("pko "));
+
+    for (const QStringList& wrong :
+         {QStringList{"--bogus"}, QStringList{"--export-pdf"}, QStringList{"a.zet", "b.zet"}}) {
+        EXPECT_EQ(RunPko(wrong).exitCode, 2) << wrong.join(' ').toStdString();
+    }
+}
+
+TEST(CommandLine, PngExportOfTheStartOrderIsTheWindowsPicture) {
+    ASSERT_FALSE(WriteOrderFile(kLastOrderFileName, test::SampleOrder()));
+    ASSERT_EQ(RunPko({"--export-png", "start.png"}).exitCode, 0);
+    const QImage written(QStringLiteral("start.png"));
+    ASSERT_EQ(written.size(), QSize(1154, 792));
+    EXPECT_EQ(written.convertToFormat(QImage::Format_RGB32),
+              RenderScreenForm(LoadStartOrder(std::nullopt).record, FormAppearance{1, 1, kBlack}));
+}
+
+// True once `pid` has a handler for SIGTERM, that is once the window runs its event loop.
+bool CatchesSigterm(qint64 pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("SigCgt:", 0) == 0) {
+            const unsigned long long mask = std::stoull(line.substr(7), nullptr, 16);
+            return (mask >> (SIGTERM - 1)) & 1u;
+        }
+    }
+    return false;
+}
+
+TEST(TerminationSignal, ClosesTheWindowAndKeepsTheOrder) {
+    OrderRecord stale = test::SampleOrder();
+    stale.amountWordsLine1 = "stale words";
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        ASSERT_FALSE(WriteOrderFile(kLastOrderFileName, stale));
+        const OrderRecord shown = LoadStartOrder(std::nullopt).record;
+
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(PKO_BINARY), {});
+        ASSERT_TRUE(process.waitForStarted());
+        for (int tries = 0; tries < 1000 && !CatchesSigterm(process.processId()); ++tries) {
+            std::this_thread::sleep_for(10ms);
+        }
+        ASSERT_TRUE(CatchesSigterm(process.processId()));
+
+        ::kill(static_cast<pid_t>(process.processId()), signal);
+        ASSERT_TRUE(process.waitForFinished(30000));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << "signal " << signal;
+        EXPECT_EQ(process.exitCode(), 0);
+        EXPECT_EQ(test::ReadFileBytes(kLastOrderFileName), ImageOf(shown)) << "signal " << signal;
+    }
+}
+
+}  // namespace
+}  // namespace pko
