@@ -1,29 +1,12 @@
 #include "payers/payer_choice.h"
 
-#include <algorithm>
 #include <string>
 #include <utility>
 
 #include "dbf/table_error.h"
+#include "words/break_line.h"
 
 namespace pko {
-namespace {
-
-// Until words/ has its own: the head keeps its text up to and with the last blank before
-// the width; with no such blank it is cut hard at width - 1.
-void BreakLine(std::string& text, std::string& tail, std::uint8_t width) {
-    const std::size_t limit = std::min<std::size_t>(text.size(), width > 0 ? width - 1u : 0u);
-    std::size_t split = text.find_last_of(' ', limit == 0 ? 0 : limit - 1);
-    if (split == std::string::npos || limit == 0) {
-        split = text.empty() ? 0 : limit;
-    } else {
-        ++split;
-    }
-    tail = text.substr(split);
-    text.resize(split);
-}
-
-}  // namespace
 
 std::int32_t& SelectedPayerIndex() {
     static std::int32_t index = 0;
