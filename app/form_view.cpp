@@ -1,7 +1,10 @@
 #include "app/form_view.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
+
+#include <optional>
 
 #include "form/form_export.h"
 #include "form/painter_canvas.h"
@@ -24,10 +27,49 @@ FormView::FormView(const OrderRecord& record, const FormAppearance& appearance, 
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(true);
     viewport()->setCursor(Qt::ArrowCursor);
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 QPoint FormView::ScrollPosition() const {
     return {horizontalScrollBar()->value(), verticalScrollBar()->value()};
+}
+
+void FormView::ShowArea(const FormArea& area) {
+    cursor_ = area.cursor;
+    horizontalScrollBar()->setValue(area.position.horizontal);
+    verticalScrollBar()->setValue(area.position.vertical);
+}
+
+namespace {
+
+std::optional<ArrowKey> ArrowKeyOf(int key) {
+    switch (key) {
+        case Qt::Key_Left:
+            return ArrowKey::kLeft;
+        case Qt::Key_Right:
+            return ArrowKey::kRight;
+        case Qt::Key_Up:
+            return ArrowKey::kUp;
+        case Qt::Key_Down:
+            return ArrowKey::kDown;
+        default:
+            return std::nullopt;
+    }
+}
+
+}  // namespace
+
+void FormView::keyPressEvent(QKeyEvent* event) {
+    const std::optional<ArrowKey> key = ArrowKeyOf(event->key());
+    if (!key) {
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    const QPoint scroll = ScrollPosition();
+    ViewPosition position{scroll.x(), scroll.y()};
+    ScrollByKey(*key, viewport()->width(), viewport()->height(), cursor_, position);
+    horizontalScrollBar()->setValue(position.horizontal);
+    verticalScrollBar()->setValue(position.vertical);
 }
 
 void FormView::paintEvent(QPaintEvent*) {

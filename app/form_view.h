@@ -3,6 +3,7 @@
 #include <QAbstractScrollArea>
 #include <QPoint>
 
+#include "app/cell_cursor.h"
 #include "form/order_printout.h"
 #include "order/order_record.h"
 
@@ -11,7 +12,8 @@ namespace pko {
 // The window's view of the form: a scroll area over fixed ranges 0..600 and 0..1800 with a
 // step of 1 and a page step of the viewport's size. The scroll position is the view offset:
 // the form point shown at viewport point (cx, cy) is (cx + horizontal, cy + vertical).
-// Paints the order it is given; the record and the appearance must outlive the view.
+// Paints the order it is given; the record and the appearance must outlive the view. The
+// arrow keys move the cell cursor and, at the view's edge, the view.
 class FormView final : public QAbstractScrollArea {
   public:
     static constexpr int kHorizontalRange = 600;
@@ -21,15 +23,21 @@ class FormView final : public QAbstractScrollArea {
              QWidget* parent = nullptr);
 
     QPoint ScrollPosition() const;
+    const CellCursor& Cursor() const { return cursor_; }
+
+    // Sets the cell cursor and the view's position.
+    void ShowArea(const FormArea& area);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     const OrderRecord& record_;
     const FormAppearance& appearance_;
+    CellCursor cursor_;
 };
 
 }  // namespace pko

@@ -11,6 +11,7 @@ namespace {
 
 constexpr std::string_view kFile = "Файл";
 constexpr std::string_view kSettings = "Настройки";
+constexpr std::string_view kFields = "Поля";
 
 constexpr MenuItem kMenuItems[] = {
     {kPrintCommand, kFile, {}, "Печатать"},
@@ -20,6 +21,13 @@ constexpr MenuItem kMenuItems[] = {
     {0, kFile, {}, {}},
     {kExitCommand, kFile, {}, "Выход"},
     {kPrinterSetupCommand, kSettings, {}, "Настроить принтер"},
+    {241, kFields, {}, "№ документа"},
+    {242, kFields, {}, "Сумма"},
+    {244, kFields, {}, "Предприятие"},
+    {245, kFields, {}, "Принято от.."},
+    {246, kFields, {}, "Основание"},
+    {247, kFields, {}, "Приложение"},
+    {248, kFields, {}, "Дата"},
 };
 
 QString Text(std::string_view utf8) {

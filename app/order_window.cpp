@@ -9,6 +9,7 @@
 #include <QPrinter>
 
 #include "app/app_appearance.h"
+#include "app/cell_cursor.h"
 #include "app/commands.h"
 #include "app/form_view.h"
 #include "app/menu_table.h"
@@ -67,6 +68,7 @@ void OrderWindow::RunCommand(int command) {
             return;
         }
     }
+    if (const auto area = FormAreaFor(command)) view_->ShowArea(*area);
 }
 
 void OrderWindow::CloseOnSignal() {

@@ -26,7 +26,8 @@ class OrderWindow final : public QMainWindow {
     OrderWindow(const OrderRecord& startOrder, const AppearanceSettings& appearance);
     ~OrderWindow() override;
 
-    // Runs menu command `command`; an unknown number does nothing.
+    // Runs menu command `command`, the "Поля" commands included; an unknown number does
+    // nothing.
     void RunCommand(int command);
 
     // Closes the window as the user would, for a termination signal.

@@ -1,6 +1,6 @@
 # The window, its start and exit, the menu, the screen paint and the exports, in process.
 pko_add_test(NAME app_window_test
-    SOURCES start_order_test.cpp order_window_test.cpp form_export_test.cpp order_printout_test.cpp
+    SOURCES cell_cursor_test.cpp start_order_test.cpp order_window_test.cpp form_export_test.cpp order_printout_test.cpp
     LIBS app_qt pko_sample_order
     QT)
 

@@ -1,6 +1,8 @@
 #include "app/order_window.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScrollBar>
@@ -85,6 +87,13 @@ TEST_F(OrderWindowTest, MenuCarriesEveryCommandNumber) {
         {"Файл", "Очистить все поля", 106},
         {"Файл", "Выход", 109},
         {"Настройки", "Настроить принтер", 201},
+        {"Поля", "№ документа", 241},
+        {"Поля", "Сумма", 242},
+        {"Поля", "Предприятие", 244},
+        {"Поля", "Принято от..", 245},
+        {"Поля", "Основание", 246},
+        {"Поля", "Приложение", 247},
+        {"Поля", "Дата", 248},
     };
     ASSERT_EQ(items.size(), expected.size());
     for (std::size_t i = 0; i < items.size(); ++i) {
@@ -102,6 +111,25 @@ TEST_F(OrderWindowTest, TriggeredActionRunsItsCommand) {
 
     ActionFor(109)->trigger();
     EXPECT_FALSE(window_->isVisible());
+}
+
+TEST_F(OrderWindowTest, FieldsCommandBringsItsAreaIntoViewAndArrowKeysScroll) {
+    ActionFor(248)->trigger();  // "Дата"
+    FormView& view = window_->View();
+    EXPECT_EQ(view.ScrollPosition(), QPoint(600, 230));
+    EXPECT_EQ(view.Cursor(), (CellCursor{24, 6}));
+
+    // "Предприятие": cell 3, 3 at (0, 130); two presses reach column 1, the third finds the
+    // view at the left already.
+    ActionFor(244)->trigger();
+    QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+    for (int press = 0; press < 3; ++press) QApplication::sendEvent(&view, &left);
+    EXPECT_EQ(view.Cursor(), (CellCursor{1, 3}));
+    EXPECT_EQ(view.ScrollPosition(), QPoint(0, 130));
+    QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+    for (int press = 0; press < 3; ++press) QApplication::sendEvent(&view, &up);
+    EXPECT_EQ(view.Cursor(), (CellCursor{1, 1}));
+    EXPECT_EQ(view.ScrollPosition(), QPoint(0, 106));
 }
 
 TEST_F(OrderWindowTest, DestructionWritesTheOrderToTheLastOrderFile) {
