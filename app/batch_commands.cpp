@@ -2,12 +2,14 @@
 #include <QTextStream>
 
 #include <filesystem>
+#include <iostream>
 #include <optional>
 
 #include "app/app_appearance.h"
 #include "app/command_line.h"
 #include "app/start_order.h"
 #include "form/form_export.h"
+#include "payers/payers_batch.h"
 
 namespace pko {
 namespace {
@@ -42,11 +44,22 @@ int RunExportPng(const std::vector<std::string>& operands) {
     return RunExport(operands, ExportPng);
 }
 
+int RunPayersExportCommand(const std::vector<std::string>& operands) {
+    return RunPayersExport(operands[0], std::cerr);
+}
+int RunPayersImportCommand(const std::vector<std::string>& operands) {
+    return RunPayersImport(operands[0], std::cerr);
+}
+
 constexpr BatchCommand kBatchCommands[] = {
     {"--export-pdf", "OUT.pdf [ORDER.zet]", "напечатать ордер в файл PDF, как печатает «Печатать»",
      1, 2, RunExportPdf},
     {"--export-png", "OUT.png [ORDER.zet]", "записать картинку бланка, как её показывает окно", 1,
      2, RunExportPng},
+    {"--payers-export", "FILE.csv", "выгрузить таблицу плательщиков в файл CSV (UTF-8)", 1, 1,
+     RunPayersExportCommand},
+    {"--payers-import", "FILE.csv", "дописать плательщиков из файла CSV в таблицу плательщиков",
+     1, 1, RunPayersImportCommand},
 };
 
 }  // namespace

@@ -18,6 +18,7 @@ constexpr MenuItem kMenuItems[] = {
     {kPreviewCommand, kFile, {}, "Предварительный просмотр"},
     {kExportPdfCommand, kFile, {}, "Экспорт в PDF..."},
     {kClearAllFieldsCommand, kFile, {}, "Очистить все поля"},
+    {kPayerCommand, kFile, {}, "Плательщик"},
     {0, kFile, {}, {}},
     {kExitCommand, kFile, {}, "Выход"},
     {kPrinterSetupCommand, kSettings, {}, "Настроить принтер"},

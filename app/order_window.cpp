@@ -15,6 +15,7 @@
 #include "app/menu_table.h"
 #include "form/form_export.h"
 #include "order/order_files.h"
+#include "payers/payer_command.h"
 
 // The resources live in a static library; this keeps the linker from dropping them.
 static void InitResources() { Q_INIT_RESOURCE(pko); }
@@ -28,6 +29,7 @@ const OrderWindow::Command OrderWindow::kCommands[] = {
     {kExportPdfCommand, &OrderWindow::ExportPdfFile},
     {kExitCommand, &OrderWindow::Exit},
     {kPrinterSetupCommand, &OrderWindow::SetUpPrinter},
+    {kPayerCommand, &OrderWindow::ChoosePayer},
 };
 
 OrderWindow::OrderWindow(const OrderRecord& startOrder, const AppearanceSettings& appearance)
@@ -125,6 +127,12 @@ void OrderWindow::SetUpPrinter() {
 
 void OrderWindow::ClearAllFields() {
     record_.Clear();
+    RepaintForm();
+}
+
+void OrderWindow::ChoosePayer() {
+    StoreEditorText();
+    PayerCommand(this, record_);
     RepaintForm();
 }
 

@@ -55,6 +55,7 @@ class OrderWindow final : public QMainWindow {
     void ExportPdfFile();
     void SetUpPrinter();
     void ClearAllFields();
+    void ChoosePayer();
     void Exit();
 
     OrderRecord record_;
