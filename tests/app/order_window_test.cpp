@@ -2,10 +2,17 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QScrollBar>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -130,6 +137,45 @@ TEST_F(OrderWindowTest, FieldsCommandBringsItsAreaIntoViewAndArrowKeysScroll) {
     for (int press = 0; press < 3; ++press) QApplication::sendEvent(&view, &up);
     EXPECT_EQ(view.Cursor(), (CellCursor{1, 1}));
     EXPECT_EQ(view.ScrollPosition(), QPoint(0, 106));
+}
+
+// Accepts the print dialog the command opens, once its event loop runs.
+void AcceptPrintDialogSoon() {
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->accept();
+    });
+}
+
+TEST_F(OrderWindowTest, PrintCommandPrintsThePageThroughTheDialog) {
+    QPrinter& printer = window_->Printer();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    // The dialog takes a relative name as relative to the home folder.
+    const QString file = QDir::current().absoluteFilePath(QStringLiteral("printed.pdf"));
+    printer.setOutputFileName(file);
+    printer.setCopyCount(2);
+    AcceptPrintDialogSoon();
+    window_->RunCommand(101);
+
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {file});
+    ASSERT_TRUE(info.waitForFinished(30000));
+    const QString text = QString::fromUtf8(info.readAllStandardOutput());
+    EXPECT_TRUE(text.contains(QStringLiteral("Приходно кассовый ордер"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Pages: +2\\n"))))
+        << text.toStdString();
+}
+
+TEST_F(OrderWindowTest, PrinterSetupOnlyChooses) {
+    QPrinter& printer = window_->Printer();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString file = QDir::current().absoluteFilePath(QStringLiteral("chosen.pdf"));
+    printer.setOutputFileName(file);
+    AcceptPrintDialogSoon();
+    window_->RunCommand(201);
+    EXPECT_EQ(printer.outputFileName(), file);
+    EXPECT_FALSE(QFile::exists(file));
 }
 
 TEST_F(OrderWindowTest, DestructionWritesTheOrderToTheLastOrderFile) {
