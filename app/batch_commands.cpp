@@ -58,8 +58,8 @@ constexpr BatchCommand kBatchCommands[] = {
      2, RunExportPng},
     {"--payers-export", "FILE.csv", "выгрузить таблицу плательщиков в файл CSV (UTF-8)", 1, 1,
      RunPayersExportCommand},
-    {"--payers-import", "FILE.csv", "дописать плательщиков из файла CSV в таблицу плательщиков",
-     1, 1, RunPayersImportCommand},
+    {"--payers-import", "FILE.csv", "дописать плательщиков из файла CSV в таблицу плательщиков", 1,
+     1, RunPayersImportCommand},
 };
 
 }  // namespace
