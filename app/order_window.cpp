@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -109,9 +110,10 @@ void OrderWindow::PreviewPrint() {
 
 void OrderWindow::ExportPdfFile() {
     StoreEditorText();
-    const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Экспорт в PDF"), {},
-                                                      QStringLiteral("PDF (*.pdf)"));
+    QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Экспорт в PDF"), {},
+                                                QStringLiteral("PDF (*.pdf)"));
     if (file.isEmpty()) return;
+    if (QFileInfo(file).suffix().isEmpty()) file += QStringLiteral(".pdf");
     if (const auto failure = ExportPdf(file, record_, formAppearance_)) {
         QMessageBox::warning(this, QString::fromUtf16(OrderPrintout::kTitle), *failure);
     }

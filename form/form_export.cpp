@@ -81,7 +81,7 @@ std::optional<QString> ExportPdf(const QString& file, const OrderRecord& record,
         writer.setTitle(QString::fromUtf16(OrderPrintout::kTitle));
         writer.setCreator(QStringLiteral("pko"));
         if (!OrderPrintout(record, appearance).PrintPages(writer, 1)) {
-            return WriteFailure(file, QStringLiteral("страница не рисуется"));
+            return WriteFailure(file, QStringLiteral("не удалось начать страницу PDF"));
         }
     }
     return SaveWhole(file, buffer.data());
