@@ -1,0 +1,109 @@
+// The window: from construction to its first paint in this process; from a process's start to
+// its window's first paint; and the resident memory of the real program idling with its
+// window open. All on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
+#include <QAbstractScrollArea>
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <signal.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "app/form_view.h"
+#include "app/order_window.h"
+#include "child_process.h"
+#include "first_paint.h"
+#include "order/order_files.h"
+#include "sample_order.h"
+#include "scratch_directory.h"
+
+namespace {
+
+constexpr int kPaintBoundMs = 10000;
+const char* const kOneStartOption = "--start-window-once";
+
+// Builds the window with the sample order and waits for its form's first paint; what pko's
+// window start does apart from reading its files.
+bool ShowWindowUntilFirstPaint() {
+    pko::OrderWindow window(pko::test::SampleOrder(), pko::AppearanceSettings{});
+    window.show();
+    return pko::bench::WaitForFirstPaint(*window.View().viewport(), kPaintBoundMs);
+}
+
+void BM_WindowToFirstPaint(benchmark::State& state) {
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        pko::OrderWindow window(pko::test::SampleOrder(), pko::AppearanceSettings{});
+        window.show();
+        if (!pko::bench::WaitForFirstPaint(*window.View().viewport(), kPaintBoundMs)) {
+            state.SkipWithError("the window was not painted");
+            return;
+        }
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+}
+BENCHMARK(BM_WindowToFirstPaint)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// This program started again in its one-start form: loading, the application, the window
+// and its first paint, then the exit.
+void BM_ProcessStartToFirstPaint(benchmark::State& state) {
+    const std::vector<std::string> command = {
+        std::filesystem::read_symlink("/proc/self/exe").string(), kOneStartOption};
+    if (pko::bench::RunToExit(command) != 0) {
+        state.SkipWithError("the one-start run failed");
+        return;
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(pko::bench::RunToExit(command));
+    }
+}
+BENCHMARK(BM_ProcessStartToFirstPaint)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The real program with its window open and nothing to do, closed by SIGTERM as a user's
+// session end would close it.
+void BM_IdleWindowResidentMemory(benchmark::State& state) {
+    if (pko::WriteOrderFile(pko::bench::WorkDirectory() / "sample.zet", pko::test::SampleOrder())) {
+        state.SkipWithError("cannot write the sample order");
+        return;
+    }
+    double residentMiB = 0;
+    for (auto _ : state) {
+        const pid_t child = pko::bench::StartChild({PKO_BINARY, "sample.zet"});
+        std::this_thread::sleep_for(std::chrono::seconds(2));  // let it start and settle
+        const long long resident = pko::bench::ResidentBytes(child);
+        kill(child, SIGTERM);
+        if (pko::bench::WaitForExit(child) != 0 || resident < 0) {
+            state.SkipWithError("pko did not run with its window until SIGTERM");
+            return;
+        }
+        residentMiB = static_cast<double>(resident) / (1024.0 * 1024.0);
+    }
+    state.counters["resident_MiB"] = residentMiB;
+}
+BENCHMARK(BM_IdleWindowResidentMemory)->Unit(benchmark::kSecond)->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);  // no display needed; a caller's choice wins
+    if (argc == 2 && std::strcmp(argv[1], kOneStartOption) == 0) {
+        QApplication application(argc, argv);
+        return ShowWindowUntilFirstPaint() ? 0 : 1;
+    }
+    pko::bench::WorkDirectory();  // the window writes its last order there
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
