@@ -9,17 +9,14 @@ namespace pko {
 // Turns SIGTERM, SIGINT and SIGHUP into the Qt signal Received() on the thread that owns
 // this object. The signal handler only writes one byte into a socket pair; a QSocketNotifier
 // on the other end brings it into the event loop. One instance at a time; destroying it puts
-// the default handlers back.
+// the default handlers back. When no socket pair can be made the signals keep their default
+// action.
 class TerminationSignals final : public QObject {
     Q_OBJECT
 
   public:
     explicit TerminationSignals(QObject* parent = nullptr);
     ~TerminationSignals() override;
-
-    // False when the socket pair or a handler could not be set up; the signals then keep
-    // their default action.
-    bool Installed() const { return notifier_ != nullptr; }
 
   signals:
     void Received();
