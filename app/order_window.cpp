@@ -54,7 +54,9 @@ void OrderWindow::SetUpWindow() {
     setCursor(Qt::ArrowCursor);
     view_ = new FormView(record_, formAppearance_, this);
     setCentralWidget(view_);
-    setGeometry(0, 0, kStartWidth, kStartHeight);
+    // move() places the frame, so the title bar stays on the screen.
+    move(0, 0);
+    resize(kStartWidth, kStartHeight);
 }
 
 void OrderWindow::SetUpMenu() {
