@@ -5,12 +5,13 @@
 #include <string>
 #include <string_view>
 
+#include "text/cp1251_table.h"
+
 namespace pko {
 
-// The Windows Cyrillic code page (CP1251) against Unicode, for the Qt boundary. Byte 0x98,
-// which the code page leaves undefined, stands for U+0098 so that every byte round-trips.
+// The Windows Cyrillic code page (CP1251) against Unicode, for the Qt boundary
+// (UnicodeToCp1251 is in cp1251_table.h).
 char32_t Cp1251ToUnicode(char byte);
-std::optional<char> UnicodeToCp1251(char32_t character);
 
 std::string Cp1251ToUtf8(std::string_view cp1251);
 

@@ -16,7 +16,7 @@ template <std::size_t Capacity>
 class FixedString {
     static_assert(Capacity > 0 && Capacity <= 255, "the length must fit its one byte");
 
-public:
+  public:
     static constexpr std::size_t kCapacity = Capacity;
 
     FixedString() = default;
@@ -46,7 +46,7 @@ public:
         return a.View() == b.View();
     }
 
-private:
+  private:
     std::uint8_t length_ = 0;
     std::array<char, Capacity> bytes_{};
 };

@@ -14,6 +14,7 @@ QString QStringFromCp1251(std::string_view cp1251);
 
 // nullopt when the text holds a character CP1251 cannot; `firstFailure` then receives its
 // index in the QString.
-std::optional<std::string> Cp1251FromQString(const QString& text, qsizetype* firstFailure = nullptr);
+std::optional<std::string> Cp1251FromQString(const QString& text,
+                                             qsizetype* firstFailure = nullptr);
 
 }  // namespace pko
