@@ -57,9 +57,9 @@ constexpr BatchCommand kBatchCommands[] = {
     {"--export-png", "OUT.png [ORDER.zet]", "записать картинку бланка, как её показывает окно", 1,
      2, RunExportPng},
     {"--payers-export", "FILE.csv", "выгрузить таблицу плательщиков в файл CSV (UTF-8)", 1, 1,
-     RunPayersExportCommand},
+     RunPayersExportCommand, false},
     {"--payers-import", "FILE.csv", "дописать плательщиков из файла CSV в таблицу плательщиков", 1,
-     1, RunPayersImportCommand},
+     1, RunPayersImportCommand, false},
 };
 
 }  // namespace

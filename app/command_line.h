@@ -15,8 +15,12 @@ struct BatchCommand {
     std::string_view summary;   // one line of the help text (UTF-8)
     std::size_t minOperands = 0;
     std::size_t maxOperands = 0;
-    // Runs with a Qt application in place; returns the exit code, messages on stderr.
+    // Runs (with a Qt application in place when needsQt); returns the exit code, messages
+    // on stderr.
     int (*run)(const std::vector<std::string>& operands) = nullptr;
+    // False for the forms that touch no window, font or paint device: they start faster
+    // without a Qt application.
+    bool needsQt = true;
 };
 
 // The batch forms the program knows, in the order the help text lists them.

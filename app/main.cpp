@@ -26,6 +26,7 @@ int RunWindow(int argc, char** argv, const pko::CommandLine& line) {
 }
 
 int RunBatch(int argc, char** argv, const pko::CommandLine& line) {
+    if (!line.batch->needsQt) return line.batch->run(line.operands);
     // Batch forms draw into files only, so they need no display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);

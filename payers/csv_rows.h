@@ -9,8 +9,11 @@
 
 namespace pko {
 
-// Appends one CSV row of `values` ended by CR LF. A value holding a comma, a double quote or
-// a line break is put in double quotes with its quotes doubled; others go as they are.
+// Appends one CSV value: in double quotes, with its quotes doubled, when it holds a comma, a
+// double quote or a line break; else as it is.
+void AppendCsvValue(std::string& csv, std::string_view value);
+
+// Appends one CSV row of `values` (each as AppendCsvValue writes it), ended by CR LF.
 void AppendCsvRow(std::string& csv, std::span<const std::string> values);
 
 // Reads CSV rows one by one: fields separated by commas, rows ended by LF, CR LF or CR, a
