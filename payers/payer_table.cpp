@@ -1,9 +1,12 @@
 #include "payers/payer_table.h"
 
 #include <algorithm>
+#include <numeric>
 #include <system_error>
+#include <vector>
 
 #include "dbf/table_error.h"
+#include "payers/records_to_clean.h"
 #include "text/code_pages.h"
 
 namespace pko {
@@ -37,11 +40,19 @@ PayerResult CreatePayerTable(DbfTable& table) {
     return {};
 }
 
-// Writes every record of the backup in slot 1 into the table in slot 0, field by field.
+// Writes the records of the backup in slot 1 into the table in slot 0, field by field.
+// Records that this would not change are left alone: a table cleaned at the last opening
+// then costs no writes.
 TableResult CopyBackRecords(DbfTable& table) {
     const std::uint32_t count = table.Info(kBackupSlot).recordCount;
     const int fieldCount = table.Info(kBackupSlot).fieldCount;
-    for (std::uint32_t j = 0; j < count; ++j) {
+    std::optional<std::vector<std::uint32_t>> dirty =
+        RecordsToClean(kPayerBackupName, table.Info(kBackupSlot), table.Fields(kBackupSlot));
+    if (!dirty) {
+        dirty.emplace(count);
+        std::iota(dirty->begin(), dirty->end(), 0u);
+    }
+    for (const std::uint32_t j : *dirty) {
         const auto n = static_cast<std::int32_t>(j);
         if (auto error = table.ReadRecord(kBackupSlot, n)) return error;
         for (int i = 1; i <= fieldCount; ++i) {

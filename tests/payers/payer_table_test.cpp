@@ -81,6 +81,24 @@ TEST_F(PreparePayerTableTest, BacksUpTheTableAsItWasThenCleansEveryRecord) {
     EXPECT_EQ(ReadFileBytes(kPayerBackupName), rebuilt);
 }
 
+TEST_F(PreparePayerTableTest, RewriteCleansRecordsAfterCleanOnesAndCutsTrailingBytes) {
+    test::AppendPayers({test::SamplePayer("Альфа"), test::SamplePayer("Бета"),
+                        test::SamplePayer("Гамма"), test::SamplePayer("Дельта")});
+    const std::string clean = ReadFileBytes(kPayerTableName);
+    std::string dirty = clean;
+    const auto record = [](std::size_t n) { return 354 + n * 608; };
+    dirty[record(2)] = '*';
+    dirty[record(3) + 607] = 'x';  // after the NUL that ends the last field's text
+    dirty.pop_back();
+    dirty += "junk after the records\x1A";
+    WriteFileBytes(kPayerTableName, dirty);
+
+    DbfTable table;
+    ASSERT_FALSE(PreparePayerTable(table));
+    table.CloseTable(0);
+    EXPECT_EQ(ReadFileBytes(kPayerTableName), clean);
+}
+
 TEST_F(PreparePayerTableTest, FailuresNameTheFileAndTouchNoTable) {
     // "attr" is a file: the directory cannot be made and the table cannot be created.
     WriteFileBytes("attr", "not a directory");
