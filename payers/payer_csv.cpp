@@ -64,8 +64,10 @@ std::optional<std::string> ConvertValue(std::string_view utf8, const PayerField&
                " нет в кодировке таблицы плательщиков (CP866)";
     }
     if (ansi.text.find('\0') != std::string::npos) return where + "в тексте есть нулевой байт";
-    if (ansi.text.size() > field.length) {
-        return where + "текст длиннее " + std::to_string(field.length) + " знаков (" +
+    // As the edit dialog: a text fills its field less one character, the NUL that ends it.
+    const std::size_t most = field.length - 1u;
+    if (ansi.text.size() > most) {
+        return where + "текст длиннее " + std::to_string(most) + " знаков (" +
                std::to_string(ansi.text.size()) + ")";
     }
     cp1251 = std::move(ansi.text);

@@ -30,8 +30,9 @@ struct ParsedPayers {
 
 // Reads a CSV file of payers. A UTF-8 byte order mark is skipped; the first row must be the
 // header; empty lines are skipped; a row may have fewer than ten values (the rest are empty)
-// but not more. A value longer than its field, malformed UTF-8, a NUL or a character CP866
-// cannot hold refuses the file.
+// but not more. A value too long for its field, malformed UTF-8, a NUL or a character CP866
+// cannot hold refuses the file; a value may fill its field less one character, as in the
+// edit dialog.
 ParsedPayers ParsePayersCsv(std::string_view csv);
 
 }  // namespace pko

@@ -66,7 +66,7 @@ struct BadCsv {
 TEST_F(PayersCsvTest, BadFileIsRefusedWholeAtItsFirstBadLine) {
     const BadCsv cases[] = {
         {"eleven columns", "A\r\nB,,,,,,,,,,x\r\nC,,,,,,,,,,y\r\n", 3, "больше десяти"},
-        {"too long for the field", "A\r\n,,12345678901234567\r\n", 3, "Телефон"},
+        {"too long for the field", "A\r\n,,1234567890123456\r\n", 3, "Телефон"},
         {"no CP866 character", "A\r\n\r\nБанк — лучший\r\n", 4, "«—»"},
         {"outside CP1251 too", "A,\"многострочный\nадрес\"\r\nB€\r\n", 4, "«€»"},
         {"malformed UTF-8", "A\r\n\xC3\x28\r\n", 3, "UTF-8"},
