@@ -61,11 +61,6 @@ void AppendUtf8(std::string& out, char32_t c) {
 
 }  // namespace
 
-char32_t Cp1251ToUnicode(char byte) {
-    const unsigned char b = Unsigned(byte);
-    return b < 0x80 ? b : kCp1251High[b - 0x80];
-}
-
 std::string Cp1251ToUtf8(std::string_view cp1251) {
     std::string out;
     out.reserve(cp1251.size() * 2);

@@ -9,10 +9,8 @@
 
 namespace pko {
 
-// The Windows Cyrillic code page (CP1251) against Unicode, for the Qt boundary
-// (UnicodeToCp1251 is in cp1251_table.h).
-char32_t Cp1251ToUnicode(char byte);
-
+// The Windows Cyrillic code page (CP1251) against Unicode, for the Qt boundary;
+// Cp1251ToUnicode and UnicodeToCp1251 of single characters are in cp1251_table.h.
 std::string Cp1251ToUtf8(std::string_view cp1251);
 
 // The result of a conversion that can meet characters the target code page cannot hold.

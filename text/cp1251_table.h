@@ -22,6 +22,11 @@ inline constexpr std::array<char16_t, 128> kCp1251High = {
     0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F,
 };
 
+constexpr char32_t Cp1251ToUnicode(char byte) {
+    const auto value = static_cast<unsigned char>(byte);
+    return value < 0x80 ? value : kCp1251High[value - 0x80];
+}
+
 // The CP1251 byte of a character; nullopt for one the code page cannot hold.
 constexpr std::optional<char> UnicodeToCp1251(char32_t character) {
     if (character < 0x80) return static_cast<char>(character);

@@ -5,9 +5,9 @@
 namespace pko {
 
 QString QStringFromCp1251(std::string_view cp1251) {
-    QString out;
-    out.reserve(static_cast<qsizetype>(cp1251.size()));
-    for (char byte : cp1251) out += QChar(static_cast<char16_t>(Cp1251ToUnicode(byte)));
+    QString out(static_cast<qsizetype>(cp1251.size()), Qt::Uninitialized);
+    QChar* character = out.data();
+    for (char byte : cp1251) *character++ = QChar(static_cast<char16_t>(Cp1251ToUnicode(byte)));
     return out;
 }
 
