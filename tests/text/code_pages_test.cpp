@@ -6,9 +6,15 @@ namespace pko {
 namespace {
 
 // "Приход №1" in each encoding
-const std::string kUtf8 = "\xD0\x9F\xD1\x80\xD0\xB8\xD1\x85\xD0\xBE\xD0\xB4 \xE2\x84\x96" "1";
-const std::string kCp1251 = "\xCF\xF0\xE8\xF5\xEE\xE4 \xB9" "1";
-const std::string kCp866 = "\x8F\xE0\xA8\xE5\xAE\xA4 \xFC" "1";
+const std::string kUtf8 =
+    "\xD0\x9F\xD1\x80\xD0\xB8\xD1\x85\xD0\xBE\xD0\xB4 \xE2\x84\x96"
+    "1";
+const std::string kCp1251 =
+    "\xCF\xF0\xE8\xF5\xEE\xE4 \xB9"
+    "1";
+const std::string kCp866 =
+    "\x8F\xE0\xA8\xE5\xAE\xA4 \xFC"
+    "1";
 
 TEST(CodePagesTest, Cp1251AndUtf8RoundTrip) {
     EXPECT_EQ(Cp1251ToUtf8(kCp1251), kUtf8);
@@ -30,7 +36,9 @@ TEST(CodePagesTest, Utf8ToCp1251ReportsTheFirstCharacterItCannotHold) {
         std::size_t failure;
     };
     const Case cases[] = {
-        {"ab\xE4\xB8\xAD" "c", 2},       // a CJK character
+        {"ab\xE4\xB8\xAD"
+         "c",
+         2},                              // a CJK character
         {"\xD0\x90\xF0\x9F\x98\x80", 1},  // an emoji after "А"
         {"a\xC3\x28", 1},                 // malformed UTF-8
         {"ab\xD0", 2},                    // cut in the middle of a character
