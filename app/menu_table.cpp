@@ -1,6 +1,7 @@
 #include "app/menu_table.h"
 
 #include <QAction>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -14,13 +15,13 @@ constexpr std::string_view kSettings = "Настройки";
 constexpr std::string_view kFields = "Поля";
 
 constexpr MenuItem kMenuItems[] = {
-    {kPrintCommand, kFile, {}, "Печатать"},
+    {kPrintCommand, kFile, {}, "Печатать", "Ctrl+P"},
     {kPreviewCommand, kFile, {}, "Предварительный просмотр"},
-    {kExportPdfCommand, kFile, {}, "Экспорт в PDF..."},
+    {kExportPdfCommand, kFile, {}, "Экспорт в PDF...", "Ctrl+E"},
     {kClearAllFieldsCommand, kFile, {}, "Очистить все поля"},
     {kPayerCommand, kFile, {}, "Плательщик"},
     {0, kFile, {}, {}},
-    {kExitCommand, kFile, {}, "Выход"},
+    {kExitCommand, kFile, {}, "Выход", "Ctrl+Q"},
     {kPrinterSetupCommand, kSettings, {}, "Настроить принтер"},
     {241, kFields, {}, "№ документа"},
     {242, kFields, {}, "Сумма"},
@@ -56,7 +57,9 @@ void BuildMenu(QMenuBar& bar, std::span<const MenuItem> items) {
             menu->addSeparator();
             continue;
         }
-        menu->addAction(Text(item.text))->setData(item.command);
+        QAction* action = menu->addAction(Text(item.text));
+        action->setData(item.command);
+        if (!item.shortcut.empty()) action->setShortcut(QKeySequence(Text(item.shortcut)));
     }
 }
 

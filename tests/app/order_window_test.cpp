@@ -73,27 +73,29 @@ TEST_F(OrderWindowTest, OpensAtTheTopLeftWithItsTitleIconAndFixedScrollRanges) {
     EXPECT_EQ(view.verticalScrollBar()->pageStep(), view.viewport()->height());
 }
 
-TEST_F(OrderWindowTest, MenuCarriesEveryCommandNumber) {
+TEST_F(OrderWindowTest, MenuCarriesEveryCommandNumberAndShortcut) {
     struct Item {
         QString menu;
         QString text;
         int command;
+        QString shortcut = {};
     };
     std::vector<Item> items;
     for (QAction* top : window_->menuBar()->actions()) {
         for (QAction* action : top->menu()->actions()) {
             if (!action->isSeparator()) {
-                items.push_back({top->text(), action->text(), action->data().toInt()});
+                items.push_back({top->text(), action->text(), action->data().toInt(),
+                                 action->shortcut().toString()});
             }
         }
     }
     const std::vector<Item> expected = {
-        {"Файл", "Печатать", 101},
+        {"Файл", "Печатать", 101, "Ctrl+P"},
         {"Файл", "Предварительный просмотр", 107},
-        {"Файл", "Экспорт в PDF...", 108},
+        {"Файл", "Экспорт в PDF...", 108, "Ctrl+E"},
         {"Файл", "Очистить все поля", 106},
         {"Файл", "Плательщик", 105},
-        {"Файл", "Выход", 109},
+        {"Файл", "Выход", 109, "Ctrl+Q"},
         {"Настройки", "Настроить принтер", 201},
         {"Поля", "№ документа", 241},
         {"Поля", "Сумма", 242},
@@ -108,6 +110,7 @@ TEST_F(OrderWindowTest, MenuCarriesEveryCommandNumber) {
         EXPECT_EQ(items[i].menu, expected[i].menu) << i;
         EXPECT_EQ(items[i].text, expected[i].text) << i;
         EXPECT_EQ(items[i].command, expected[i].command) << i;
+        EXPECT_EQ(items[i].shortcut, expected[i].shortcut) << i;
     }
 }
 
