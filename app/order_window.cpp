@@ -91,11 +91,12 @@ void OrderWindow::Print() {
     StoreEditorText();
     QPrintDialog dialog(printer_.get(), this);
     dialog.setMinMax(1, OrderPrintout::kPageCount);
-    if (dialog.exec() == QDialog::Accepted &&
-        !OrderPrintout(record_, formAppearance_).Print(*printer_)) {
-        QMessageBox::warning(this, QString::fromUtf16(OrderPrintout::kTitle),
-                             QStringLiteral("Не удалось начать печать на принтере «%1».")
-                                 .arg(printer_->printerName()));
+    if (dialog.exec() == QDialog::Accepted) {
+        if (const auto failure = OrderPrintout(record_, formAppearance_).Print(*printer_)) {
+            QMessageBox::warning(this, QString::fromUtf16(OrderPrintout::kTitle),
+                                 QStringLiteral("Не удалось напечатать ордер на принтере «%1»: %2")
+                                     .arg(printer_->printerName(), *failure));
+        }
     }
     RepaintForm();
 }

@@ -11,6 +11,7 @@
 #include "form/draw_field_values.h"
 #include "form/draw_rules.h"
 #include "form/painter_canvas.h"
+#include "form/print_job_status.h"
 
 namespace pko {
 namespace {
@@ -24,12 +25,17 @@ std::uint16_t ToMetric(int value) {
 OrderPrintout::OrderPrintout(const OrderRecord& record, const FormAppearance& appearance)
     : record_(record), appearance_(appearance) {}
 
-bool OrderPrintout::Print(QPrinter& printer) const {
+std::optional<QString> OrderPrintout::Print(QPrinter& printer) const {
     printer.setDocName(QString::fromUtf16(kTitle));
     // Printers that cannot repeat a document themselves (PDF output among them) get one
     // page per copy from us.
     const int copies = printer.supportsMultipleCopies() ? 1 : std::max(1, printer.copyCount());
-    return PrintPages(printer, copies);
+    const bool toQueue = PrintsToQueue(printer);
+    if (!PrintPages(printer, copies)) {
+        return QStringLiteral("принтер не может начать задание печати");
+    }
+    // The print engine hands the job over when the painter ends and drops the answer.
+    return toQueue ? SubmittedJobRefusal(printer) : std::nullopt;
 }
 
 bool OrderPrintout::PrintPages(QPagedPaintDevice& device, int copies) const {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QString>
+
 #include <cstdint>
+#include <optional>
 
 #include "form/canvas.h"
 #include "form/form_scale.h"
@@ -34,8 +37,11 @@ class OrderPrintout {
 
     // Prints on `printer` as it is set up (printer, output file, copies): names the job,
     // then draws the page once per copy, or once when the printer makes the copies itself.
-    // Returns false, having drawn nothing, when the printer cannot start a job.
-    bool Print(QPrinter& printer) const;
+    // Returns nullopt once the job is done: written to the output file, or taken by the
+    // print queue. Otherwise returns the reason, in words for the user: the printer could
+    // not start a job (nothing drawn), or the print system refused it (its own message;
+    // nothing is queued).
+    std::optional<QString> Print(QPrinter& printer) const;
 
     // Draws `copies` pages on a device that is not yet being painted (a PDF writer, a
     // printer). Returns false, having drawn nothing, when the device cannot be painted on.

@@ -1,5 +1,7 @@
 #include <QFile>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -8,6 +10,7 @@
 #include <optional>
 
 #include "cups_scheduler.h"
+#include "file_bytes.h"
 #include "form/form_export.h"
 #include "form/order_printout.h"
 #include "page_raster.h"
@@ -49,14 +52,45 @@ class CupsPrintTest : public testing::Test {
 
     static QString JobFile() { return scheduler_->OutputDirectory() + QStringLiteral("/job.out"); }
 
-    // Waits for the queue to finish and returns what the device received.
-    static QByteArray FinishedJob() {
-        EXPECT_TRUE(scheduler_->WaitUntilQueueEmpty(kQueue, 60s))
+    // Waits for the queue to finish and returns what its device received.
+    static QByteArray FinishedJob(const QString& queue = kQueue, const QString& file = JobFile()) {
+        EXPECT_TRUE(scheduler_->WaitUntilQueueEmpty(queue, 60s))
             << scheduler_->ErrorLogTail().toStdString();
-        QFile job(JobFile());
+        QFile job(file);
         EXPECT_TRUE(job.open(QIODevice::ReadOnly)) << "no job file; scheduler log:\n"
                                                    << scheduler_->ErrorLogTail().toStdString();
         return job.readAll();
+    }
+
+    // Runs a CUPS client program that must succeed.
+    static void RunCupsCommand(const QString& program, const QStringList& arguments) {
+        QString output;
+        ASSERT_EQ(scheduler_->RunClient(program, arguments, output), 0) << output.toStdString();
+    }
+
+    // The scheduler's lines for every job `queue` was ever given, finished ones included.
+    static QStringList JobsOf(const QString& queue) {
+        QString output;
+        scheduler_->RunClient(QStringLiteral("lpstat"),
+                              {QStringLiteral("-W"), QStringLiteral("all"), QStringLiteral("-o")},
+                              output);
+        return output.split(QLatin1Char('\n'))
+            .filter(QRegularExpression(
+                QStringLiteral("^%1-\\d+ ").arg(QRegularExpression::escape(queue))));
+    }
+
+    // A new file queue of its own for a test that changes what its queue accepts.
+    static QString AddOwnQueue(const QString& queue) {
+        const QString error = scheduler_->AddFileQueue(queue, OwnJobFile(queue));
+        EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+        return queue;
+    }
+    static QString OwnJobFile(const QString& queue) {
+        return scheduler_->OutputDirectory() + QLatin1Char('/') + queue + QStringLiteral(".out");
+    }
+
+    static std::optional<QString> PrintSampleOn(QPrinter& printer) {
+        return OrderPrintout(SampleOrder(), FormAppearance{}).Print(printer);
     }
 
     static inline std::unique_ptr<PrivateCupsScheduler> scheduler_;
@@ -85,7 +119,8 @@ TEST_F(CupsPrintTest, QueuePrintsTheOrderAsPostScriptMatchingThePdfExport) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPrinterName(kQueue);
     ASSERT_TRUE(printer.isValid());
-    ASSERT_TRUE(OrderPrintout(order, appearance).Print(printer));
+    const std::optional<QString> failure = OrderPrintout(order, appearance).Print(printer);
+    ASSERT_FALSE(failure) << failure->toStdString();
 
     const QByteArray job = FinishedJob();
     ASSERT_TRUE(job.startsWith("%!PS-Adobe")) << job.left(200).toStdString();
@@ -126,8 +161,8 @@ TEST_F(CupsPrintTest, TwoCopiesSendOnePageAskedForTwice) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPrinterName(kQueue);
     printer.setCopyCount(2);
-    const OrderRecord order = SampleOrder();
-    ASSERT_TRUE(OrderPrintout(order, FormAppearance{}).Print(printer));
+    const std::optional<QString> failure = PrintSampleOn(printer);
+    ASSERT_FALSE(failure) << failure->toStdString();
 
     // The filters may either repeat the page or leave the copies to the printer.
     const QByteArray job = FinishedJob();
@@ -141,6 +176,84 @@ TEST_F(CupsPrintTest, TwoCopiesSendOnePageAskedForTwice) {
         ASSERT_FALSE(second.isNull()) << error.toStdString();
         EXPECT_EQ(first, second);
     }
+}
+
+// Ways a queue chosen for printing stops taking jobs before the print.
+struct Refusal {
+    const char* what;
+    QStringList command;  // the queue's name goes last
+};
+const Refusal kRefusals[] = {
+    {"the queue refuses jobs", {QStringLiteral("cupsreject")}},
+    {"the queue is removed", {QStringLiteral("lpadmin"), QStringLiteral("-x")}},
+};
+
+TEST_F(CupsPrintTest, QueueThatTakesNoJobReportsTheReasonAndPrintsNothing) {
+    const QString lpInput = QStringLiteral("lp-input.txt");
+    WriteFileBytes(lpInput.toStdString(), "order\n");
+    for (const Refusal& refusal : kRefusals) {
+        SCOPED_TRACE(refusal.what);
+        const QString queue =
+            AddOwnQueue(QStringLiteral("pko_refusing_%1").arg(&refusal - kRefusals));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setPrinterName(queue);
+        ASSERT_TRUE(printer.isValid());
+        RunCupsCommand(refusal.command.front(), refusal.command.mid(1) << queue);
+
+        const std::optional<QString> failure = PrintSampleOn(printer);
+        ASSERT_TRUE(failure) << "the print was reported as done";
+        // The reason is the print system's own, as its lp client gives it.
+        QString lpOutput;
+        EXPECT_NE(scheduler_->RunClient(QStringLiteral("lp"),
+                                        {QStringLiteral("-d"), queue, lpInput}, lpOutput),
+                  0);
+        EXPECT_TRUE(!failure->isEmpty() && lpOutput.trimmed().endsWith(*failure))
+            << "reported: " << failure->toStdString() << "\nlp: " << lpOutput.toStdString();
+
+        EXPECT_TRUE(JobsOf(queue).isEmpty()) << JobsOf(queue).join(u'\n').toStdString();
+        EXPECT_FALSE(QFile::exists(OwnJobFile(queue)));
+    }
+}
+
+// The print system keeps only the status of its latest call, whatever made it: a print must
+// neither inherit an earlier refusal nor hide its own.
+TEST_F(CupsPrintTest, EachPrintReportsItsOwnOutcome) {
+    const QString queue = AddOwnQueue(QStringLiteral("pko_toggled"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPrinterName(queue);
+    // Made before the refusal: setting a printer up asks the print system, which would
+    // overwrite the refusal's status before the prints that must not inherit it.
+    QPrinter pdf(QPrinter::HighResolution);
+    pdf.setOutputFormat(QPrinter::PdfFormat);
+    pdf.setOutputFileName(scheduler_->OutputDirectory() + QStringLiteral("/after.pdf"));
+    QPrintPreviewWidget preview(&printer);
+    std::optional<std::optional<QString>> previewed;
+    QObject::connect(
+        &preview, &QPrintPreviewWidget::paintRequested,
+        [&previewed](QPrinter* previewPrinter) { previewed = PrintSampleOn(*previewPrinter); });
+
+    RunCupsCommand(QStringLiteral("cupsreject"), {queue});
+    ASSERT_TRUE(PrintSampleOn(printer));
+    {
+        SCOPED_TRACE("a PDF file right after the refusal");
+        const std::optional<QString> failure = PrintSampleOn(pdf);
+        EXPECT_FALSE(failure) << failure->toStdString();
+    }
+    {
+        SCOPED_TRACE("a preview of the refusing queue, which hands nothing to it");
+        preview.updatePreview();
+        ASSERT_TRUE(previewed);
+        EXPECT_FALSE(*previewed) << (*previewed)->toStdString();
+    }
+
+    RunCupsCommand(QStringLiteral("cupsaccept"), {queue});
+    const std::optional<QString> failure = PrintSampleOn(printer);
+    ASSERT_FALSE(failure) << failure->toStdString();
+    EXPECT_TRUE(FinishedJob(queue, OwnJobFile(queue)).startsWith("%!PS-Adobe"));
+
+    RunCupsCommand(QStringLiteral("cupsreject"), {queue});
+    EXPECT_TRUE(PrintSampleOn(printer)) << "a refusal after a good print was reported as done";
+    EXPECT_EQ(JobsOf(queue).size(), 1) << JobsOf(queue).join(u'\n').toStdString();
 }
 
 }  // namespace

@@ -41,12 +41,13 @@ class PrivateCupsScheduler {
     // The last lines of the scheduler's error log, for failure messages.
     QString ErrorLogTail() const;
 
+    // Runs a CUPS client or admin program (lpstat, cupsreject, lpadmin, ...) against this
+    // scheduler; returns its exit code (-1 when it did not run or finish in time) and its
+    // combined output.
+    int RunClient(const QString& program, QStringList arguments, QString& output) const;
+
   private:
     PrivateCupsScheduler() = default;
-
-    // Runs a CUPS client program against this scheduler; returns its exit code (-1 when it
-    // did not run or finish in time) and its combined output.
-    int RunClient(const QString& program, QStringList arguments, QString& output) const;
 
     QTemporaryDir dir_;
     QProcess cupsd_;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "sample_order.h"
 
 namespace pko {
@@ -25,7 +27,9 @@ TEST(OrderPrintout, PrintsOnePagePerCopyUnderTheOrdersTitle) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(file);
         printer.setCopyCount(copies);
-        ASSERT_TRUE(OrderPrintout(record, FormAppearance{}).Print(printer));
+        const std::optional<QString> failure =
+            OrderPrintout(record, FormAppearance{}).Print(printer);
+        ASSERT_FALSE(failure) << failure->toStdString();
 
         const QString info = PdfInfo(file);
         EXPECT_TRUE(info.contains(QStringLiteral("Title:           Приходно кассовый ордер")))
@@ -39,7 +43,10 @@ TEST(OrderPrintout, PrinterThatCannotStartPrintsNothing) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(QStringLiteral("no-such-folder/order.pdf"));
-    EXPECT_FALSE(OrderPrintout(test::SampleOrder(), FormAppearance{}).Print(printer));
+    const std::optional<QString> failure =
+        OrderPrintout(test::SampleOrder(), FormAppearance{}).Print(printer);
+    ASSERT_TRUE(failure);
+    EXPECT_FALSE(failure->isEmpty());
 }
 
 }  // namespace
