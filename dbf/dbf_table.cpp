@@ -18,7 +18,7 @@ namespace {
 constexpr std::uint8_t kCreatedVersion = 3;
 // A structure file holds at most 101 short lines; anything far larger is not one.
 constexpr std::uint64_t kMaxStructureFileSize = 64 * 1024;
-constexpr std::size_t kCopyBlockSize = 256 * 1024;
+constexpr std::size_t kCopyBlockSize = 1024 * 1024;
 
 std::size_t CheckSlotNumber(int slot) {
     if (slot < 0 || slot >= kTableSlotCount) {
@@ -51,9 +51,17 @@ void InstallFields(TableSlot& slot, std::span<const FieldDescriptor> fields) {
     slot.info.fieldCount = static_cast<std::uint8_t>(fields.size());
 }
 
-void ForgetTable(TableSlot& slot) {
+// Closing cannot report: callers that need to know use WriteCollected or UpdateHeader first.
+void CloseFile(TableSlot& slot) {
+    if (slot.Open()) static_cast<void>(SlotWritePending(slot));
+    slot.pending.clear();
+    slot.collecting = false;
     slot.file.reset();
     DropReadAhead(slot);
+}
+
+void ForgetTable(TableSlot& slot) {
+    CloseFile(slot);
     slot.info = TableInfo{};
     slot.header.fill('\0');
     InstallFields(slot, {});
@@ -160,7 +168,9 @@ DbfTable::DbfTable(FileLayer& files, std::function<TableDate()> today)
     for (TableSlot& slot : slots_) ForgetTable(slot);
 }
 
-DbfTable::~DbfTable() = default;
+DbfTable::~DbfTable() {
+    for (TableSlot& slot : slots_) CloseFile(slot);
+}
 
 TableSlot& DbfTable::Slot(int slot) { return slots_[CheckSlotNumber(slot)]; }
 
@@ -175,11 +185,7 @@ TableResult DbfTable::OpenTable(const std::filesystem::path& name, int slot) {
     return Remember(OpenInto(files_, Slot(slot), name));
 }
 
-void DbfTable::CloseTable(int slot) {
-    TableSlot& table = Slot(slot);
-    table.file.reset();
-    DropReadAhead(table);
-}
+void DbfTable::CloseTable(int slot) { CloseFile(Slot(slot)); }
 
 TableResult DbfTable::CreateTable(const std::filesystem::path& name,
                                   const std::filesystem::path& structureFile, int slot) {
@@ -239,10 +245,11 @@ TableResult DbfTable::ReadRecord(int slot, std::int32_t n) {
     if (n < 0 || static_cast<std::uint32_t>(n) >= table.info.recordCount) {
         return Refusal(TableFault::kNoSuchRecord, table.name);
     }
-    std::array<char, kMaxRecordLength> image;
-    const std::span<char> bytes(image.data(), table.info.recordLength);
+    if (TableResult failed = SlotWritePending(table)) return failed;
+    std::span<const char> bytes;
     if (TableResult failed =
-            SlotRead(table, RecordOffset(table.info, static_cast<std::uint64_t>(n)), bytes)) {
+            SlotView(table, RecordOffset(table.info, static_cast<std::uint64_t>(n)),
+                     table.info.recordLength, bytes)) {
         return failed;
     }
     table.deletionFlag = bytes[0];
@@ -261,17 +268,38 @@ TableResult DbfTable::WriteRecord(int slot, std::int32_t n) {
     const std::span<char> bytes(image.data(), table.info.recordLength);
     bytes[0] = table.deletionFlag;
     std::copy_n(table.record.begin(), bytes.size() - 1, bytes.begin() + 1);
-    if (TableResult failed =
-            SlotWrite(table, RecordOffset(table.info, static_cast<std::uint64_t>(n)), bytes)) {
+    const auto number = static_cast<std::uint32_t>(n);
+    TableResult failed = table.collecting
+                             ? SlotCollectRecord(table, number, bytes)
+                             : SlotWrite(table, RecordOffset(table.info, number), bytes);
+    if (failed) {
+        if (!failed->record) failed->record = number;
         return failed;
     }
     table.deletionFlag = ' ';
     return std::nullopt;
 }
 
+void DbfTable::CollectWrites(int slot) { Slot(slot).collecting = true; }
+
+TableResult DbfTable::WriteCollected(int slot) {
+    TableSlot& table = Slot(slot);
+    table.collecting = false;
+    return SlotWritePending(table);
+}
+
+TableResult DbfTable::SyncTable(int slot) {
+    TableSlot& table = Slot(slot);
+    if (!table.Open()) return Refusal(TableFault::kNotOpen, table.name);
+    if (TableResult failed = SlotWritePending(table)) return failed;
+    if (const int error = table.file->Sync()) return SystemError(error, table.name);
+    return std::nullopt;
+}
+
 TableResult DbfTable::UpdateHeader(int slot) {
     TableSlot& table = Slot(slot);
     if (!table.Open()) return Refusal(TableFault::kNotOpen, table.name);
+    if (TableResult failed = SlotWritePending(table)) return failed;
     std::uint64_t size = 0;
     if (const int error = table.file->Size(size)) return SystemError(error, table.name);
     if (const auto fault = CheckRecordsFit(table.info, size)) return Refusal(*fault, table.name);
@@ -293,6 +321,7 @@ TableResult DbfTable::DeleteRecords(int slot, std::int32_t first, std::uint16_t 
         static_cast<std::uint64_t>(first) + count > table.info.recordCount) {
         return std::nullopt;
     }
+    if (TableResult failed = SlotWritePending(table)) return failed;
     const auto kept = static_cast<std::uint64_t>(first);
     const std::uint64_t from = RecordOffset(table.info, kept + count);
     const std::uint64_t to = RecordOffset(table.info, kept);
@@ -302,14 +331,17 @@ TableResult DbfTable::DeleteRecords(int slot, std::int32_t first, std::uint16_t 
     return UpdateHeader(slot);
 }
 
-std::string DbfTable::GetField(int slot, int i) const {
+std::string DbfTable::GetField(int slot, int i) const { return std::string(FieldView(slot, i)); }
+
+std::string_view DbfTable::FieldView(int slot, int i) const {
     const TableSlot& table = Slot(slot);
     CheckFieldNumber(i);
     if (i > table.info.fieldCount) return {};
     const auto index = static_cast<std::size_t>(i - 1);
     const FieldDescriptor& field = table.fields[index];
     return ReadFieldValue(field.type,
-                          std::span(table.record).subspan(table.positions[index], field.length));
+                          std::span(table.record).subspan(table.positions[index], field.length),
+                          table.numberText);
 }
 
 void DbfTable::SetField(int slot, int i, std::string_view value) {
@@ -328,9 +360,12 @@ std::uint8_t DbfTable::CopyTableFile(const std::filesystem::path& source,
     if (const int error = files_.Open(source, FileAccess::kRead, input)) {
         return Remember(SystemError(error, source))->dosCode;
     }
+    // Not flushed: the copy is made at every opening of the payer list, and waiting for the
+    // disk would be most of that time; SyncTable makes it safe before it is relied on.
     TableResult result = ReplaceFile(
         files_, destination,
-        [&](TableFile& output) { return CopyBlocks(*input, output, source, destination); }, source);
+        [&](TableFile& output) { return CopyBlocks(*input, output, source, destination); },
+        {.timeStampFrom = source, .flushToDisk = false});
     input.reset();
     Remember(result);
     return LastTableError();

@@ -41,6 +41,9 @@ struct TableError {
     int errorNumber = 0;       // errno for kSystem, else 0
     std::filesystem::path file;
     std::string reason;
+    // For a failed write of records: the first record that may not be in the file (the one
+    // written, or the first of a block of collected ones, see CollectWrites).
+    std::optional<std::uint32_t> record;
 };
 
 using TableResult = std::optional<TableError>;  // empty on success
@@ -70,7 +73,7 @@ class DbfTable {
 
     DbfTable(const DbfTable&) = delete;
     DbfTable& operator=(const DbfTable&) = delete;
-    ~DbfTable();  // closes both slots
+    ~DbfTable();  // closes both slots, as CloseTable does
 
     // Opens table `name` in `slot` (closing what the slot held) for reading and writing, and
     // decodes its header and field descriptors; the list of descriptors ends at the
@@ -79,8 +82,10 @@ class DbfTable {
     // failure (2, 3, 5, ...; 11 for a refused table); on failure the slot is closed.
     [[nodiscard]] TableResult OpenTable(const std::filesystem::path& name, int slot);
 
-    // Closes the slot's file. Its TableInfo, descriptors and current record keep their
-    // values until the next open or create.
+    // Closes the slot's file, writing the records it still collects first; a failure of that
+    // write cannot be reported here (WriteCollected or UpdateHeader before closing report it).
+    // Its TableInfo, descriptors and current record keep their values until the next open or
+    // create.
     void CloseTable(int slot);
 
     // Writes a new empty table `name` (version 3, today's date, no records) from the field
@@ -113,13 +118,28 @@ class DbfTable {
     // UpdateHeader after an append). Afterwards the flag is a space, so a record written
     // without a read before it gets a space. n past the record count, or an append to a
     // table of 65,535 records, fails with kNoSuchRecord. A failed write may leave the record
-    // partly written on disk.
+    // partly written on disk; its error names the record in `record`, and the flag is kept.
     [[nodiscard]] TableResult WriteRecord(int slot, std::int32_t n);
 
-    // Writes the slot's TableInfo into header bytes 0..11 (bytes 12..31 stay as read), the
-    // header at offset 0, the end-of-file byte 0x1A after the last record, and cuts the file
-    // right after it. A record count above 65,535 or above what the file holds fails with
-    // kTooManyRecords / kRecordsPastEnd before anything is written.
+    // Makes the slot's WriteRecord calls collect records written one after another (n, n + 1,
+    // ...) in memory and write them a large block at a time, for rewriting many records in
+    // one pass. A write failure then surfaces at the WriteRecord that starts the next block,
+    // at WriteCollected, ReadRecord, UpdateHeader or DeleteRecords of the slot, whichever
+    // comes first, and names the first record of the failed block in `record`: it and the
+    // records after it may be missing from the file, the records before it are written.
+    // Collecting ends with WriteCollected or when the slot is closed or opened again.
+    void CollectWrites(int slot);
+
+    // Writes the records the slot collects and ends collecting. Fails as CollectWrites says.
+    [[nodiscard]] TableResult WriteCollected(int slot);
+
+    // Writes the collected records and waits until the slot's file is on the disk.
+    [[nodiscard]] TableResult SyncTable(int slot);
+
+    // Writes the records the slot collects, then the slot's TableInfo into header bytes 0..11
+    // (bytes 12..31 stay as read), the header at offset 0, the end-of-file byte 0x1A after the last
+    // record, and cuts the file right after it. A record count above 65,535 or above what the file
+    // holds fails with kTooManyRecords / kRecordsPastEnd before anything is written.
     [[nodiscard]] TableResult UpdateHeader(int slot);
 
     // Removes records first..first+count-1: the later records move down in large blocks,
@@ -135,6 +155,12 @@ class DbfTable {
     //   L: the first byte; any other type: empty.
     std::string GetField(int slot, int i) const;
 
+    // The same text as GetField without a copy, for readers that only look at it. The view
+    // points into the slot and stays valid until the slot's current record changes
+    // (ReadRecord, SetField, OpenTable, CreateTable) or the next FieldView or GetField of the
+    // slot, which reuse the place of an N field's digits.
+    std::string_view FieldView(int slot, int i) const;
+
     // Stores `value` into field i of the current record (length L):
     //   C: left-aligned, cut to L, the rest NUL;   D, L: left-aligned, cut to L, the rest spaces;
     //   N: only the part before the first space, right-aligned in spaces (a longer value keeps
@@ -143,7 +169,9 @@ class DbfTable {
 
     // Copies file `source` to `destination` (replacing it) with the source's length and
     // modification time stamp. The copy is written beside the destination and renamed over
-    // it only when whole, so a failure leaves any old destination untouched. Returns 0 or
+    // it only when whole, so a failure leaves any old destination untouched. It is not
+    // waited for on the disk: the system writes it out shortly after; a caller about to
+    // change the source from the copy opens the copy and calls SyncTable first. Returns 0 or
     // the DOS code of the failure, also kept in LastTableError; LastTableFailure has the
     // whole error.
     std::uint8_t CopyTableFile(const std::filesystem::path& source,

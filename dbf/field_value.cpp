@@ -2,24 +2,23 @@
 
 #include <algorithm>
 
-#include "dbf/table_info.h"
-
 namespace pko {
 
-std::string ReadFieldValue(char type, std::span<const char> field) {
+std::string_view ReadFieldValue(char type, std::span<const char> field,
+                                std::span<char, kMaxFieldText> digits) {
     const std::string_view bytes(field.data(), std::min(field.size(), kMaxFieldText));
     switch (type) {
         case 'C':
         case 'D':
-            return std::string(bytes.substr(0, bytes.find('\0')));
+            return bytes.substr(0, bytes.find('\0'));
         case 'N': {
-            std::string digits;
-            std::copy_if(bytes.begin(), bytes.end(), std::back_inserter(digits),
-                         [](char c) { return (c >= '0' && c <= '9') || c == '.'; });
-            return digits;
+            const auto end = std::copy_if(bytes.begin(), bytes.end(), digits.begin(), [](char c) {
+                return (c >= '0' && c <= '9') || c == '.';
+            });
+            return std::string_view(digits.data(), static_cast<std::size_t>(end - digits.begin()));
         }
         case 'L':
-            return std::string(bytes.substr(0, 1));
+            return bytes.substr(0, 1);
         default:
             return {};
     }

@@ -10,16 +10,18 @@ namespace {
 TableResult WriteTemporary(FileLayer& files, const std::filesystem::path& name,
                            const std::filesystem::path& temporary,
                            const std::function<TableResult(TableFile&)>& write,
-                           const std::filesystem::path& timeStampFrom) {
+                           const ReplaceOptions& options) {
     std::unique_ptr<TableFile> file;
     if (const int error = files.Open(temporary, FileAccess::kCreate, file)) {
         return SystemError(error, name);
     }
     if (TableResult failed = write(*file)) return failed;
-    if (const int error = file->Sync()) return SystemError(error, name);
+    if (options.flushToDisk) {
+        if (const int error = file->Sync()) return SystemError(error, name);
+    }
     file.reset();
-    if (!timeStampFrom.empty()) {
-        if (const int error = files.CopyTimeStamp(timeStampFrom, temporary)) {
+    if (!options.timeStampFrom.empty()) {
+        if (const int error = files.CopyTimeStamp(options.timeStampFrom, temporary)) {
             return SystemError(error, name);
         }
     }
@@ -31,10 +33,10 @@ TableResult WriteTemporary(FileLayer& files, const std::filesystem::path& name,
 
 TableResult ReplaceFile(FileLayer& files, const std::filesystem::path& name,
                         const std::function<TableResult(TableFile&)>& write,
-                        const std::filesystem::path& timeStampFrom) {
+                        const ReplaceOptions& options) {
     std::filesystem::path temporary = name;
     temporary += ".new";
-    TableResult failed = WriteTemporary(files, name, temporary, write, timeStampFrom);
+    TableResult failed = WriteTemporary(files, name, temporary, write, options);
     if (failed) files.Remove(temporary);
     return failed;
 }

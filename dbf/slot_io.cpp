@@ -5,12 +5,14 @@
 #include <vector>
 
 #include "dbf/table_error.h"
+#include "dbf/table_header.h"
 
 namespace pko {
 namespace {
 
 constexpr std::size_t kReadAheadSize = 256 * 1024;
 constexpr std::size_t kMoveBlockSize = 1024 * 1024;
+constexpr std::size_t kWriteBlockSize = 1024 * 1024;
 
 bool InReadAhead(const TableSlot& slot, std::uint64_t offset, std::size_t length) {
     return offset >= slot.cacheStart && offset + length <= slot.cacheStart + slot.cacheLength;
@@ -27,17 +29,18 @@ TableResult ReadExactly(TableSlot& slot, std::uint64_t offset, std::span<char> i
 
 void DropReadAhead(TableSlot& slot) { slot.cacheLength = 0; }
 
-TableResult SlotRead(TableSlot& slot, std::uint64_t offset, std::span<char> into) {
-    if (!InReadAhead(slot, offset, into.size())) {
+TableResult SlotView(TableSlot& slot, std::uint64_t offset, std::size_t length,
+                     std::span<const char>& view) {
+    if (!InReadAhead(slot, offset, length)) {
         DropReadAhead(slot);
-        slot.cache.resize(std::max(kReadAheadSize, into.size()));
+        slot.cache.resize(std::max(kReadAheadSize, length));
         std::size_t got = 0;
         if (TableResult failed = ReadExactly(slot, offset, slot.cache, got)) return failed;
         slot.cacheStart = offset;
         slot.cacheLength = got;
-        if (got < into.size()) return Refusal(TableFault::kRecordsPastEnd, slot.name);
+        if (got < length) return Refusal(TableFault::kRecordsPastEnd, slot.name);
     }
-    std::memcpy(into.data(), slot.cache.data() + (offset - slot.cacheStart), into.size());
+    view = std::span<const char>(slot.cache).subspan(offset - slot.cacheStart, length);
     return std::nullopt;
 }
 
@@ -57,6 +60,30 @@ TableResult SlotWrite(TableSlot& slot, std::uint64_t offset, std::span<const cha
                     end - start);
     }
     return std::nullopt;
+}
+
+TableResult SlotCollectRecord(TableSlot& slot, std::uint32_t n, std::span<const char> image) {
+    if (!slot.pending.empty()) {
+        const std::size_t count = slot.pending.size() / image.size();
+        const bool follows = n == slot.pendingFirst + count;
+        if (!follows || slot.pending.size() + image.size() > kWriteBlockSize) {
+            if (TableResult failed = SlotWritePending(slot)) return failed;
+        }
+    }
+    if (slot.pending.empty()) {
+        slot.pending.reserve(std::max(kWriteBlockSize, image.size()));
+        slot.pendingFirst = n;
+    }
+    slot.pending.insert(slot.pending.end(), image.begin(), image.end());
+    return std::nullopt;
+}
+
+TableResult SlotWritePending(TableSlot& slot) {
+    if (slot.pending.empty()) return std::nullopt;
+    TableResult result = SlotWrite(slot, RecordOffset(slot.info, slot.pendingFirst), slot.pending);
+    if (result) result->record = slot.pendingFirst;
+    slot.pending.clear();
+    return result;
 }
 
 TableResult SlotTruncate(TableSlot& slot, std::uint64_t size) {

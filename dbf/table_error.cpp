@@ -88,13 +88,17 @@ std::uint8_t DosErrorCode(int errorNumber) { return DosErrorFor(errorNumber).cod
 TableError SystemError(int errorNumber, const std::filesystem::path& file) {
     const DosError dos = DosErrorFor(errorNumber);
     return TableError{
-        TableFault::kSystem, dos.code, errorNumber, file,
-        dos.reason ? std::string(dos.reason) : std::generic_category().message(errorNumber)};
+        TableFault::kSystem,
+        dos.code,
+        errorNumber,
+        file,
+        dos.reason ? std::string(dos.reason) : std::generic_category().message(errorNumber),
+        std::nullopt};
 }
 
 TableError Refusal(TableFault fault, const std::filesystem::path& file) {
     const DosError dos = DosErrorFor(fault);
-    return TableError{fault, dos.code, 0, file, dos.reason};
+    return TableError{fault, dos.code, 0, file, dos.reason, std::nullopt};
 }
 
 }  // namespace pko

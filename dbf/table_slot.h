@@ -22,12 +22,21 @@ struct TableSlot {
     std::array<std::uint16_t, kMaxFields> positions{};  // field offsets in `record`
     std::array<char, kMaxRecordLength> record{};        // the fields, without the flag
     char deletionFlag = ' ';
+    // Where the digits of an N field are gathered for FieldView.
+    mutable std::array<char, kMaxFieldText> numberText{};
 
     // Read-ahead of whole blocks, so listing a table takes few reads. `cacheStart` is the
     // file offset of cache[0]; the cache is kept equal to the file by every write.
     std::vector<char> cache;
     std::uint64_t cacheStart = 0;
     std::size_t cacheLength = 0;
+
+    // Write-behind of records written in sequence while `collecting` (CollectWrites): the
+    // images of records pendingFirst, pendingFirst + 1, ... one after another, not yet in the
+    // file.
+    bool collecting = false;
+    std::vector<char> pending;
+    std::uint32_t pendingFirst = 0;
 
     bool Open() const { return file != nullptr; }
 };

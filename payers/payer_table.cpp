@@ -42,7 +42,8 @@ PayerResult CreatePayerTable(DbfTable& table) {
 
 // Writes the records of the backup in slot 1 into the table in slot 0, field by field.
 // Records that this would not change are left alone: a table cleaned at the last opening
-// then costs no writes.
+// then costs no writes. Before the first record is changed the backup is made sure to be on
+// the disk, so the table can be restored from it whatever happens to the rewrite.
 TableResult CopyBackRecords(DbfTable& table) {
     const std::uint32_t count = table.Info(kBackupSlot).recordCount;
     const int fieldCount = table.Info(kBackupSlot).fieldCount;
@@ -52,14 +53,19 @@ TableResult CopyBackRecords(DbfTable& table) {
         dirty.emplace(count);
         std::iota(dirty->begin(), dirty->end(), 0u);
     }
+    if (!dirty->empty()) {
+        if (auto error = table.SyncTable(kBackupSlot)) return error;
+    }
+    table.CollectWrites(kTableSlot);
     for (const std::uint32_t j : *dirty) {
         const auto n = static_cast<std::int32_t>(j);
         if (auto error = table.ReadRecord(kBackupSlot, n)) return error;
         for (int i = 1; i <= fieldCount; ++i) {
-            table.SetField(kTableSlot, i, table.GetField(kBackupSlot, i));
+            table.SetField(kTableSlot, i, table.FieldView(kBackupSlot, i));
         }
         if (auto error = table.WriteRecord(kTableSlot, n)) return error;
     }
+    if (auto error = table.WriteCollected(kTableSlot)) return error;
     table.SetRecordCount(kTableSlot, count);
     return table.UpdateHeader(kTableSlot);
 }
@@ -92,7 +98,11 @@ PayerResult OpenExistingTable(DbfTable& table) {
 }  // namespace
 
 std::string TableMessage(const TableError& error) {
-    return "«" + error.file.generic_string() + "»: " + error.reason + ".";
+    std::string message = "«" + error.file.generic_string() + "»: " + error.reason + ".";
+    if (error.record) {
+        message += " Запись прервалась на плательщике № " + std::to_string(*error.record + 1) + ".";
+    }
+    return message;
 }
 
 PayerResult PreparePayerTable(DbfTable& table) {
@@ -132,7 +142,7 @@ PayerResult PayerBuffersToRecord(DbfTable& table, const PayerRecord& payer) {
 }
 
 std::string CurrentPayerName(const DbfTable& table, int slot) {
-    return OemToAnsiText(table.GetField(slot, 1));
+    return OemToAnsiText(table.FieldView(slot, 1));
 }
 
 }  // namespace pko

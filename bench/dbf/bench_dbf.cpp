@@ -84,7 +84,7 @@ void BM_ListPayerNames(benchmark::State& state) {
         names.reserve(table.Info(0).recordCount);
         for (std::uint32_t k = 0; k < table.Info(0).recordCount; ++k) {
             Check(table.ReadRecord(0, static_cast<std::int32_t>(k)));
-            names.push_back(OemToAnsiText(table.GetField(0, 1)));
+            names.push_back(OemToAnsiText(table.FieldView(0, 1)));
         }
         table.CloseTable(0);
         benchmark::DoNotOptimize(names.data());
@@ -126,8 +126,8 @@ void BM_AppendPayer(benchmark::State& state) {
 }
 BENCHMARK(BM_AppendPayer)->Unit(benchmark::kMicrosecond);
 
-// What each opening of the payer list does first: the backup copy, then every record written
-// back from it field by field.
+// What an opening of the payer list does first when every record needs cleaning: the backup
+// copy, made sure to be on the disk, then every record written back from it field by field.
 void BM_BackupAndRebuild(benchmark::State& state) {
     DbfTable table;
     const fs::path backup = Tables().Scratch().replace_filename("backup.dbf");
@@ -135,14 +135,17 @@ void BM_BackupAndRebuild(benchmark::State& state) {
         if (table.CopyTableFile(Tables().Full(), backup) != 0) throw std::runtime_error("copy");
         Check(table.OpenTable(Tables().Full(), 0));
         Check(table.OpenTable(backup, 1));
+        Check(table.SyncTable(1));
         const std::uint32_t count = table.Info(1).recordCount;
+        table.CollectWrites(0);
         for (std::uint32_t k = 0; k < count; ++k) {
             Check(table.ReadRecord(1, static_cast<std::int32_t>(k)));
             for (int i = 1; i <= table.Info(1).fieldCount; ++i) {
-                table.SetField(0, i, table.GetField(1, i));
+                table.SetField(0, i, table.FieldView(1, i));
             }
             Check(table.WriteRecord(0, static_cast<std::int32_t>(k)));
         }
+        Check(table.WriteCollected(0));
         table.SetRecordCount(0, count);
         Check(table.UpdateHeader(0));
         table.CloseTable(1);
