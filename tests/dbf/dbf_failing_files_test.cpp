@@ -111,5 +111,45 @@ TEST(FailingFilesTest, FailedWritesInsideATableAreReported) {
     EXPECT_EQ(bytes.substr(bytes.size() - 5), "*BBBB");
 }
 
+// A disk that fills up while collected records are written: the failure is reported, names
+// a record at or before the first one that did not reach the file, every record before it is
+// written, and the table still opens with its old header.
+TEST(FailingFilesTest, FailedCollectedWritesNameTheirFirstRecord) {
+    constexpr std::int32_t kCount = 2500;
+    constexpr std::uint64_t kRecordLength = 1000;
+    for (const std::uint64_t budget :
+         {std::uint64_t{0}, 1500 * kRecordLength + 10, (kCount - 1) * kRecordLength}) {
+        SCOPED_TRACE(budget);
+        const std::string original = test::ThousandByteRecords(kCount);
+        WriteFileBytes("t.dbf", original);
+        test::FailingFiles files(budget);
+        DbfTable table(files);
+        ASSERT_EQ(table.OpenTable("t.dbf", 0), std::nullopt);
+        table.CollectWrites(0);
+        TableResult failed;
+        for (std::int32_t k = 0; k < kCount && !failed; ++k) {
+            table.SetField(0, 1, "new " + std::to_string(k));
+            failed = table.WriteRecord(0, k);
+        }
+        if (!failed) failed = table.WriteCollected(0);
+        ASSERT_TRUE(failed.has_value());
+        EXPECT_EQ(failed->errorNumber, EIO);
+        EXPECT_EQ(failed->file, "t.dbf");
+        ASSERT_TRUE(failed->record.has_value());
+        const std::uint32_t first = *failed->record;
+        EXPECT_LE(first, budget / kRecordLength);
+        table.CloseTable(0);
+
+        DbfTable reader;
+        ASSERT_EQ(reader.OpenTable("t.dbf", 0), std::nullopt);
+        EXPECT_EQ(reader.Info(0).recordCount, static_cast<std::uint32_t>(kCount));
+        for (std::uint32_t k = 0; k < first; ++k) {
+            ASSERT_EQ(reader.ReadRecord(0, static_cast<std::int32_t>(k)), std::nullopt);
+            ASSERT_EQ(reader.GetField(0, 1), "new " + std::to_string(k));
+        }
+        EXPECT_EQ(ReadFileBytes("t.dbf").size(), original.size());
+    }
+}
+
 }  // namespace
 }  // namespace pko

@@ -57,6 +57,7 @@ TEST_F(FieldsTest, StoresEachTypeAsItsFieldHoldsIt) {
         SCOPED_TRACE(c.value);
         table_.SetField(0, c.field, c.value);
         EXPECT_EQ(table_.GetField(0, c.field), c.read);
+        EXPECT_EQ(table_.FieldView(0, c.field), c.read);
         EXPECT_EQ(StoredField(c.field), c.stored);
     }
 }
@@ -70,6 +71,7 @@ TEST(NumberFieldTest, ReturnsOnlyDigitsAndPoints) {
     ASSERT_EQ(table.OpenTable("number.dbf", 0), std::nullopt);
     ASSERT_EQ(table.ReadRecord(0, 0), std::nullopt);
     EXPECT_EQ(table.GetField(0, 1), "12.50");
+    EXPECT_EQ(table.FieldView(0, 1), "12.50");
 }
 
 TEST_F(FieldsTest, FieldNumbersPastTheTableReadEmptyAndAreNotWritten) {

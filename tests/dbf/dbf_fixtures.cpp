@@ -31,6 +31,17 @@ void PutNumber(std::string& bytes, std::size_t at, std::uint32_t value, std::siz
     }
 }
 
+std::string ThousandByteRecords(std::uint32_t count) {
+    TableImage image;
+    image.fields = {{"NAME", 'C', 255}, {"MORE", 'C', 255}, {"REST", 'C', 255}, {"TAIL", 'C', 234}};
+    for (std::uint32_t k = 0; k < count; ++k) {
+        std::string record = (k % 7 == 0 ? "*old " : " old ") + std::to_string(k);
+        record.resize(image.RecordLength(), '\0');
+        image.records.push_back(std::move(record));
+    }
+    return image.Bytes();
+}
+
 std::uint16_t TableImage::HeaderLength() const {
     return static_cast<std::uint16_t>(kHeaderSize + kDescriptorSize * fields.size() + 1);
 }

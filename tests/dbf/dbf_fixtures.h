@@ -35,6 +35,10 @@ struct TableImage {
     std::uint16_t RecordLength() const;
 };
 
+// A table of `count` records of 1000 bytes (four C fields), so a few thousand make several
+// megabytes: field 1 of record k holds "old k", every seventh record has the flag "*".
+std::string ThousandByteRecords(std::uint32_t count);
+
 // Overwrites the little-endian number of `size` bytes at `at`.
 void PutNumber(std::string& bytes, std::size_t at, std::uint32_t value, std::size_t size);
 

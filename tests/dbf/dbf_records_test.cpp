@@ -164,6 +164,72 @@ TEST_F(RecordsTest, ReadAheadFollowsWrites) {
     EXPECT_EQ(table_.GetField(0, 1), "999");
 }
 
+// Rewrites most of a table of several megabytes: a long run of records over the write
+// blocks, reads of records still collected, a gap, records read before they are written, an
+// append.
+void RewriteMostRecords(DbfTable& table, bool collect) {
+    ASSERT_EQ(table.OpenTable("t.dbf", 0), std::nullopt);
+    if (collect) table.CollectWrites(0);
+    for (std::int32_t k = 0; k < 2000; ++k) {
+        table.SetField(0, 1, "new " + std::to_string(k));
+        ASSERT_EQ(table.WriteRecord(0, k), std::nullopt);
+    }
+    ASSERT_EQ(table.ReadRecord(0, 1999), std::nullopt);
+    EXPECT_EQ(table.GetField(0, 1), "new 1999");
+    for (std::int32_t k = 2200; k < 2500; ++k) {
+        ASSERT_EQ(table.ReadRecord(0, k), std::nullopt);
+        table.SetField(0, 2, "more " + std::to_string(k));
+        ASSERT_EQ(table.WriteRecord(0, k), std::nullopt);
+    }
+    table.SetField(0, 1, "appended");
+    ASSERT_EQ(table.WriteRecord(0, 2500), std::nullopt);
+    table.SetRecordCount(0, 2501);
+    ASSERT_EQ(table.UpdateHeader(0), std::nullopt);
+    if (collect) {
+        ASSERT_EQ(table.WriteCollected(0), std::nullopt);
+    }
+    table.CloseTable(0);
+}
+
+TEST(CollectWritesTest, LeavesTheSameFileAsWritingEachRecord) {
+    const std::string original = test::ThousandByteRecords(2500);
+    WriteFileBytes("t.dbf", original);
+    DbfTable single;
+    RewriteMostRecords(single, false);
+    const std::string expected = ReadFileBytes("t.dbf");
+
+    WriteFileBytes("t.dbf", original);
+    DbfTable collecting;
+    RewriteMostRecords(collecting, true);
+    const std::string bytes = ReadFileBytes("t.dbf");
+    ASSERT_EQ(bytes.size(), expected.size());
+    EXPECT_TRUE(bytes == expected);
+
+    ASSERT_EQ(collecting.OpenTable("t.dbf", 0), std::nullopt);
+    const std::vector<std::string> names = ListField1(collecting);
+    ASSERT_EQ(names.size(), 2501u);
+    EXPECT_EQ(names[1048], "new 1048");
+    EXPECT_EQ(names[2100], "old 2100");
+    EXPECT_EQ(names[2401], "old 2401");
+    EXPECT_EQ(names[2500], "appended");
+}
+
+// Collected records are written when the slot is closed without WriteCollected, so nothing
+// accepted is lost.
+TEST(CollectWritesTest, ClosingWritesWhatIsCollected) {
+    WriteFileBytes("t.dbf", test::ThousandByteRecords(3));
+    {
+        DbfTable table;
+        ASSERT_EQ(table.OpenTable("t.dbf", 0), std::nullopt);
+        table.CollectWrites(0);
+        table.SetField(0, 1, "kept");
+        ASSERT_EQ(table.WriteRecord(0, 2), std::nullopt);
+    }
+    DbfTable reader;
+    ASSERT_EQ(reader.OpenTable("t.dbf", 0), std::nullopt);
+    EXPECT_EQ(ListField1(reader), (std::vector<std::string>{"old 0", "old 1", "kept"}));
+}
+
 TEST(CopyTableFileTest, CopiesBytesAndTimeStampAndReportsMissingFiles) {
     WriteFileBytes("source.dbf", std::string(300000, 'x') + "end");
     WriteFileBytes("copy.dbf", std::string(400000, 'y'));

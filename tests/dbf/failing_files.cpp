@@ -24,7 +24,10 @@ class FailingFile final : public TableFile {
     }
     int Size(std::uint64_t& size) override { return file_->Size(size); }
     int Truncate(std::uint64_t size) override { return file_->Truncate(size); }
-    int Sync() override { return file_->Sync(); }
+    int Sync() override {
+        ++layer_.syncs_;
+        return file_->Sync();
+    }
 
   private:
     std::unique_ptr<TableFile> file_;

@@ -27,11 +27,14 @@ class FailingFiles final : public FileLayer {
     void SetBudget(std::uint64_t budget) { budget_ = budget; }
     // Writes went past the budget at least once.
     bool Failed() const { return failed_; }
+    // How many times a file was flushed to the disk.
+    int Syncs() const { return syncs_; }
 
   private:
     friend class FailingFile;
     std::uint64_t budget_;
     bool failed_ = false;
+    int syncs_ = 0;
 };
 
 }  // namespace pko::test

@@ -7,6 +7,7 @@
 #include "dbf/dbf_table.h"
 #include "file_bytes.h"
 #include "payer_fixture.h"
+#include "tests/dbf/failing_files.h"
 #include "text/code_pages.h"
 
 namespace pko {
@@ -97,6 +98,32 @@ TEST_F(PreparePayerTableTest, RewriteCleansRecordsAfterCleanOnesAndCutsTrailingB
     ASSERT_FALSE(PreparePayerTable(table));
     table.CloseTable(0);
     EXPECT_EQ(ReadFileBytes(kPayerTableName), clean);
+}
+
+// The disk fills up right after the backup: the backup was flushed to the disk before the
+// rewrite began, the rewrite reports the payer it stopped at and points to the backup, which
+// holds the table as it was; the table still opens.
+TEST_F(PreparePayerTableTest, FailedRewriteNamesThePayerAndKeepsTheBackup) {
+    test::AppendPayers({test::SamplePayer("Альфа"), test::SamplePayer("Бета"),
+                        test::SamplePayer("Гамма"), test::SamplePayer("Дельта")});
+    std::string dirty = ReadFileBytes(kPayerTableName);
+    dirty[354 + 2 * 608] = '*';
+    WriteFileBytes(kPayerTableName, dirty);
+
+    test::FailingFiles files(dirty.size());
+    DbfTable failing(files);
+    const PayerResult result = PreparePayerTable(failing);
+    ASSERT_TRUE(result);
+    EXPECT_TRUE(files.Failed());
+    EXPECT_EQ(files.Syncs(), 1);
+    EXPECT_NE(result->find("~yb_clt.dbf"), std::string::npos) << *result;
+    EXPECT_NE(result->find("№ 3."), std::string::npos) << *result;
+    EXPECT_FALSE(failing.IsOpen(0));
+    EXPECT_EQ(ReadFileBytes(kPayerBackupName), dirty);
+
+    DbfTable table;
+    ASSERT_FALSE(PreparePayerTable(table));
+    EXPECT_EQ(table.Info(0).recordCount, 4u);
 }
 
 TEST_F(PreparePayerTableTest, FailuresNameTheFileAndTouchNoTable) {
