@@ -55,6 +55,7 @@ void InstallFields(TableSlot& slot, std::span<const FieldDescriptor> fields) {
 void CloseFile(TableSlot& slot) {
     if (slot.Open()) static_cast<void>(SlotWritePending(slot));
     slot.pending.clear();
+    slot.pending.shrink_to_fit();
     slot.collecting = false;
     slot.file.reset();
     DropReadAhead(slot);
@@ -285,7 +286,9 @@ void DbfTable::CollectWrites(int slot) { Slot(slot).collecting = true; }
 TableResult DbfTable::WriteCollected(int slot) {
     TableSlot& table = Slot(slot);
     table.collecting = false;
-    return SlotWritePending(table);
+    TableResult result = SlotWritePending(table);
+    table.pending.shrink_to_fit();  // the block is a megabyte
+    return result;
 }
 
 TableResult DbfTable::SyncTable(int slot) {

@@ -124,8 +124,8 @@ class DbfTable {
     // Makes the slot's WriteRecord calls collect records written one after another (n, n + 1,
     // ...) in memory and write them a large block at a time, for rewriting many records in
     // one pass. A write failure then surfaces at the WriteRecord that starts the next block,
-    // at WriteCollected, ReadRecord, UpdateHeader or DeleteRecords of the slot, whichever
-    // comes first, and names the first record of the failed block in `record`: it and the
+    // at WriteCollected, SyncTable, ReadRecord, UpdateHeader or DeleteRecords of the slot,
+    // whichever comes first, and names the first record of the failed block in `record`: it and the
     // records after it may be missing from the file, the records before it are written.
     // Collecting ends with WriteCollected or when the slot is closed or opened again.
     void CollectWrites(int slot);
