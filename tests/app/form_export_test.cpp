@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 
 #include "sample_order.h"
@@ -80,12 +81,21 @@ std::vector<PdfWord> PdfWords(const QString& pdf) {
     return words;
 }
 
-std::optional<PdfWord> FindWord(const std::vector<PdfWord>& words, const QString& text,
-                                int nth = 0) {
+// The occurrence of `text` nearest to (x, y): a word such as a payer's name stands on the
+// main part and on the receipt, and pdftotext's reading order depends on the fonts at hand.
+std::optional<PdfWord> NearestWord(const std::vector<PdfWord>& words, const QString& text, double x,
+                                   double y) {
+    std::optional<PdfWord> nearest;
+    double nearestDistance = 0;
     for (const PdfWord& word : words) {
-        if (word.text == text && nth-- == 0) return word;
+        if (word.text != text) continue;
+        const double distance = std::hypot(word.xMin - x, word.yMin - y);
+        if (!nearest || distance < nearestDistance) {
+            nearest = word;
+            nearestDistance = distance;
+        }
     }
-    return std::nullopt;
+    return nearest;
 }
 
 TEST(PdfExport, PlacesCaptionsAndValuesAtTheirPaperPositions) {
@@ -108,7 +118,7 @@ TEST(PdfExport, PlacesCaptionsAndValuesAtTheirPaperPositions) {
         {"1250.50", 10 + 495 * 0.48, 10 + 395 * 0.48},  // amountText
     };
     for (const Placed& place : expected) {
-        const auto word = FindWord(words, QString::fromUtf8(place.text));
+        const auto word = NearestWord(words, QString::fromUtf8(place.text), place.x, place.y);
         ASSERT_TRUE(word) << place.text;
         EXPECT_NEAR(word->xMin, place.x, 1.5) << place.text;
         EXPECT_NEAR(word->yMin, place.y, 3.0) << place.text;
