@@ -3,9 +3,9 @@
 namespace pko {
 
 LogFont MakeTextGroupFont(TextGroup group, const FormScale& scale, std::int32_t settingWeight) {
-    const TextGroupFont& spec = kTextGroupFonts[static_cast<std::size_t>(group)];
-    LogFont font = MakeFormFont(spec.cellHeight, spec.charWidth, scale);
-    switch (spec.weight) {
+    const TextGroupFont& groupFont = kTextGroupFonts[static_cast<std::size_t>(group)];
+    LogFont font = MakeFormFont(groupFont.cellHeight, groupFont.charWidth, scale);
+    switch (groupFont.weight) {
         case GroupWeight::kDefault:
             break;
         case GroupWeight::kTitle:
@@ -15,7 +15,7 @@ LogFont MakeTextGroupFont(TextGroup group, const FormScale& scale, std::int32_t 
             font.weight = settingWeight;
             break;
     }
-    font.escapement = spec.escapement;
+    font.escapement = groupFont.escapement;
     return font;
 }
 
