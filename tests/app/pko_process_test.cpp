@@ -152,6 +152,15 @@ TEST(Launcher, CommandsThatDrawNothingLoadNeitherQtNorThePrintSystem) {
         << drawing.join(' ').toStdString();
 }
 
+TEST(Launcher, ExportsLoadNoPrintSystemLibrary) {
+    ASSERT_FALSE(WriteOrderFile("good.zet", test::SampleOrder()));
+    for (const char* option : {"--export-pdf", "--export-png"}) {
+        const QStringList libraries = LoadedLibraries({option, "out", "good.zet"}, 0);
+        EXPECT_TRUE(LoadsAny(libraries, "libQt6Gui")) << option;
+        EXPECT_FALSE(LoadsAny(libraries, "libcups")) << option << libraries.join(' ').toStdString();
+    }
+}
+
 TEST(Launcher, FindsTheWindowLibraryWhereTheInstallPutsItOrSaysItIsMissing) {
     namespace fs = std::filesystem;
     const fs::path built = PKO_BINARY;
