@@ -1,5 +1,5 @@
 // Whole-process timings: `pko --export-pdf` of a filled-in order from start to exit, and, as
-// the yardstick, an office suite turning a one-page document into PDF.
+// the yardstick, an office suite turning a one-page document into PDF; `pko --version`.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -35,6 +35,15 @@ void BM_ExportPdfProcess(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ExportPdfProcess)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+// A program that loads nothing it does not use starts and ends in about a millisecond.
+void BM_VersionProcess(benchmark::State& state) {
+    const std::vector<std::string> command = {PKO_BINARY, "--version"};
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(pko::bench::RunToExit(command));
+    }
+}
+BENCHMARK(BM_VersionProcess)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 
 void BM_OfficeConvertToPdf(benchmark::State& state) {
     if (!pko::bench::ProgramExists("libreoffice")) {
