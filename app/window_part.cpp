@@ -10,6 +10,7 @@
 #include "app/app_appearance.h"
 #include "app/order_application.h"
 #include "app/start_order.h"
+#include "form/export_fonts.h"
 #include "form/form_export.h"
 
 namespace pko {
@@ -41,6 +42,7 @@ int RunWindow(const WindowPartCall& call) {
 int RunExport(const WindowPartCall& call, Export write) {
     // The exports draw into files only, so they need no display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    UseOnlyTheBlanksFonts();
     int argc = call.argc;
     QApplication application(argc, call.argv);
     const std::vector<std::string>& operands = *call.operands;

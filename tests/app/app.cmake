@@ -6,7 +6,7 @@ pko_add_test(NAME app_window_tests
 
 # The real pko binary: the command line and the termination signals.
 pko_add_test(NAME app_process_tests
-    SOURCES pko_process_test.cpp
+    SOURCES pko_process_test.cpp page_raster.cpp
     LIBS app_qt pko_sample_order
     QT)
 target_compile_definitions(app_process_tests PRIVATE PKO_BINARY="$<TARGET_FILE:pko>"

@@ -18,6 +18,7 @@
 #include "file_bytes.h"
 #include "form/form_export.h"
 #include "order/order_files.h"
+#include "page_raster.h"
 #include "sample_order.h"
 
 namespace pko {
@@ -93,6 +94,20 @@ TEST(CommandLine, PngExportOfTheStartOrderIsTheWindowsPicture) {
     ASSERT_EQ(written.size(), QSize(1154, 792));
     EXPECT_EQ(written.convertToFormat(QImage::Format_RGB32),
               RenderScreenForm(LoadStartOrder(std::nullopt).record, FormAppearance{1, 1, kBlack}));
+}
+
+// The exports set the font system up with the blank's faces only; this process has the whole
+// system's fonts, as the window has.
+TEST(CommandLine, PdfExportDrawsThePageAsWithTheSystemsFonts) {
+    ASSERT_FALSE(WriteOrderFile("good.zet", test::SampleOrder()));
+    ASSERT_EQ(RunPko({"--export-pdf", "process.pdf", "good.zet"}).exitCode, 0);
+    ASSERT_FALSE(ExportPdf("here.pdf", test::SampleOrder(), FormAppearance{1, 1, kBlack}));
+    QString error;
+    const QImage process = test::RasterizePage("process.pdf", 1, 150, error);
+    ASSERT_FALSE(process.isNull()) << error.toStdString();
+    const QImage here = test::RasterizePage("here.pdf", 1, 150, error);
+    ASSERT_FALSE(here.isNull()) << error.toStdString();
+    EXPECT_TRUE(process == here);
 }
 
 // The shared objects the dynamic loader maps into a run of pko, by file name, as it reports
