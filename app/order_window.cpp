@@ -34,9 +34,7 @@ const OrderWindow::Command OrderWindow::kCommands[] = {
 };
 
 OrderWindow::OrderWindow(const OrderRecord& startOrder, const AppearanceSettings& appearance)
-    : record_(startOrder),
-      formAppearance_(ToFormAppearance(appearance)),
-      printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
+    : record_(startOrder), formAppearance_(ToFormAppearance(appearance)) {
     InitResources();
     SetUpWindow();
     SetUpMenu();
@@ -87,15 +85,20 @@ void OrderWindow::StoreEditorText() {
 
 void OrderWindow::RepaintForm() { view_->viewport()->update(); }
 
+QPrinter& OrderWindow::Printer() const {
+    if (!printer_) printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *printer_;
+}
+
 void OrderWindow::Print() {
     StoreEditorText();
-    QPrintDialog dialog(printer_.get(), this);
+    QPrintDialog dialog(&Printer(), this);
     dialog.setMinMax(1, OrderPrintout::kPageCount);
     if (dialog.exec() == QDialog::Accepted) {
-        if (const auto failure = OrderPrintout(record_, formAppearance_).Print(*printer_)) {
+        if (const auto failure = OrderPrintout(record_, formAppearance_).Print(Printer())) {
             QMessageBox::warning(this, QString::fromUtf16(OrderPrintout::kTitle),
                                  QStringLiteral("Не удалось напечатать ордер на принтере «%1»: %2")
-                                     .arg(printer_->printerName(), *failure));
+                                     .arg(Printer().printerName(), *failure));
         }
     }
     RepaintForm();
@@ -104,7 +107,7 @@ void OrderWindow::Print() {
 void OrderWindow::PreviewPrint() {
     StoreEditorText();
     const OrderPrintout printout(record_, formAppearance_);
-    QPrintPreviewDialog dialog(printer_.get(), this);
+    QPrintPreviewDialog dialog(&Printer(), this);
     connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
             [&printout](QPrinter* printer) { printout.Print(*printer); });
     dialog.exec();
@@ -124,7 +127,7 @@ void OrderWindow::ExportPdfFile() {
 
 void OrderWindow::SetUpPrinter() {
     // A print dialog that only chooses: the choice stays with the printer for later prints.
-    QPrintDialog dialog(printer_.get(), this);
+    QPrintDialog dialog(&Printer(), this);
     dialog.setWindowTitle(QStringLiteral("Настроить принтер"));
     dialog.setMinMax(1, OrderPrintout::kPageCount);
     dialog.exec();

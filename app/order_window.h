@@ -35,7 +35,8 @@ class OrderWindow final : public QMainWindow {
 
     const OrderRecord& Record() const { return record_; }
     FormView& View() const { return *view_; }
-    QPrinter& Printer() const { return *printer_; }
+    // Made on first use: a printer loads the print system's libraries.
+    QPrinter& Printer() const;
 
   private:
     struct Command {
@@ -61,7 +62,7 @@ class OrderWindow final : public QMainWindow {
     OrderRecord record_;
     FormAppearance formAppearance_;
     FormView* view_ = nullptr;
-    std::unique_ptr<QPrinter> printer_;
+    mutable std::unique_ptr<QPrinter> printer_;
 };
 
 }  // namespace pko

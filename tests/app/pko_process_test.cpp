@@ -214,6 +214,26 @@ bool CatchesSigterm(qint64 pid) {
     return false;
 }
 
+// The print system's library comes with the first print, not with the window.
+TEST(Launcher, WindowStartsWithoutThePrintSystemLibrary) {
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(PKO_BINARY), {});
+    ASSERT_TRUE(process.waitForStarted());
+    for (int tries = 0; tries < 1000 && !CatchesSigterm(process.processId()); ++tries) {
+        std::this_thread::sleep_for(10ms);
+    }
+    ASSERT_TRUE(CatchesSigterm(process.processId()));
+    const std::string maps =
+        test::ReadFileBytes("/proc/" + std::to_string(process.processId()) + "/maps");
+    ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_NE(maps.find("libQt6Widgets"), std::string::npos);
+    EXPECT_EQ(maps.find("libcups"), std::string::npos);
+}
+
 TEST(TerminationSignal, ClosesTheWindowAndKeepsTheOrder) {
     OrderRecord stale = test::SampleOrder();
     stale.amountWordsLine1 = "stale words";
