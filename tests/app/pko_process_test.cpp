@@ -155,28 +155,32 @@ TEST(Launcher, CommandsThatDrawNothingLoadNeitherQtNorThePrintSystem) {
         const QStringList libraries = LoadedLibraries(c.arguments, c.exitCode);
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
         EXPECT_FALSE(libraries.isEmpty()) << "the loader reported nothing";
-        for (const char* prefix : {"libQt6", "libcups", "libpko_window", "libfontconfig"}) {
+        for (const char* prefix : {"libQt6", "libcups", "libpko_", "libfontconfig"}) {
             EXPECT_FALSE(LoadsAny(libraries, prefix)) << libraries.join(' ').toStdString();
         }
     }
     EXPECT_TRUE(test::ReadFileBytes("out.csv").ends_with("Альфа,Тверь,,,,,,,,\r\n"));
 
-    // The same evidence sees the window library where a command draws.
+    // The same evidence sees the exports' library where a command draws.
     const QStringList drawing = LoadedLibraries({"--export-png", "out.png"}, 0);
-    EXPECT_TRUE(LoadsAny(drawing, "libpko_window") && LoadsAny(drawing, "libQt6Gui"))
+    EXPECT_TRUE(LoadsAny(drawing, "libpko_export") && LoadsAny(drawing, "libQt6Gui"))
         << drawing.join(' ').toStdString();
 }
 
-TEST(Launcher, ExportsLoadNoPrintSystemLibrary) {
+TEST(Launcher, ExportsLoadNeitherTheWidgetsNorThePrintSystem) {
     ASSERT_FALSE(WriteOrderFile("good.zet", test::SampleOrder()));
     for (const char* option : {"--export-pdf", "--export-png"}) {
         const QStringList libraries = LoadedLibraries({option, "out", "good.zet"}, 0);
         EXPECT_TRUE(LoadsAny(libraries, "libQt6Gui")) << option;
-        EXPECT_FALSE(LoadsAny(libraries, "libcups")) << option << libraries.join(' ').toStdString();
+        for (const char* prefix :
+             {"libcups", "libQt6Widgets", "libQt6PrintSupport", "libpko_window"}) {
+            EXPECT_FALSE(LoadsAny(libraries, prefix))
+                << option << libraries.join(' ').toStdString();
+        }
     }
 }
 
-TEST(Launcher, FindsTheWindowLibraryWhereTheInstallPutsItOrSaysItIsMissing) {
+TEST(Launcher, FindsItsLibrariesWhereTheInstallPutsThemOrSaysOneIsMissing) {
     namespace fs = std::filesystem;
     const fs::path built = PKO_BINARY;
     const fs::path bin = "installed/bin";
@@ -184,7 +188,9 @@ TEST(Launcher, FindsTheWindowLibraryWhereTheInstallPutsItOrSaysItIsMissing) {
     fs::create_directories(bin);
     fs::create_directories(lib);
     fs::copy_file(built, bin / "pko");
-    fs::copy_file(built.parent_path() / "libpko_window.so", lib / "libpko_window.so");
+    for (const char* library : {"libpko_window.so", "libpko_export.so"}) {
+        fs::copy_file(built.parent_path() / library, lib / library);
+    }
     fs::create_directory("alone");
     fs::copy_file(built, "alone/pko");
 
@@ -198,7 +204,7 @@ TEST(Launcher, FindsTheWindowLibraryWhereTheInstallPutsItOrSaysItIsMissing) {
     alone.start(QStringLiteral("alone/pko"), {"--export-png", "alone.png"});
     ASSERT_TRUE(alone.waitForFinished(60000));
     EXPECT_EQ(alone.exitCode(), 1);
-    EXPECT_TRUE(alone.readAllStandardError().contains("«libpko_window.so»"));
+    EXPECT_TRUE(alone.readAllStandardError().contains("«libpko_export.so»"));
     EXPECT_FALSE(fs::exists("alone.png"));
 }
 
