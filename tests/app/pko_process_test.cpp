@@ -150,6 +150,8 @@ TEST(Launcher, CommandsThatDrawNothingLoadNeitherQtNorThePrintSystem) {
         {{"--bogus"}, 2},
         {{"--payers-import", "in.csv"}, 0},
         {{"--payers-export", "out.csv"}, 0},
+        {{"--payers-export", "excel.csv", "--excel"}, 0},
+        {{"--payers-export", "other.csv", "--bogus"}, 2},
     };
     for (const Case& c : cases) {
         const QStringList libraries = LoadedLibraries(c.arguments, c.exitCode);
@@ -160,6 +162,9 @@ TEST(Launcher, CommandsThatDrawNothingLoadNeitherQtNorThePrintSystem) {
         }
     }
     EXPECT_TRUE(test::ReadFileBytes("out.csv").ends_with("Альфа,Тверь,,,,,,,,\r\n"));
+    EXPECT_TRUE(test::ReadFileBytes("excel.csv")
+                    .ends_with("\xC0\xEB\xFC\xF4\xE0;\xD2\xE2\xE5\xF0\xFC;;;;;;;;\r\n"));
+    EXPECT_FALSE(std::filesystem::exists("other.csv"));
 
     // The same evidence sees the exports' library where a command draws.
     const QStringList drawing = LoadedLibraries({"--export-png", "out.png"}, 0);
