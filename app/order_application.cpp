@@ -2,10 +2,10 @@
 
 #include <QWidget>
 
-#include "app/app_appearance.h"
 #include "app/order_window.h"
 #include "app/termination_signals.h"
 #include "app/window_geometry.h"
+#include "files/appearance_file.h"
 
 namespace pko {
 namespace {

@@ -8,7 +8,7 @@
 
 #include <system_error>
 
-#include "app/app_appearance.h"
+#include "files/appearance_file.h"
 
 namespace pko {
 namespace {
