@@ -46,7 +46,8 @@ constexpr std::int32_t kThickPenWidth = 3;
 }  // namespace
 
 void DrawRules(Canvas& canvas, const FormScale& scale) {
-    const Pen previous = canvas.SelectPen(Pen{Pen::Style::kSolid, kThickPenWidth, kBlack});
+    const Pen previous =
+        canvas.SelectPen(Pen{Pen::Style::kSolid, kThickPenWidth, kThickPenWidth, kBlack});
     for (const Rule& rule : kRules) {
         if (rule.kind != Rule::kThickFrame) continue;
         // One unit in at the sides keeps the thick outline flush with the thin frames beside it.

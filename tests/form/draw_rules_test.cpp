@@ -13,7 +13,7 @@ using test::RecordedLine;
 using test::RecordedRectangle;
 using test::RecordingCanvas;
 
-constexpr Pen kThickPen{Pen::Style::kSolid, 3, kBlack};
+constexpr Pen kThickPen{Pen::Style::kSolid, 3, 3, kBlack};
 constexpr Pen kThinPen{};
 constexpr Brush kWhiteBrush{};
 
