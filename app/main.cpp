@@ -2,6 +2,7 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@
 #include "app/command_line.h"
 #include "app/order_application.h"
 #include "app/start_order.h"
+#include "app/working_directory.h"
 
 namespace {
 
@@ -37,7 +39,11 @@ int RunBatch(int argc, char** argv, const pko::CommandLine& line) {
 
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
-    const pko::CommandLine line = pko::ParseCommandLine(arguments);
+    pko::CommandLine line = pko::ParseCommandLine(arguments);
+    if (const auto error = pko::EnterWorkingDirectory(line, std::getenv)) {
+        std::fprintf(stderr, "pko: %s\n", error->c_str());
+        return 1;
+    }
     // Names the configuration folder the appearance settings live in.
     QApplication::setApplicationName(QStringLiteral("pko"));
     QApplication::setApplicationVersion(QStringLiteral(PKO_VERSION));

@@ -13,3 +13,8 @@ pko_add_test(NAME app_process_tests
     QT)
 target_compile_definitions(app_process_tests PRIVATE PKO_BINARY="$<TARGET_FILE:pko>")
 add_dependencies(app_process_tests pko)
+
+# Where the program works: the current directory, or the data directory for the desktop.
+pko_add_test(NAME app_tests
+    SOURCES working_directory_test.cpp
+    LIBS app_qt)
