@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/window_part.h"
+
 namespace pko {
 
 // A command-line form that does its work without a window and ends.
@@ -15,12 +17,10 @@ struct BatchCommand {
     std::string_view summary;   // one line of the help text (UTF-8)
     std::size_t minOperands = 0;
     std::size_t maxOperands = 0;
-    // Runs (with a Qt application in place when needsQt); returns the exit code, messages
-    // on stderr.
+    // Runs the command in the launcher itself; returns the exit code, messages on stderr.
+    // Empty for the forms that draw: the window library runs them as `windowPart`.
     int (*run)(const std::vector<std::string>& operands) = nullptr;
-    // False for the forms that touch no window, font or paint device: they start faster
-    // without a Qt application.
-    bool needsQt = true;
+    WindowPart windowPart = WindowPart::kWindow;
 };
 
 // The batch forms the program knows, in the order the help text lists them.

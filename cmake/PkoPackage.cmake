@@ -12,8 +12,9 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${PKO_HOME_PAGE})
-# The libraries the binary links come from dpkg-shlibdeps; Qt's window system plugins and
-# the form's font are loaded at run time, so they are named here.
+# The libraries the binaries link come from dpkg-shlibdeps; Qt's window system plugins, the
+# form's font and the print system's library (opened only to check a print job) are loaded
+# at run time, so they are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation, libcups2")
 include(CPack)
