@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "app/commands.h"
+
 namespace pko {
 namespace {
 
@@ -14,13 +16,13 @@ constexpr struct {
     int command;
     FormArea area;
 } kFormAreas[] = {
-    {241, {{3, 3}, {440, 230}}},   // "№ документа"
-    {242, {{3, 3}, {480, 360}}},   // "Сумма"
-    {244, {{3, 3}, {0, 130}}},     // "Предприятие"
-    {245, {{3, 3}, {100, 400}}},   // "Принято от.."
-    {246, {{3, 3}, {100, 420}}},   // "Основание"
-    {247, {{3, 3}, {100, 600}}},   // "Приложение"
-    {248, {{24, 6}, {600, 230}}},  // "Дата"
+    {kShowDocNumberCommand, {{3, 3}, {440, 230}}},   // "№ документа"
+    {kShowAmountCommand, {{3, 3}, {480, 360}}},      // "Сумма"
+    {kShowOrganisationCommand, {{3, 3}, {0, 130}}},  // "Предприятие"
+    {kShowPayerCommand, {{3, 3}, {100, 400}}},       // "Принято от.."
+    {kShowBasisCommand, {{3, 3}, {100, 420}}},       // "Основание"
+    {kShowAttachmentCommand, {{3, 3}, {100, 600}}},  // "Приложение"
+    {kShowDateCommand, {{24, 6}, {600, 230}}},       // "Дата"
 };
 
 // Moves `value` back by `step`, stopping at 0.

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "files/appearance_settings.h"
+#include "form/field_map.h"
 #include "form/order_printout.h"
 #include "order/order_record.h"
 
@@ -13,11 +14,17 @@ class QPrinter;
 
 namespace pko {
 
+class FieldEdit;
 class FormView;
 
 // The one main window: owns the order being edited, the appearance in effect, the view over
 // the form and the printer, and routes every menu command by its number. Destroying it
 // stores the open editor's text and writes the order to "zet_p.dat".
+//
+// The order is typed in place: a click on an editable place of the form stores the open
+// editor's text and opens a FieldEdit over the place clicked; while it is typed, the copies
+// of the field on the receipt follow each keystroke, and the field itself takes the text
+// when the editor closes or the text is stored for a command that reads the order.
 class OrderWindow final : public QMainWindow {
   public:
     static constexpr int kStartWidth = 640;
@@ -29,6 +36,8 @@ class OrderWindow final : public QMainWindow {
     // Runs menu command `command`, the "Поля" commands included; an unknown number does
     // nothing.
     void RunCommand(int command);
+    // Whether RunCommand has something to run for `command`.
+    static bool HandlesCommand(int command);
 
     // Closes the window as the user would, for a termination signal.
     void CloseOnSignal();
@@ -36,6 +45,9 @@ class OrderWindow final : public QMainWindow {
     const OrderRecord& Record() const { return record_; }
     FormView& View() const { return *view_; }
     QPrinter& Printer() const { return *printer_; }
+    // The open field editor, or nullptr.
+    FieldEdit* Editor() const { return editor_; }
+    const CurrentField& Current() const { return current_; }
 
   private:
     struct Command {
@@ -43,12 +55,22 @@ class OrderWindow final : public QMainWindow {
         void (OrderWindow::*run)();
     };
     static const Command kCommands[];
+    static const Command* FindCommand(int command);
 
     void SetUpWindow();
     void SetUpMenu();
     void OnMenuAction(QAction* action);
-    void StoreEditorText();
     void RepaintForm();
+
+    // The in-place editor.
+    void ChooseFieldAt(QPoint formPoint);
+    void OpenFieldEditor();
+    void LoadEditorText();
+    void StoreEditorText();
+    void SyncReceipt();
+    void RedrawPlace(int place);
+    void CloseFieldEditor();
+    void MoveEditorByTab(bool forward);
 
     void Print();
     void PreviewPrint();
@@ -62,6 +84,8 @@ class OrderWindow final : public QMainWindow {
     FormAppearance formAppearance_;
     FormView* view_ = nullptr;
     std::unique_ptr<QPrinter> printer_;
+    CurrentField current_;
+    FieldEdit* editor_ = nullptr;  // open while current_.active
 };
 
 }  // namespace pko
