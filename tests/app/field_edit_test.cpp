@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "app/app_appearance.h"
 #include "app/form_view.h"
 #include "app/order_window.h"
 #include "file_bytes.h"
+#include "files/form_appearance_of.h"
 #include "form/form_export.h"
 #include "order/order_files.h"
 #include "sample_order.h"
