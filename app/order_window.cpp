@@ -17,6 +17,8 @@
 #include "app/field_edit.h"
 #include "app/form_view.h"
 #include "app/menu_table.h"
+#include "files/about_window.h"
+#include "files/appearance_commands.h"
 #include "files/default_extension.h"
 #include "files/form_appearance_of.h"
 #include "form/draw_field_values.h"
@@ -41,6 +43,8 @@ EditedFields EditedFieldsOf(const CurrentField& field) {
 }  // namespace
 
 const OrderWindow::Command OrderWindow::kCommands[] = {
+    {kOpenCommand, &OrderWindow::OpenOrder},
+    {kSaveCommand, &OrderWindow::SaveOrder},
     {kPrintCommand, &OrderWindow::Print},
     {kClearAllFieldsCommand, &OrderWindow::ClearAllFields},
     {kPreviewCommand, &OrderWindow::PreviewPrint},
@@ -48,11 +52,15 @@ const OrderWindow::Command OrderWindow::kCommands[] = {
     {kExitCommand, &OrderWindow::Exit},
     {kPrinterSetupCommand, &OrderWindow::SetUpPrinter},
     {kPayerCommand, &OrderWindow::ChoosePayer},
+    {kAboutCommand, &OrderWindow::ShowAbout},
+    {kHomePageCommand, &OrderWindow::ShowHomePage},
 };
 
 OrderWindow::OrderWindow(const OrderRecord& startOrder, const AppearanceSettings& appearance)
     : record_(startOrder),
+      appearance_(appearance),
       formAppearance_(ToFormAppearance(appearance)),
+      colorState_(ColorDialogState::FromTextColor(appearance.TextColor)),
       printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
     InitResources();
     SetUpWindow();
@@ -94,12 +102,14 @@ const OrderWindow::Command* OrderWindow::FindCommand(int command) {
 }
 
 bool OrderWindow::HandlesCommand(int command) {
-    return FindCommand(command) || FormAreaFor(command);
+    return FindCommand(command) || IsAppearanceCommand(command) || FormAreaFor(command);
 }
 
 void OrderWindow::RunCommand(int command) {
     if (const Command* entry = FindCommand(command)) {
         (this->*entry->run)();
+    } else if (IsAppearanceCommand(command)) {
+        ChangeAppearance(command);
     } else if (const auto area = FormAreaFor(command)) {
         view_->ShowArea(*area);
     }
@@ -170,6 +180,35 @@ void OrderWindow::ChoosePayer() {
 }
 
 void OrderWindow::Exit() { close(); }
+
+void OrderWindow::OpenOrder() {
+    StoreEditorText();
+    if (auto opened = orderFiles_.Open(this)) {
+        record_ = *opened;
+        // The open editor shows the opened order's text: what was typed into the previous
+        // order must not reach this one.
+        if (editor_) editor_->SetText(EditedText(record_, EditedFieldsOf(current_)));
+    }
+    view_->setFocus();
+    RepaintForm();
+}
+
+void OrderWindow::SaveOrder() {
+    StoreEditorText();
+    orderFiles_.Save(this, record_);
+    view_->setFocus();
+    RepaintForm();
+}
+
+void OrderWindow::ShowAbout() { ShowAboutWindow(this); }
+
+void OrderWindow::ShowHomePage() { OpenHomePage(); }
+
+void OrderWindow::ChangeAppearance(int command) {
+    if (!RunAppearanceCommand(command, appearance_, colorState_, this)) return;
+    formAppearance_ = ToFormAppearance(appearance_);
+    RepaintForm();
+}
 
 void OrderWindow::ChooseFieldAt(QPoint formPoint) {
     if (current_.active) {

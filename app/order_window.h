@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "files/appearance_settings.h"
+#include "files/color_dialog_state.h"
+#include "files/order_file_commands.h"
 #include "form/field_map.h"
 #include "form/order_printout.h"
 #include "order/order_record.h"
@@ -43,6 +45,9 @@ class OrderWindow final : public QMainWindow {
     void CloseOnSignal();
 
     const OrderRecord& Record() const { return record_; }
+    const AppearanceSettings& Appearance() const { return appearance_; }
+    // "Открыть" and "Сохранить" ask and tell through these; a test puts its own prompts in.
+    OrderFileCommands& OrderFiles() { return orderFiles_; }
     FormView& View() const { return *view_; }
     QPrinter& Printer() const { return *printer_; }
     // The open field editor, or nullptr.
@@ -79,9 +84,17 @@ class OrderWindow final : public QMainWindow {
     void ClearAllFields();
     void ChoosePayer();
     void Exit();
+    void OpenOrder();
+    void SaveOrder();
+    void ShowAbout();
+    void ShowHomePage();
+    void ChangeAppearance(int command);
 
     OrderRecord record_;
-    FormAppearance formAppearance_;
+    AppearanceSettings appearance_;
+    FormAppearance formAppearance_;  // appearance_ as the drawing takes it
+    ColorDialogState colorState_;
+    OrderFileCommands orderFiles_;
     FormView* view_ = nullptr;
     std::unique_ptr<QPrinter> printer_;
     CurrentField current_;

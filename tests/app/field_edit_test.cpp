@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -425,6 +426,66 @@ TEST_F(FieldEditTest, ClearingAllFieldsEmptiesTheOpenEditorToo) {
         ClickForm(900, 85);
         EXPECT_EQ(Record().ToImage(), OrderRecord{}.ToImage());
     }
+}
+
+// Prompts that choose `file` in either dialog and keep every failure message.
+OrderFilePrompts ChoosingPrompts(const QString& file, std::vector<QString>& failures) {
+    OrderFilePrompts prompts;
+    prompts.chooseFile = [file](QWidget*, OrderFileDialog, const QString&) { return file; };
+    prompts.showFailure = [&failures](QWidget*, const QString&, const QString& message) {
+        failures.push_back(message);
+    };
+    return prompts;
+}
+
+TEST_F(FieldEditTest, SavingStoresTheEditorsTextFirstAndLeavesTheEditorOpen) {
+    window_.reset();
+    Start(test::SampleOrder());
+    std::vector<QString> failures;
+    window_->OrderFiles() =
+        OrderFileCommands(ChoosingPrompts(QStringLiteral("po/saved"), failures));
+    ClickForm(400, 450);
+    Type(Control(), QStringLiteral(", ИП"));
+    window_->RunCommand(103);  // "Сохранить"
+    EXPECT_TRUE(failures.empty());
+    ASSERT_NE(Editor(), nullptr);
+    EXPECT_EQ(window_->Current().place, 24);
+    EXPECT_EQ(EditorText(), QStringLiteral("Иванов Иван Иванович, ИП"));
+
+    OrderRecord saved;
+    ASSERT_FALSE(ReadOrderFile("po/saved.zet", saved));
+    EXPECT_EQ(Shown(saved.payerName.View()), QStringLiteral("Иванов Иван Иванович, ИП"));
+    EXPECT_EQ(saved.ToImage(), Record().ToImage());
+}
+
+TEST_F(FieldEditTest, OpeningShowsTheOpenedOrdersTextInTheOpenEditor) {
+    OrderRecord other = test::SampleOrder();
+    // Words that do not match the amount stay as the file has them.
+    other.amountWordsLine1 = "x";
+    std::filesystem::create_directory("po");
+    ASSERT_FALSE(WriteOrderFile("po/other.zet", other));
+    test::WriteFileBytes("po/short.zet", std::string(100, '\x05'));
+
+    std::vector<QString> failures;
+    ClickForm(400, 450);
+    Type(Control(), QStringLiteral("набрано в прежний ордер"));
+    window_->OrderFiles() =
+        OrderFileCommands(ChoosingPrompts(QStringLiteral("po/short.zet"), failures));
+    window_->RunCommand(102);  // "Открыть" of a file too short: nothing changes
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_TRUE(failures[0].contains(QStringLiteral("po/short.zet")));
+    EXPECT_EQ(EditorText(), QStringLiteral("набрано в прежний ордер"));
+    EXPECT_EQ(Field("payerName"), QStringLiteral("набрано в прежний ордер"));
+
+    window_->OrderFiles() =
+        OrderFileCommands(ChoosingPrompts(QStringLiteral("po/other.zet"), failures));
+    window_->RunCommand(102);
+    EXPECT_EQ(failures.size(), 1u);
+    EXPECT_EQ(Record().ToImage(), other.ToImage());
+    ASSERT_NE(Editor(), nullptr);
+    EXPECT_EQ(EditorText(), QStringLiteral("Иванов Иван Иванович"));
+    ClickForm(900, 85);
+    EXPECT_EQ(Record().ToImage(), other.ToImage());
 }
 
 TEST_F(FieldEditTest, ClosingTheWindowStoresTheOpenEditorsText) {
