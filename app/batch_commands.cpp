@@ -14,8 +14,8 @@
 namespace pko {
 namespace {
 
-using Export = std::optional<QString> (*)(const QString&, const OrderRecord&,
-                                          const FormAppearance&);
+using Export = std::optional<QString> (*)(const QString&, const OrderRecord&, const FormAppearance&,
+                                          FileLayer&);
 
 void ReportError(const QString& message) { QTextStream(stderr) << "pko: " << message << Qt::endl; }
 
@@ -30,7 +30,7 @@ int RunExport(const std::vector<std::string>& operands, Export write) {
     }
     const FormAppearance appearance = ToFormAppearance(LoadAppearance(AppearanceFile()));
     if (const auto failure =
-            write(QFile::decodeName(operands[0].c_str()), start.record, appearance)) {
+            write(QFile::decodeName(operands[0].c_str()), start.record, appearance, PosixFiles())) {
         ReportError(*failure);
         return 1;
     }
