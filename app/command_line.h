@@ -34,10 +34,14 @@ struct CommandLine {
     // The batch command's operands, or the window's one optional order file.
     std::vector<std::string> operands;
     std::string error;  // for kUsageError: what is wrong, in Russian (UTF-8)
+    // --desktop before the rest: the desktop started the program, which then works in the
+    // user's data directory instead of the current one.
+    bool fromDesktop = false;
 };
 
-// Parses `pko [ORDER.zet]`, `pko OPTION OPERANDS...` for the options of BatchCommands(),
-// `--help` and `--version`. Never fails: a wrong line gives kUsageError with its reason.
+// Parses `pko [--desktop] [ORDER.zet]`, `pko [--desktop] OPTION OPERANDS...` for the options
+// of BatchCommands(), `--help` and `--version`. Never fails: a wrong line gives kUsageError with
+// its reason.
 CommandLine ParseCommandLine(std::span<const std::string> arguments);
 
 // The usage text --help prints (UTF-8, ending in a newline).

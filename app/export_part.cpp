@@ -5,17 +5,19 @@
 
 #include <optional>
 
-#include "app/app_appearance.h"
 #include "app/start_order.h"
 #include "app/window_part.h"
+#include "files/appearance_file.h"
+#include "files/form_appearance_of.h"
 #include "form/export_fonts.h"
 #include "form/form_export.h"
+#include "io/file_layer.h"
 
 namespace pko {
 namespace {
 
-using Export = std::optional<QString> (*)(const QString&, const OrderRecord&,
-                                          const FormAppearance&);
+using Export = std::optional<QString> (*)(const QString&, const OrderRecord&, const FormAppearance&,
+                                          FileLayer&);
 
 int Fail(const QString& message) {
     QTextStream(stderr) << "pko: " << message << Qt::endl;
@@ -33,7 +35,8 @@ int RunExport(const WindowPartCall& call, Export write) {
     if (!start.error.isEmpty()) return Fail(start.error);
     const FormAppearance appearance = ToFormAppearance(LoadAppearance(AppearanceFile()));
     const QString file = QFile::decodeName((*call.operands)[0].c_str());
-    if (const auto failure = write(file, start.record, appearance)) return Fail(*failure);
+    if (const auto failure = write(file, start.record, appearance, PosixFiles()))
+        return Fail(*failure);
     return 0;
 }
 

@@ -1,15 +1,21 @@
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "app/command_line.h"
 #include "app/window_part_loader.h"
+#include "app/working_directory.h"
 
 // The launcher: the commands that draw nothing run here, with no Qt loaded; the window and
 // the exports are loaded from the window library only when asked for.
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
-    const pko::CommandLine line = pko::ParseCommandLine(arguments);
+    pko::CommandLine line = pko::ParseCommandLine(arguments);
+    if (const auto error = pko::EnterWorkingDirectory(line, std::getenv)) {
+        std::fprintf(stderr, "pko: %s\n", error->c_str());
+        return 1;
+    }
 
     switch (line.action) {
         case pko::CommandLine::Action::kHelp:

@@ -1,7 +1,9 @@
+find_package(Qt6 REQUIRED COMPONENTS Test)
+
 # The window, its start and exit, the menu, the screen paint and the exports, in process.
 pko_add_test(NAME app_window_tests
-    SOURCES cell_cursor_test.cpp start_order_test.cpp order_window_test.cpp form_export_test.cpp order_printout_test.cpp
-    LIBS app_qt pko_sample_order
+    SOURCES start_order_test.cpp order_window_test.cpp form_view_test.cpp window_geometry_test.cpp form_export_test.cpp order_printout_test.cpp
+    LIBS app_qt pko_sample_order Qt6::Test
     QT)
 
 # The real pko binary: the command line and the termination signals.
@@ -12,3 +14,8 @@ pko_add_test(NAME app_process_tests
 target_compile_definitions(app_process_tests PRIVATE PKO_BINARY="$<TARGET_FILE:pko>"
                            PKO_WINDOW_LIBRARY_FROM_BIN="${PKO_WINDOW_LIBRARY_FROM_BIN}")
 add_dependencies(app_process_tests pko)
+
+# Where the program works: the current directory, or the data directory for the desktop.
+pko_add_test(NAME app_tests
+    SOURCES working_directory_test.cpp
+    LIBS app_qt)

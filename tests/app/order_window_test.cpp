@@ -2,15 +2,16 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -18,11 +19,13 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "app/app_appearance.h"
 #include "app/form_view.h"
 #include "file_bytes.h"
+#include "files/appearance_file.h"
+#include "files/form_appearance_of.h"
 #include "form/form_export.h"
 #include "order/order_files.h"
 #include "sample_order.h"
@@ -42,35 +45,58 @@ class OrderWindowTest : public testing::Test {
         window_->show();
     }
 
-    QAction* ActionFor(int command) const {
-        for (QAction* top : window_->menuBar()->actions()) {
-            for (QAction* action : top->menu()->actions()) {
-                if (action->data().toInt() == command) return action;
-            }
-        }
-        return nullptr;
-    }
+    QAction* ActionFor(int command) const;
 
     std::unique_ptr<OrderWindow> window_;
 };
 
-TEST_F(OrderWindowTest, OpensAtTheTopLeftWithItsTitleIconAndFixedScrollRanges) {
-    EXPECT_EQ(window_->pos(), QPoint(0, 0));
-    EXPECT_EQ(window_->size(), QSize(640, 480));
+std::vector<std::pair<QString, QAction*>> MenuItemsOf(QMenuBar& bar);
+
+QAction* OrderWindowTest::ActionFor(int command) const {
+    for (const auto& [menu, action] : MenuItemsOf(*window_->menuBar())) {
+        if (action->data().toInt() == command) return action;
+    }
+    return nullptr;
+}
+
+TEST_F(OrderWindowTest, OpensWithItsTitleAndIconMaximisedWhenTheScreenCannotHoldTheBlank) {
     EXPECT_EQ(window_->windowTitle(), QStringLiteral("Приходно кассовый ордер"));
     EXPECT_FALSE(window_->windowIcon().isNull());
+    EXPECT_EQ(window_->View().viewport()->cursor().shape(), Qt::ArrowCursor);
 
+    // The test screen is smaller than the blank.
+    const QSize room = window_->screen()->availableGeometry().size();
+    ASSERT_LT(room.width(), 1154);
+    EXPECT_TRUE(window_->isMaximized());
+}
+
+TEST_F(OrderWindowTest, ItsSizeHintShowsTheWholeBlankWithoutScrollBars) {
+    window_->showNormal();
+    window_->resize(window_->sizeHint());
+    QCoreApplication::processEvents();  // the bars are shown or hidden by a queued call
     const FormView& view = window_->View();
-    EXPECT_EQ(view.viewport()->cursor().shape(), Qt::ArrowCursor);
-    for (const QScrollBar* bar : {view.horizontalScrollBar(), view.verticalScrollBar()}) {
-        EXPECT_EQ(bar->minimum(), 0);
-        EXPECT_EQ(bar->singleStep(), 1);
-        EXPECT_TRUE(bar->isVisible());
+    EXPECT_GE(view.viewport()->width(), 1154);
+    EXPECT_GE(view.viewport()->height(), 792);
+    EXPECT_FALSE(view.horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(view.verticalScrollBar()->isVisible());
+}
+
+// Every item of `menu` and of its submenus, as "menu/submenu" and its action.
+void CollectItems(QMenu& menu, const QString& path,
+                  std::vector<std::pair<QString, QAction*>>& items) {
+    for (QAction* action : menu.actions()) {
+        if (action->menu()) {
+            CollectItems(*action->menu(), path + "/" + action->text(), items);
+        } else if (!action->isSeparator()) {
+            items.emplace_back(path, action);
+        }
     }
-    EXPECT_EQ(view.horizontalScrollBar()->maximum(), 600);
-    EXPECT_EQ(view.verticalScrollBar()->maximum(), 1800);
-    EXPECT_EQ(view.horizontalScrollBar()->pageStep(), view.viewport()->width());
-    EXPECT_EQ(view.verticalScrollBar()->pageStep(), view.viewport()->height());
+}
+
+std::vector<std::pair<QString, QAction*>> MenuItemsOf(QMenuBar& bar) {
+    std::vector<std::pair<QString, QAction*>> items;
+    for (QAction* top : bar.actions()) CollectItems(*top->menu(), top->text(), items);
+    return items;
 }
 
 TEST_F(OrderWindowTest, MenuCarriesEveryCommandNumberAndShortcut) {
@@ -81,15 +107,13 @@ TEST_F(OrderWindowTest, MenuCarriesEveryCommandNumberAndShortcut) {
         QString shortcut = {};
     };
     std::vector<Item> items;
-    for (QAction* top : window_->menuBar()->actions()) {
-        for (QAction* action : top->menu()->actions()) {
-            if (!action->isSeparator()) {
-                items.push_back({top->text(), action->text(), action->data().toInt(),
-                                 action->shortcut().toString()});
-            }
-        }
+    for (const auto& [menu, action] : MenuItemsOf(*window_->menuBar())) {
+        items.push_back(
+            {menu, action->text(), action->data().toInt(), action->shortcut().toString()});
     }
     const std::vector<Item> expected = {
+        {"Файл", "Открыть", 102, "Ctrl+O"},
+        {"Файл", "Сохранить", 103, "Ctrl+S"},
         {"Файл", "Печатать", 101, "Ctrl+P"},
         {"Файл", "Предварительный просмотр", 107},
         {"Файл", "Экспорт в PDF...", 108, "Ctrl+E"},
@@ -97,6 +121,13 @@ TEST_F(OrderWindowTest, MenuCarriesEveryCommandNumberAndShortcut) {
         {"Файл", "Плательщик", 105},
         {"Файл", "Выход", 109, "Ctrl+Q"},
         {"Настройки", "Настроить принтер", 201},
+        {"Настройки/Шрифт бланка", "Жирный", 211},
+        {"Настройки/Шрифт бланка", "Полужирный", 213},
+        {"Настройки/Шрифт бланка", "Тонкий", 212},
+        {"Настройки/Шрифт документа", "Жирный", 221},
+        {"Настройки/Шрифт документа", "Полужирный", 224},
+        {"Настройки/Шрифт документа", "Тонкий", 222},
+        {"Настройки/Шрифт документа", "Цвет", 223},
         {"Поля", "№ документа", 241},
         {"Поля", "Сумма", 242},
         {"Поля", "Предприятие", 244},
@@ -104,6 +135,8 @@ TEST_F(OrderWindowTest, MenuCarriesEveryCommandNumberAndShortcut) {
         {"Поля", "Основание", 246},
         {"Поля", "Приложение", 247},
         {"Поля", "Дата", 248},
+        {"?", "О программе", 401},
+        {"?", "Программные продукты", 402},
     };
     ASSERT_EQ(items.size(), expected.size());
     for (std::size_t i = 0; i < items.size(); ++i) {
@@ -114,6 +147,35 @@ TEST_F(OrderWindowTest, MenuCarriesEveryCommandNumberAndShortcut) {
     }
 }
 
+TEST_F(OrderWindowTest, EveryMenuItemReachesAHandler) {
+    for (const auto& [menu, action] : MenuItemsOf(*window_->menuBar())) {
+        EXPECT_TRUE(OrderWindow::HandlesCommand(action->data().toInt()))
+            << menu.toStdString() << " / " << action->text().toStdString();
+    }
+    for (const int unknown : {0, 100, 104, 214, 225, 243, 249, 403}) {
+        EXPECT_FALSE(OrderWindow::HandlesCommand(unknown)) << unknown;
+    }
+}
+
+TEST_F(OrderWindowTest, AnAppearanceCommandKeepsTheWholeSettingsAndRedraws) {
+    AppearanceSettings start;
+    start.reserved = 0x01020304;
+    start.TextWeight = AppearanceSettings::kSemibold;
+    window_ = std::make_unique<OrderWindow>(test::SampleOrder(), start);
+    window_->show();
+    window_->RunCommand(211);  // "Шрифт бланка" / "Жирный"
+    window_->RunCommand(222);  // "Шрифт документа" / "Тонкий"
+    AppearanceSettings expected = start;
+    expected.BlankWeight = AppearanceSettings::kBold;
+    expected.TextWeight = AppearanceSettings::kThin;
+    EXPECT_EQ(window_->Appearance(), expected);
+    EXPECT_EQ(LoadAppearance(AppearanceFile()), expected);
+    const QImage shown =
+        window_->View().viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage bold = RenderScreenForm(test::SampleOrder(), ToFormAppearance(expected));
+    EXPECT_EQ(shown, bold.copy(shown.rect()));
+}
+
 TEST_F(OrderWindowTest, TriggeredActionRunsItsCommand) {
     QAction* clear = ActionFor(106);
     ASSERT_NE(clear, nullptr);
@@ -122,25 +184,6 @@ TEST_F(OrderWindowTest, TriggeredActionRunsItsCommand) {
 
     ActionFor(109)->trigger();
     EXPECT_FALSE(window_->isVisible());
-}
-
-TEST_F(OrderWindowTest, FieldsCommandBringsItsAreaIntoViewAndArrowKeysScroll) {
-    ActionFor(248)->trigger();  // "Дата"
-    FormView& view = window_->View();
-    EXPECT_EQ(view.ScrollPosition(), QPoint(600, 230));
-    EXPECT_EQ(view.Cursor(), (CellCursor{24, 6}));
-
-    // "Предприятие": cell 3, 3 at (0, 130); two presses reach column 1, the third finds the
-    // view at the left already.
-    ActionFor(244)->trigger();
-    QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
-    for (int press = 0; press < 3; ++press) QApplication::sendEvent(&view, &left);
-    EXPECT_EQ(view.Cursor(), (CellCursor{1, 3}));
-    EXPECT_EQ(view.ScrollPosition(), QPoint(0, 130));
-    QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
-    for (int press = 0; press < 3; ++press) QApplication::sendEvent(&view, &up);
-    EXPECT_EQ(view.Cursor(), (CellCursor{1, 1}));
-    EXPECT_EQ(view.ScrollPosition(), QPoint(0, 106));
 }
 
 // Accepts the print dialog the command opens, once its event loop runs.
@@ -190,7 +233,10 @@ TEST_F(OrderWindowTest, DestructionWritesTheOrderToTheLastOrderFile) {
 TEST_F(OrderWindowTest, ViewPaintsTheScreenPictureAtTheScrollOffset) {
     const QImage form = RenderScreenForm(test::SampleOrder(), ToFormAppearance({}));
     FormView& view = window_->View();
-    for (const QPoint offset : {QPoint(0, 0), QPoint(10, 24), QPoint(600, 400)}) {
+    const QPoint end(view.horizontalScrollBar()->maximum(), view.verticalScrollBar()->maximum());
+    ASSERT_GT(end.x(), 24);
+    ASSERT_GT(end.y(), 24);
+    for (const QPoint offset : {QPoint(0, 0), QPoint(10, 24), end}) {
         view.horizontalScrollBar()->setValue(offset.x());
         view.verticalScrollBar()->setValue(offset.y());
         ASSERT_EQ(view.ScrollPosition(), offset);

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/start_order.h"
 #include "file_bytes.h"
@@ -269,6 +270,41 @@ TEST(TerminationSignal, ClosesTheWindowAndKeepsTheOrder) {
         EXPECT_EQ(process.exitCode(), 0);
         EXPECT_EQ(test::ReadFileBytes(kLastOrderFileName), ImageOf(shown)) << "signal " << signal;
     }
+}
+
+// As a file manager starts it on a double click: the order opens from where it lies, and the
+// files the program keeps land in the data directory, none in the directory it started in.
+TEST(DesktopStart, OpensTheGivenOrderAndKeepsItsFilesInTheDataDirectory) {
+    namespace fs = std::filesystem;
+    const fs::path start = fs::current_path() / "desktop-start";
+    const fs::path data = fs::current_path() / "data";
+    fs::create_directories(start / "orders");
+    OrderRecord given = test::SampleOrder();
+    given.docNumber = "42";
+    ASSERT_FALSE(WriteOrderFile(start / "orders/given.zet", given));
+
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    environment.insert("XDG_DATA_HOME", QString::fromStdString(data.string()));
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(QString::fromStdString(start.string()));
+    process.start(QStringLiteral(PKO_BINARY), {"--desktop", "orders/given.zet"});
+    ASSERT_TRUE(process.waitForStarted());
+    for (int tries = 0; tries < 1000 && !CatchesSigterm(process.processId()); ++tries) {
+        std::this_thread::sleep_for(10ms);
+    }
+    ASSERT_TRUE(CatchesSigterm(process.processId()))
+        << process.readAllStandardError().toStdString();
+    ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitCode(), 0);
+
+    EXPECT_EQ(test::ReadFileBytes(data / "pko" / kLastOrderFileName),
+              ImageOf(LoadStartOrder(start / "orders/given.zet").record));
+    std::vector<fs::path> left;
+    for (const auto& entry : fs::directory_iterator(start)) left.push_back(entry.path());
+    EXPECT_EQ(left, std::vector<fs::path>{start / "orders"});
 }
 
 }  // namespace
