@@ -226,18 +226,23 @@ bool CatchesSigterm(qint64 pid) {
     return false;
 }
 
-// The print system's library comes with the first print, not with the window.
-TEST(Launcher, WindowStartsWithoutThePrintSystemLibrary) {
-    QProcess process;
+// Starts pko's window offscreen and waits until it runs its event loop.
+bool StartWindow(QProcess& process) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_QPA_PLATFORM", "offscreen");
     process.setProcessEnvironment(environment);
     process.start(QStringLiteral(PKO_BINARY), {});
-    ASSERT_TRUE(process.waitForStarted());
+    if (!process.waitForStarted()) return false;
     for (int tries = 0; tries < 1000 && !CatchesSigterm(process.processId()); ++tries) {
         std::this_thread::sleep_for(10ms);
     }
-    ASSERT_TRUE(CatchesSigterm(process.processId()));
+    return CatchesSigterm(process.processId());
+}
+
+// The print system's library comes with the first print, not with the window.
+TEST(Launcher, WindowStartsWithoutThePrintSystemLibrary) {
+    QProcess process;
+    ASSERT_TRUE(StartWindow(process));
     const std::string maps =
         test::ReadFileBytes("/proc/" + std::to_string(process.processId()) + "/maps");
     ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
@@ -254,15 +259,7 @@ TEST(TerminationSignal, ClosesTheWindowAndKeepsTheOrder) {
         const OrderRecord shown = LoadStartOrder(std::nullopt).record;
 
         QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
-        process.setProcessEnvironment(environment);
-        process.start(QStringLiteral(PKO_BINARY), {});
-        ASSERT_TRUE(process.waitForStarted());
-        for (int tries = 0; tries < 1000 && !CatchesSigterm(process.processId()); ++tries) {
-            std::this_thread::sleep_for(10ms);
-        }
-        ASSERT_TRUE(CatchesSigterm(process.processId()));
+        ASSERT_TRUE(StartWindow(process));
 
         ::kill(static_cast<pid_t>(process.processId()), signal);
         ASSERT_TRUE(process.waitForFinished(30000));
