@@ -20,7 +20,7 @@ std::vector<fs::path> LibraryCandidates(const char* file) {
     const fs::path executable = fs::read_symlink("/proc/self/exe", unknown);
     if (unknown) return {file};
     const fs::path folder = executable.parent_path();
-    return {folder / file, folder / PKO_WINDOW_LIBRARY_FROM_BIN / file};
+    return {folder / file, folder / PKO_LIBRARY_DIR_FROM_BIN / file};
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ pko_add_test(NAME app_process_tests
     LIBS app_qt pko_sample_order
     QT)
 target_compile_definitions(app_process_tests PRIVATE PKO_BINARY="$<TARGET_FILE:pko>"
-                           PKO_WINDOW_LIBRARY_FROM_BIN="${PKO_WINDOW_LIBRARY_FROM_BIN}")
+                           PKO_LIBRARY_DIR_FROM_BIN="${PKO_LIBRARY_DIR_FROM_BIN}")
 add_dependencies(app_process_tests pko)
 
 # Where the program works: the current directory, or the data directory for the desktop.

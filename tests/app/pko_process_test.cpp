@@ -190,7 +190,7 @@ TEST(Launcher, FindsItsLibrariesWhereTheInstallPutsThemOrSaysOneIsMissing) {
     namespace fs = std::filesystem;
     const fs::path built = PKO_BINARY;
     const fs::path bin = "installed/bin";
-    const fs::path lib = bin / PKO_WINDOW_LIBRARY_FROM_BIN;
+    const fs::path lib = bin / PKO_LIBRARY_DIR_FROM_BIN;
     fs::create_directories(bin);
     fs::create_directories(lib);
     fs::copy_file(built, bin / "pko");
