@@ -4,11 +4,13 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPaintEvent>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -23,6 +25,8 @@
 #include "files/form_appearance_of.h"
 #include "form/form_export.h"
 #include "order/order_files.h"
+#include "payer_fixture.h"
+#include "payers/payer_list_dialog.h"
 #include "sample_order.h"
 #include "text/qt_text.h"
 
@@ -486,6 +490,23 @@ TEST_F(FieldEditTest, OpeningShowsTheOpenedOrdersTextInTheOpenEditor) {
     EXPECT_EQ(EditorText(), QStringLiteral("Иванов Иван Иванович"));
     ClickForm(900, 85);
     EXPECT_EQ(Record().ToImage(), other.ToImage());
+}
+
+TEST_F(FieldEditTest, AChosenPayerReplacesWhatTheOpenEditorHeld) {
+    test::AppendPayers({test::SamplePayer("Сидоров Пётр Ильич")});
+    ClickForm(400, 450);
+    Type(Control(), QStringLiteral("набрано до выбора"));
+    QTimer::singleShot(0, [] {
+        auto* list = qobject_cast<PayerListDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(list, nullptr);
+        list->List()->setCurrentRow(0);
+        list->ChoosePayer();
+    });
+    window_->RunCommand(105);  // "Плательщик"
+    ASSERT_NE(Editor(), nullptr);
+    EXPECT_EQ(EditorText(), QStringLiteral("Сидоров Пётр Ильич"));
+    ClickForm(900, 85);
+    EXPECT_EQ(Field("payerName"), QStringLiteral("Сидоров Пётр Ильич"));
 }
 
 TEST_F(FieldEditTest, ClosingTheWindowStoresTheOpenEditorsText) {
