@@ -338,6 +338,10 @@ TEST_F(FieldEditTest, RefusesWhatCP1251LacksTypedOrPastedAndKeepsTyping) {
         EXPECT_EQ(EditorText(),
                   point.y() == 450 ? QStringLiteral("Ёж №1 €«»") : QStringLiteral("Ёж №1 €«»\r\n"));
         EXPECT_EQ(refused.count(), 2);
+        // Running into the length limit, even just after a refusal, refuses no character.
+        Type(Control(), QStringLiteral("中"));
+        Type(Control(), QString(60, QLatin1Char('x')));
+        EXPECT_EQ(refused.count(), 3);
     }
 }
 
