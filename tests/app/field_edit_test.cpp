@@ -513,6 +513,26 @@ TEST_F(FieldEditTest, AChosenPayerReplacesWhatTheOpenEditorHeld) {
     EXPECT_EQ(Field("payerName"), QStringLiteral("Сидоров Пётр Ильич"));
 }
 
+TEST_F(FieldEditTest, PrintingPreviewAndExportStoreTheOpenEditorsTextFirst) {
+    ClickForm(400, 450);
+    for (const int command : {101, 107, 108}) {  // "Печатать", preview, PDF export
+        const QString typed = QStringLiteral("Плательщик ") + QString::number(command);
+        QTest::keyClick(Control(), Qt::Key_A, Qt::ControlModifier);
+        Type(Control(), typed);
+        // Each command's dialog sees the order as stored; it is closed unused.
+        QString seen;
+        QTimer::singleShot(0, [this, &seen] {
+            seen = Field("payerName");
+            QWidget* dialog = QApplication::activeModalWidget();
+            ASSERT_NE(dialog, nullptr);
+            dialog->close();
+        });
+        window_->RunCommand(command);
+        EXPECT_EQ(seen, typed) << command;
+        ASSERT_NE(Editor(), nullptr);
+    }
+}
+
 TEST_F(FieldEditTest, ClosingTheWindowStoresTheOpenEditorsText) {
     ClickForm(400, 450);
     Type(Control(), QStringLiteral("Иванов"));
