@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <string>
 
 #include "app/commands.h"
 #include "app/field_edit.h"
@@ -200,13 +201,15 @@ void OrderWindow::SetUpPrinter() {
 void OrderWindow::ClearAllFields() {
     record_.Clear();
     // Nothing of the old order may come back when the open editor closes.
-    if (editor_) editor_->SetText(EditedText(record_, EditedFieldsOf(current_)));
+    ShowRecordInEditor();
     RepaintForm();
 }
 
 void OrderWindow::ChoosePayer() {
     StoreEditorText();
     PayerCommand(this, record_);
+    // The chosen payer, not the text typed before, is what the open editor stores later.
+    ShowRecordInEditor();
     RepaintForm();
 }
 
@@ -216,9 +219,8 @@ void OrderWindow::OpenOrder() {
     StoreEditorText();
     if (auto opened = orderFiles_.Open(this)) {
         record_ = *opened;
-        // The open editor shows the opened order's text: what was typed into the previous
-        // order must not reach this one.
-        if (editor_) editor_->SetText(EditedText(record_, EditedFieldsOf(current_)));
+        // What was typed into the previous order must not reach this one.
+        ShowRecordInEditor();
     }
     view_->setFocus();
     RepaintForm();
@@ -267,6 +269,13 @@ void OrderWindow::OpenFieldEditor() {
 void OrderWindow::LoadEditorText() {
     editor_->SetText(EditedText(record_, EditedFieldsOf(current_)));
     SyncReceipt();
+}
+
+void OrderWindow::ShowRecordInEditor() {
+    if (!editor_) return;
+    const std::string text = EditedText(record_, EditedFieldsOf(current_));
+    // The same text stays as it is, with its caret and undo.
+    if (editor_->Text() != text) editor_->SetText(text);
 }
 
 void OrderWindow::StoreEditorText() {

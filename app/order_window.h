@@ -80,6 +80,8 @@ class OrderWindow final : public QMainWindow {
     void OpenFieldEditor();
     void LoadEditorText();
     void StoreEditorText();
+    // After the record changed under the open editor: it shows the record's text of its field.
+    void ShowRecordInEditor();
     void SyncReceipt();
     void RedrawPlace(int place);
     void CloseFieldEditor();
