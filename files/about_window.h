@@ -13,6 +13,8 @@ inline constexpr char kHomePageAddress[] = "https://pko.example/";
 // squared paper, the office-supplies picture, the year and the maker. The button "O.K."
 // closes and destroys it.
 class AboutWindow : public QWidget {
+    Q_OBJECT
+
   public:
     explicit AboutWindow(QWidget* owner);
 

@@ -70,22 +70,30 @@ AppearanceSettings LoadAppearance(const std::filesystem::path& file) {
     return FromBlock(block);
 }
 
-bool SaveAppearance(const AppearanceSettings& settings, const std::filesystem::path& file) {
+bool SaveAppearance(const AppearanceSettings& settings, const std::filesystem::path& file,
+                    std::error_code* reason) {
+    const auto fail = [reason](std::error_code why) {
+        if (reason != nullptr) *reason = why;
+        return false;
+    };
+
     std::error_code error;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), error);
-    if (error) return false;
+    if (error) return fail(error);
 
     std::filesystem::path temporary = file;
     temporary += ".XXXXXX";
     std::string pattern = temporary.string();
     const int descriptor = ::mkstemp(pattern.data());
-    if (descriptor < 0) return false;
+    if (descriptor < 0) return fail({errno, std::generic_category()});
 
     const bool written = WriteAll(descriptor, ToBlock(settings)) && ::fsync(descriptor) == 0;
+    const int writeError = errno;
     const bool closed = ::close(descriptor) == 0;
     if (!written || !closed || ::rename(pattern.c_str(), file.c_str()) != 0) {
+        const int why = !written ? writeError : errno;
         ::unlink(pattern.c_str());
-        return false;
+        return fail({why, std::generic_category()});
     }
     return true;
 }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <system_error>
 
 namespace pko {
 
@@ -36,8 +37,9 @@ AppearanceSettings LoadAppearance(const std::filesystem::path& file);
 
 // Writes `settings` as the whole content of `file`, creating its directory when missing.
 // The bytes go to a temporary file beside it, are flushed to disk and renamed over `file`,
-// so a failed save leaves the old file whole. Returns false on any failure; callers keep the
-// settings in effect for the run and need not report it.
-bool SaveAppearance(const AppearanceSettings& settings, const std::filesystem::path& file);
+// so a failed save leaves the old file whole. Returns false on any failure, with its reason in
+// `reason` when given; callers keep the settings in effect for the run.
+bool SaveAppearance(const AppearanceSettings& settings, const std::filesystem::path& file,
+                    std::error_code* reason = nullptr);
 
 }  // namespace pko
