@@ -224,7 +224,8 @@ TEST_F(OrderFileCommandsTest, RealSaveDialogAddsTheExtensionAndAsksBeforeReplaci
     EXPECT_EQ(steps.Seen(), 3);
 }
 
-TEST_F(OrderFileCommandsTest, RealOpenDialogListsExistingOrderFilesOfPo) {
+TEST_F(OrderFileCommandsTest, RealOpenDialogTakesExistingOrderFilesByTheirBareName) {
+    WriteFileBytes("work/kept.zet", "order");
     const OrderFilePrompts prompts = FileDialogPrompts();
     test::ModalSteps steps;
     steps.Then([](QWidget* modal) {
@@ -234,7 +235,23 @@ TEST_F(OrderFileCommandsTest, RealOpenDialogListsExistingOrderFilesOfPo) {
         EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptOpen);
         EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFile);
         EXPECT_EQ(dialog->nameFilters(), QStringList{"Приходный кассовый ордер (*.zet)"});
+        TypeFileName(dialog, "kept");
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    EXPECT_EQ(prompts.chooseFile(nullptr, OrderFileDialog::kOpen, Absolute("work")),
+              Absolute("work/kept.zet"));
+
+    steps.Then([](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        TypeFileName(dialog, "missing");
+        QMetaObject::invokeMethod(dialog, "accept");  // refused: the file must exist
+        EXPECT_TRUE(dialog->isVisible());
         dialog->reject();
+    });
+    steps.Then([](QWidget* modal) {
+        ASSERT_NE(qobject_cast<QMessageBox*>(modal), nullptr);
+        modal->close();
     });
     EXPECT_EQ(prompts.chooseFile(nullptr, OrderFileDialog::kOpen, Absolute("work")), QString());
 }
