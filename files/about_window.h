@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QWidget>
 
 class QPushButton;
@@ -25,6 +26,7 @@ class AboutWindow : public QWidget {
 
   private:
     QPushButton* okButton_;
+    QImage picture_;  // "BITMAP_4", ANDed into the paper
 };
 
 // "О программе": shows the one About window of `owner`, creating it when none is open, and
