@@ -8,9 +8,11 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <vector>
 
@@ -174,6 +176,35 @@ TEST_F(OrderFileCommandsTest, FileThatCannotBeWrittenIsNamedAndAnOldOneStaysWhol
         EXPECT_EQ(ReadFileBytes("work/locked/old.zet"), "old");
         fs::permissions("work/locked", fs::perms::owner_all);
     }
+}
+
+// A disk that fills up halfway (here a file size limit): the old order stays on disk.
+TEST_F(OrderFileCommandsTest, SaveCutShortByTheDiskKeepsTheOldFile) {
+    OrderRecord old;
+    old.Clear();
+    WriteFileBytes("work/order.zet", ImageBytes(old));
+    OrderFileCommands commands(Prompts());
+    answers_ = {Absolute("work/order.zet")};
+
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = saved;
+    limited.rlim_cur = 1000;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const bool savedOrder = commands.Save(nullptr, test::SampleOrder());
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_FALSE(savedOrder);
+    ASSERT_EQ(failures_.size(), 1u);
+    EXPECT_EQ(failures_[0].message.toStdString(),
+              QStringLiteral("Не удалось сохранить ордер в файл «%1»: File too large")
+                  .arg(Absolute("work/order.zet"))
+                  .toStdString());
+    EXPECT_EQ(ReadFileBytes("work/order.zet"), ImageBytes(old));
+    EXPECT_EQ(std::distance(fs::directory_iterator("work"), fs::directory_iterator{}), 1)
+        << "no temporary file left beside it";
 }
 
 // Types `name` into the name line of a real file dialog, as the user does.
