@@ -200,6 +200,15 @@ bool CatchesSigterm(qint64 pid) {
     return false;
 }
 
+// Waits, within ten seconds, until the started window runs its event loop.
+bool RunsItsEventLoop(QProcess& process) {
+    if (!process.waitForStarted()) return false;
+    for (int tries = 0; tries < 1000 && !CatchesSigterm(process.processId()); ++tries) {
+        std::this_thread::sleep_for(10ms);
+    }
+    return CatchesSigterm(process.processId());
+}
+
 TEST(TerminationSignal, ClosesTheWindowAndKeepsTheOrder) {
     OrderRecord stale = test::SampleOrder();
     stale.amountWordsLine1 = "stale words";
@@ -212,11 +221,7 @@ TEST(TerminationSignal, ClosesTheWindowAndKeepsTheOrder) {
         environment.insert("QT_QPA_PLATFORM", "offscreen");
         process.setProcessEnvironment(environment);
         process.start(QStringLiteral(PKO_BINARY), {});
-        ASSERT_TRUE(process.waitForStarted());
-        for (int tries = 0; tries < 1000 && !CatchesSigterm(process.processId()); ++tries) {
-            std::this_thread::sleep_for(10ms);
-        }
-        ASSERT_TRUE(CatchesSigterm(process.processId()));
+        ASSERT_TRUE(RunsItsEventLoop(process));
 
         ::kill(static_cast<pid_t>(process.processId()), signal);
         ASSERT_TRUE(process.waitForFinished(30000));
@@ -244,12 +249,7 @@ TEST(DesktopStart, OpensTheGivenOrderAndKeepsItsFilesInTheDataDirectory) {
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(QString::fromStdString(start.string()));
     process.start(QStringLiteral(PKO_BINARY), {"--desktop", "orders/given.zet"});
-    ASSERT_TRUE(process.waitForStarted());
-    for (int tries = 0; tries < 1000 && !CatchesSigterm(process.processId()); ++tries) {
-        std::this_thread::sleep_for(10ms);
-    }
-    ASSERT_TRUE(CatchesSigterm(process.processId()))
-        << process.readAllStandardError().toStdString();
+    ASSERT_TRUE(RunsItsEventLoop(process)) << process.readAllStandardError().toStdString();
     ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
     ASSERT_TRUE(process.waitForFinished(30000));
     EXPECT_EQ(process.exitCode(), 0);
