@@ -8,6 +8,7 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "cups_scheduler.h"
 #include "file_bytes.h"
@@ -15,6 +16,7 @@
 #include "form/order_printout.h"
 #include "page_raster.h"
 #include "postscript_title.h"
+#include "printed_rules.h"
 #include "sample_order.h"
 
 namespace pko::test {
@@ -155,6 +157,25 @@ TEST_F(CupsPrintTest, QueuePrintsTheOrderAsPostScriptMatchingThePdfExport) {
         EXPECT_GT(CountDark(exported, box.translated(exportedOrigin)), place.box.width() / 2);
         EXPECT_GT(DarkAgreement(printed, printedOrigin, exported, exportedOrigin, box), 0.9);
     }
+}
+
+// The job goes out at the printer's 1200 dpi; on the page its rules keep the thickness and
+// the places of the 300-dpi blank.
+TEST_F(CupsPrintTest, PrintedRulesKeepTheThicknessOfThe300DpiBlank) {
+    OrderRecord empty;
+    empty.Clear();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPrinterName(kQueue);
+    const std::optional<QString> failure = OrderPrintout(empty, FormAppearance{}).Print(printer);
+    ASSERT_FALSE(failure) << failure->toStdString();
+    FinishedJob();
+
+    QString error;
+    const QImage page = RasterizePage(JobFile(), 1, 300, error);
+    ASSERT_FALSE(page.isNull()) << error.toStdString();
+    std::string faults;
+    for (const std::string& fault : RuleFaultsAt300Dpi(page)) faults += fault + '\n';
+    EXPECT_TRUE(faults.empty()) << faults;
 }
 
 TEST_F(CupsPrintTest, TwoCopiesSendOnePageAskedForTwice) {
