@@ -1,6 +1,7 @@
 #include "app/order_window.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenuBar>
@@ -8,12 +9,14 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QStatusBar>
 
 #include "app/app_appearance.h"
 #include "app/cell_cursor.h"
 #include "app/commands.h"
 #include "app/form_view.h"
 #include "app/menu_table.h"
+#include "app/print_commands.h"
 #include "form/form_export.h"
 #include "order/order_files.h"
 #include "payers/payer_command.h"
@@ -89,13 +92,19 @@ void OrderWindow::RepaintForm() { view_->viewport()->update(); }
 
 void OrderWindow::Print() {
     StoreEditorText();
+    if (!HasPrintQueue()) {
+        // Never a print into a file the user did not ask for: the export says where it goes.
+        if (OfferPdfExportInstead(this)) ExportPdfFile();
+        RepaintForm();
+        return;
+    }
     QPrintDialog dialog(printer_.get(), this);
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
     dialog.setMinMax(1, OrderPrintout::kPageCount);
     if (dialog.exec() == QDialog::Accepted) {
         if (const auto failure = OrderPrintout(record_, formAppearance_).Print(*printer_)) {
-            QMessageBox::warning(this, QString::fromUtf16(OrderPrintout::kTitle),
-                                 QStringLiteral("Не удалось напечатать ордер на принтере «%1»: %2")
-                                     .arg(printer_->printerName(), *failure));
+            ShowWarning(this, QStringLiteral("Не удалось напечатать ордер на принтере «%1»: %2")
+                                  .arg(printer_->printerName(), *failure));
         }
     }
     RepaintForm();
@@ -113,21 +122,27 @@ void OrderWindow::PreviewPrint() {
 
 void OrderWindow::ExportPdfFile() {
     StoreEditorText();
-    QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Экспорт в PDF"), {},
+    QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Экспорт в PDF"),
+                                                PdfExportFolder(lastExportFolder_),
                                                 QStringLiteral("PDF (*.pdf)"));
     if (file.isEmpty()) return;
     if (QFileInfo(file).suffix().isEmpty()) file += QStringLiteral(".pdf");
     if (const auto failure = ExportPdf(file, record_, formAppearance_)) {
-        QMessageBox::warning(this, QString::fromUtf16(OrderPrintout::kTitle), *failure);
+        ShowWarning(this, *failure);
+        return;
     }
+    lastExportFolder_ = QFileInfo(file).absolutePath();
+    statusBar()->showMessage(
+        QStringLiteral("Ордер записан в файл %1").arg(QDir::toNativeSeparators(file)));
 }
 
 void OrderWindow::SetUpPrinter() {
-    // A print dialog that only chooses: the choice stays with the printer for later prints.
-    QPrintDialog dialog(printer_.get(), this);
-    dialog.setWindowTitle(QStringLiteral("Настроить принтер"));
-    dialog.setMinMax(1, OrderPrintout::kPageCount);
-    dialog.exec();
+    if (!HasPrintQueue()) {
+        ReportNoPrinterToChoose(this);
+        return;
+    }
+    // The choice stays with the printer for later prints.
+    ChoosePrinter(*printer_, this);
 }
 
 void OrderWindow::ClearAllFields() {

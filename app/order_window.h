@@ -62,6 +62,7 @@ class OrderWindow final : public QMainWindow {
     FormAppearance formAppearance_;
     FormView* view_ = nullptr;
     std::unique_ptr<QPrinter> printer_;
+    QString lastExportFolder_;  // where the PDF export dialog starts next
 };
 
 }  // namespace pko

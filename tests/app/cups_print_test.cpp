@@ -1,6 +1,9 @@
+#include <QDialogButtonBox>
 #include <QFile>
+#include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QPushButton>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -10,10 +13,12 @@
 #include <optional>
 #include <string>
 
+#include "app/order_window.h"
 #include "cups_scheduler.h"
 #include "file_bytes.h"
 #include "form/form_export.h"
 #include "form/order_printout.h"
+#include "modal_dialog.h"
 #include "page_raster.h"
 #include "postscript_title.h"
 #include "printed_rules.h"
@@ -197,6 +202,38 @@ TEST_F(CupsPrintTest, TwoCopiesSendOnePageAskedForTwice) {
         ASSERT_FALSE(second.isNull()) << error.toStdString();
         EXPECT_EQ(first, second);
     }
+}
+
+// The window's print command prints on the queue its dialog shows, and the printer setup only
+// chooses: its button reads "Выбрать" and no job reaches the queue.
+TEST_F(CupsPrintTest, WindowPrintsThroughItsDialogAndItsSetUpOnlyChooses) {
+    OrderWindow window(SampleOrder(), AppearanceSettings{});
+    window.show();
+    window.Printer().setPrinterName(kQueue);
+    const qsizetype jobsBefore = JobsOf(kQueue).size();
+
+    QString setUpTitle;
+    QString setUpButton;
+    WhenModalShows<QPrintDialog>([&](QPrintDialog& dialog) {
+        setUpTitle = dialog.windowTitle();
+        if (auto* buttons = dialog.findChild<QDialogButtonBox*>()) {
+            setUpButton = buttons->button(QDialogButtonBox::Ok)->text();
+        }
+        dialog.accept();
+    });
+    window.RunCommand(201);
+    EXPECT_EQ(setUpTitle, QStringLiteral("Настроить принтер"));
+    EXPECT_EQ(setUpButton, QStringLiteral("Выбрать"));
+    EXPECT_EQ(window.Printer().printerName(), kQueue);
+    EXPECT_EQ(JobsOf(kQueue).size(), jobsBefore);
+    EXPECT_FALSE(QFile::exists(JobFile()));
+
+    WhenModalShows<QPrintDialog>([](QPrintDialog& dialog) { dialog.accept(); });
+    window.RunCommand(101);
+    const QByteArray job = FinishedJob();
+    EXPECT_TRUE(job.startsWith("%!PS-Adobe")) << job.left(200).toStdString();
+    EXPECT_EQ(PostScriptTitle(job), kDocumentName.toUtf8());
+    EXPECT_EQ(JobsOf(kQueue).size(), jobsBefore + 1);
 }
 
 // Ways a queue chosen for printing stops taking jobs before the print.

@@ -1,17 +1,21 @@
 #include "app/order_window.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -22,8 +26,10 @@
 
 #include "app/app_appearance.h"
 #include "app/form_view.h"
+#include "app/print_commands.h"
 #include "file_bytes.h"
 #include "form/form_export.h"
+#include "modal_dialog.h"
 #include "order/order_files.h"
 #include "sample_order.h"
 
@@ -143,43 +149,99 @@ TEST_F(OrderWindowTest, FieldsCommandBringsItsAreaIntoViewAndArrowKeysScroll) {
     EXPECT_EQ(view.ScrollPosition(), QPoint(0, 106));
 }
 
-// Accepts the print dialog the command opens, once its event loop runs.
-void AcceptPrintDialogSoon() {
-    QTimer::singleShot(0, [] {
-        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        dialog->accept();
+// The window's print commands where the print system has no queue, as on a machine with no
+// printer installed.
+class NoPrinterTest : public OrderWindowTest {
+  protected:
+    void SetUp() override {
+        if (HasPrintQueue()) GTEST_SKIP() << "this machine has a printer";
+        OrderWindowTest::SetUp();
+    }
+
+    QString StatusText() const {
+        const QStatusBar* bar = window_->findChild<QStatusBar*>();
+        return bar ? bar->currentMessage() : QString();
+    }
+};
+
+QAbstractButton* ButtonReading(QMessageBox& box, const QString& text) {
+    for (QAbstractButton* button : box.buttons()) {
+        if (button->text() == text) return button;
+    }
+    return nullptr;
+}
+
+// Chooses `file` in the file dialog that shows next, once it has been seen to start in
+// `folder`.
+void SaveAsSoon(const QString& folder, const QString& file) {
+    test::WhenModalShows<QFileDialog>([folder, file](QFileDialog& dialog) {
+        EXPECT_EQ(dialog.directory().absolutePath(), QDir(folder).absolutePath());
+        dialog.selectFile(QDir(folder).absoluteFilePath(file));
+        static_cast<QDialog&>(dialog).accept();  // public in QDialog
     });
 }
 
-TEST_F(OrderWindowTest, PrintCommandPrintsThePageThroughTheDialog) {
-    QPrinter& printer = window_->Printer();
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    // The dialog takes a relative name as relative to the home folder.
-    const QString file = QDir::current().absoluteFilePath(QStringLiteral("printed.pdf"));
-    printer.setOutputFileName(file);
-    printer.setCopyCount(2);
-    AcceptPrintDialogSoon();
-    window_->RunCommand(101);
+TEST_F(NoPrinterTest, PrintSaysSoAndOffersThePdfExportInstead) {
+    const QString home =
+        QDir::home().absoluteFilePath(QStringLiteral("Приходно кассовый ордер.pdf"));
+    const bool homeFileWasThere = QFile::exists(home);
+    for (const bool takeTheOffer : {false, true}) {
+        SCOPED_TRACE(takeTheOffer ? "export taken" : "cancelled");
+        QString offered;
+        test::WhenModalShows<QMessageBox>([&offered, takeTheOffer](QMessageBox& box) {
+            offered = box.text();
+            QAbstractButton* exportButton = ButtonReading(box, QStringLiteral("Экспорт в PDF..."));
+            ASSERT_NE(exportButton, nullptr);
+            ASSERT_NE(ButtonReading(box, QStringLiteral("Отмена")), nullptr);
+            (takeTheOffer ? exportButton : ButtonReading(box, QStringLiteral("Отмена")))->click();
+        });
+        if (takeTheOffer) SaveAsSoon(QStringLiteral("po"), QStringLiteral("order.pdf"));
+        window_->RunCommand(101);
 
-    QProcess info;
-    info.start(QStringLiteral("pdfinfo"), {file});
-    ASSERT_TRUE(info.waitForFinished(30000));
-    const QString text = QString::fromUtf8(info.readAllStandardOutput());
-    EXPECT_TRUE(text.contains(QStringLiteral("Приходно кассовый ордер"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Pages: +2\\n"))))
-        << text.toStdString();
+        EXPECT_TRUE(offered.contains(QStringLiteral("не установлен ни один принтер")))
+            << offered.toStdString();
+        EXPECT_EQ(QFile::exists(QStringLiteral("po/order.pdf")), takeTheOffer);
+    }
+    EXPECT_TRUE(
+        StatusText().contains(QDir::current().absoluteFilePath(QStringLiteral("po/order.pdf"))))
+        << StatusText().toStdString();
+    EXPECT_EQ(QFile::exists(home), homeFileWasThere);
 }
 
-TEST_F(OrderWindowTest, PrinterSetupOnlyChooses) {
-    QPrinter& printer = window_->Printer();
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    const QString file = QDir::current().absoluteFilePath(QStringLiteral("chosen.pdf"));
-    printer.setOutputFileName(file);
-    AcceptPrintDialogSoon();
+TEST_F(NoPrinterTest, PrinterSetupSaysThereIsNothingToChoose) {
+    QString told;
+    test::WhenModalShows<QMessageBox>([&told](QMessageBox& box) {
+        told = box.text();
+        ASSERT_EQ(box.buttons().size(), 1);
+        EXPECT_EQ(box.buttons().front()->text(), QStringLiteral("Закрыть"));
+        box.buttons().front()->click();
+    });
     window_->RunCommand(201);
-    EXPECT_EQ(printer.outputFileName(), file);
-    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_TRUE(told.contains(QStringLiteral("не установлен ни один принтер")))
+        << told.toStdString();
+}
+
+// The export dialog starts in "po" (made when missing), then where the last export went; the
+// status bar tells where each file went.
+TEST_F(OrderWindowTest, PdfExportStartsWhereTheLastOneWentAndTellsWhere) {
+    ASSERT_FALSE(QDir(QStringLiteral("po")).exists());
+    ASSERT_TRUE(QDir().mkpath(QStringLiteral("out")));
+    test::WhenModalShows<QFileDialog>([](QFileDialog& dialog) {
+        EXPECT_EQ(dialog.directory().absolutePath(), QDir(QStringLiteral("po")).absolutePath());
+        dialog.selectFile(QDir::current().absoluteFilePath(QStringLiteral("out/first")));
+        static_cast<QDialog&>(dialog).accept();  // public in QDialog
+    });
+    window_->RunCommand(108);
+    const QString first = QDir::current().absoluteFilePath(QStringLiteral("out/first.pdf"));
+    EXPECT_TRUE(QFile::exists(first));
+    const QStatusBar* bar = window_->findChild<QStatusBar*>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->currentMessage(), QStringLiteral("Ордер записан в файл ") + first);
+
+    SaveAsSoon(QStringLiteral("out"), QStringLiteral("second.pdf"));
+    window_->RunCommand(108);
+    EXPECT_TRUE(QFile::exists(QStringLiteral("out/second.pdf")));
+    EXPECT_TRUE(bar->currentMessage().endsWith(QStringLiteral("out/second.pdf")));
 }
 
 TEST_F(OrderWindowTest, DestructionWritesTheOrderToTheLastOrderFile) {
