@@ -4,6 +4,7 @@
 
 #include "app/app_appearance.h"
 #include "app/order_window.h"
+#include "app/qt_translations.h"
 #include "app/termination_signals.h"
 
 namespace pko {
@@ -18,7 +19,9 @@ void RejectModalDialogs() {
 
 }  // namespace
 
-OrderApplication::OrderApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+OrderApplication::OrderApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    InstallQtTranslations(*this);
+}
 
 int OrderApplication::Run(const OrderRecord& startOrder) {
     OrderWindow window(startOrder, LoadAppearance(AppearanceFile()));
