@@ -31,7 +31,7 @@ using namespace std::chrono_literals;
 
 const QString kQueue = QStringLiteral("pko_file_queue");
 // The job's name as the scheduler reports it; the printout gives it.
-const QString kDocumentName = QStringLiteral("Приходно кассовый ордер");
+const QString kDocumentName = QStringLiteral("Приходный кассовый ордер");
 
 class CupsPrintTest : public testing::Test {
   protected:

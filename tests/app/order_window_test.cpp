@@ -63,7 +63,7 @@ class OrderWindowTest : public testing::Test {
 TEST_F(OrderWindowTest, OpensAtTheTopLeftWithItsTitleIconAndFixedScrollRanges) {
     EXPECT_EQ(window_->pos(), QPoint(0, 0));
     EXPECT_EQ(window_->size(), QSize(640, 480));
-    EXPECT_EQ(window_->windowTitle(), QStringLiteral("Приходно кассовый ордер"));
+    EXPECT_EQ(window_->windowTitle(), QStringLiteral("Приходный кассовый ордер"));
     EXPECT_FALSE(window_->windowIcon().isNull());
 
     const FormView& view = window_->View();
@@ -183,7 +183,7 @@ void SaveAsSoon(const QString& folder, const QString& file) {
 
 TEST_F(NoPrinterTest, PrintSaysSoAndOffersThePdfExportInstead) {
     const QString home =
-        QDir::home().absoluteFilePath(QStringLiteral("Приходно кассовый ордер.pdf"));
+        QDir::home().absoluteFilePath(QStringLiteral("Приходный кассовый ордер.pdf"));
     const bool homeFileWasThere = QFile::exists(home);
     for (const bool takeTheOffer : {false, true}) {
         SCOPED_TRACE(takeTheOffer ? "export taken" : "cancelled");
