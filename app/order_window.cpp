@@ -103,8 +103,7 @@ void OrderWindow::Print() {
     dialog.setMinMax(1, OrderPrintout::kPageCount);
     if (dialog.exec() == QDialog::Accepted) {
         if (const auto failure = OrderPrintout(record_, formAppearance_).Print(*printer_)) {
-            ShowWarning(this, QStringLiteral("Не удалось напечатать ордер на принтере «%1»: %2")
-                                  .arg(printer_->printerName(), *failure));
+            ShowWarning(this, PrintFailure(printer_->printerName(), *failure));
         }
     }
     RepaintForm();
@@ -114,8 +113,13 @@ void OrderWindow::PreviewPrint() {
     StoreEditorText();
     const OrderPrintout printout(record_, formAppearance_);
     QPrintPreviewDialog dialog(printer_.get(), this);
+    // The preview's own print button prints through here too: a refusal is told, not lost.
     connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
-            [&printout](QPrinter* printer) { printout.Print(*printer); });
+            [this, &printout](QPrinter* printer) {
+                if (const auto failure = printout.Print(*printer)) {
+                    ShowWarning(this, PrintFailure(printer->printerName(), *failure));
+                }
+            });
     dialog.exec();
     RepaintForm();
 }

@@ -60,6 +60,10 @@ QString PdfExportFolder(const QString& lastExportFolder) {
     return QDir(kOrderFolder).absolutePath();
 }
 
+QString PrintFailure(const QString& printer, const QString& reason) {
+    return QStringLiteral("Не удалось напечатать ордер на принтере «%1»: %2").arg(printer, reason);
+}
+
 void ShowWarning(QWidget* parent, const QString& text) {
     QMessageBox box(QMessageBox::Warning, Title(), text, QMessageBox::NoButton, parent);
     box.addButton(QStringLiteral("Закрыть"), QMessageBox::AcceptRole);

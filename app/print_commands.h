@@ -27,6 +27,9 @@ bool ChoosePrinter(QPrinter& printer, QWidget* parent);
 // when missing).
 QString PdfExportFolder(const QString& lastExportFolder);
 
+// The message for a print on `printer` that failed for `reason`, the print system's own words.
+QString PrintFailure(const QString& printer, const QString& reason);
+
 // A warning about `text` in a message box whose button is Russian whatever the locale.
 void ShowWarning(QWidget* parent, const QString& text);
 

@@ -1,6 +1,10 @@
+#include <QAbstractButton>
+#include <QAction>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QMessageBox>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
@@ -234,6 +238,38 @@ TEST_F(CupsPrintTest, WindowPrintsThroughItsDialogAndItsSetUpOnlyChooses) {
     EXPECT_TRUE(job.startsWith("%!PS-Adobe")) << job.left(200).toStdString();
     EXPECT_EQ(PostScriptTitle(job), kDocumentName.toUtf8());
     EXPECT_EQ(JobsOf(kQueue).size(), jobsBefore + 1);
+}
+
+// Printing from the preview's own print button reports a refusal as "Печатать" does.
+TEST_F(CupsPrintTest, PreviewsPrintButtonReportsARefusal) {
+    const QString queue = AddOwnQueue(QStringLiteral("pko_refusing_preview"));
+    OrderWindow window(SampleOrder(), AppearanceSettings{});
+    window.show();
+    window.Printer().setPrinterName(queue);
+    RunCupsCommand(QStringLiteral("cupsreject"), {queue});
+
+    QString told;
+    WhenModalShows<QPrintPreviewDialog>([&told](QPrintPreviewDialog& preview) {
+        QAction* print = nullptr;
+        for (QAction* action : preview.findChildren<QAction*>()) {
+            if (action->text() == QStringLiteral("Print")) print = action;
+        }
+        ASSERT_NE(print, nullptr);
+        WhenModalShows<QPrintDialog>([&told](QPrintDialog& dialog) {
+            WhenModalShows<QMessageBox>([&told](QMessageBox& box) {
+                told = box.text();
+                box.buttons().front()->click();
+            });
+            dialog.accept();
+        });
+        print->trigger();
+        preview.reject();
+    });
+    window.RunCommand(107);
+    EXPECT_TRUE(told.startsWith(
+        QStringLiteral("Не удалось напечатать ордер на принтере «%1»: ").arg(queue)))
+        << told.toStdString();
+    EXPECT_TRUE(JobsOf(queue).isEmpty());
 }
 
 // Ways a queue chosen for printing stops taking jobs before the print.
