@@ -10,26 +10,28 @@
 namespace pko {
 namespace {
 
-constexpr std::string_view kFile = "Файл";
-constexpr std::string_view kSettings = "Настройки";
-constexpr std::string_view kFields = "Поля";
+constexpr std::string_view kFile = "&Файл";
+constexpr std::string_view kSettings = "&Настройки";
+constexpr std::string_view kFields = "&Поля";
 
+// Each text marks its mnemonic with "&" (Alt+Ф opens "Файл"), one letter of its own within
+// its menu.
 constexpr MenuItem kMenuItems[] = {
-    {kPrintCommand, kFile, {}, "Печатать", "Ctrl+P"},
-    {kPreviewCommand, kFile, {}, "Предварительный просмотр"},
-    {kExportPdfCommand, kFile, {}, "Экспорт в PDF...", "Ctrl+E"},
-    {kClearAllFieldsCommand, kFile, {}, "Очистить все поля"},
-    {kPayerCommand, kFile, {}, "Плательщик"},
+    {kPrintCommand, kFile, {}, "&Печатать", "Ctrl+P"},
+    {kPreviewCommand, kFile, {}, "Предварительный п&росмотр"},
+    {kExportPdfCommand, kFile, {}, "&Экспорт в PDF...", "Ctrl+E"},
+    {kClearAllFieldsCommand, kFile, {}, "О&чистить все поля"},
+    {kPayerCommand, kFile, {}, "П&лательщик"},
     {0, kFile, {}, {}},
-    {kExitCommand, kFile, {}, "Выход", "Ctrl+Q"},
-    {kPrinterSetupCommand, kSettings, {}, "Настроить принтер"},
-    {241, kFields, {}, "№ документа"},
-    {242, kFields, {}, "Сумма"},
-    {244, kFields, {}, "Предприятие"},
-    {245, kFields, {}, "Принято от.."},
-    {246, kFields, {}, "Основание"},
-    {247, kFields, {}, "Приложение"},
-    {248, kFields, {}, "Дата"},
+    {kExitCommand, kFile, {}, "&Выход", "Ctrl+Q"},
+    {kPrinterSetupCommand, kSettings, {}, "Настроить &принтер"},
+    {241, kFields, {}, "№ &документа"},
+    {242, kFields, {}, "&Сумма"},
+    {244, kFields, {}, "&Предприятие"},
+    {245, kFields, {}, "П&ринято от.."},
+    {246, kFields, {}, "&Основание"},
+    {247, kFields, {}, "Прило&жение"},
+    {248, kFields, {}, "Д&ата"},
 };
 
 QString Text(std::string_view utf8) {

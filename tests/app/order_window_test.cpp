@@ -16,11 +16,13 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -96,20 +98,20 @@ TEST_F(OrderWindowTest, MenuCarriesEveryCommandNumberAndShortcut) {
         }
     }
     const std::vector<Item> expected = {
-        {"Файл", "Печатать", 101, "Ctrl+P"},
-        {"Файл", "Предварительный просмотр", 107},
-        {"Файл", "Экспорт в PDF...", 108, "Ctrl+E"},
-        {"Файл", "Очистить все поля", 106},
-        {"Файл", "Плательщик", 105},
-        {"Файл", "Выход", 109, "Ctrl+Q"},
-        {"Настройки", "Настроить принтер", 201},
-        {"Поля", "№ документа", 241},
-        {"Поля", "Сумма", 242},
-        {"Поля", "Предприятие", 244},
-        {"Поля", "Принято от..", 245},
-        {"Поля", "Основание", 246},
-        {"Поля", "Приложение", 247},
-        {"Поля", "Дата", 248},
+        {"&Файл", "&Печатать", 101, "Ctrl+P"},
+        {"&Файл", "Предварительный п&росмотр", 107},
+        {"&Файл", "&Экспорт в PDF...", 108, "Ctrl+E"},
+        {"&Файл", "О&чистить все поля", 106},
+        {"&Файл", "П&лательщик", 105},
+        {"&Файл", "&Выход", 109, "Ctrl+Q"},
+        {"&Настройки", "Настроить &принтер", 201},
+        {"&Поля", "№ &документа", 241},
+        {"&Поля", "&Сумма", 242},
+        {"&Поля", "&Предприятие", 244},
+        {"&Поля", "П&ринято от..", 245},
+        {"&Поля", "&Основание", 246},
+        {"&Поля", "Прило&жение", 247},
+        {"&Поля", "Д&ата", 248},
     };
     ASSERT_EQ(items.size(), expected.size());
     for (std::size_t i = 0; i < items.size(); ++i) {
@@ -118,6 +120,37 @@ TEST_F(OrderWindowTest, MenuCarriesEveryCommandNumberAndShortcut) {
         EXPECT_EQ(items[i].command, expected[i].command) << i;
         EXPECT_EQ(items[i].shortcut, expected[i].shortcut) << i;
     }
+}
+
+// Every menu and item has a mnemonic, none shared within its menu; Alt with the letter opens
+// the menu.
+TEST_F(OrderWindowTest, EveryMenuAndItemHasAMnemonicOfItsOwn) {
+    const auto checkMnemonics = [](const QList<QAction*>& actions, const QString& where) {
+        std::set<QString> seen;
+        for (const QAction* action : actions) {
+            if (action->isSeparator()) continue;
+            const QString mnemonic = QKeySequence::mnemonic(action->text()).toString();
+            EXPECT_FALSE(mnemonic.isEmpty())
+                << where.toStdString() << ": " << action->text().toStdString();
+            EXPECT_TRUE(seen.insert(mnemonic.toLower()).second)
+                << where.toStdString() << ": " << action->text().toStdString() << " repeats "
+                << mnemonic.toStdString();
+        }
+    };
+    checkMnemonics(window_->menuBar()->actions(), QStringLiteral("menu bar"));
+    for (QAction* top : window_->menuBar()->actions()) {
+        checkMnemonics(top->menu()->actions(), top->text());
+    }
+
+    window_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    QTest::sendKeyEvent(QTest::Click, window_.get(), static_cast<Qt::Key>(u'Ф'),
+                        QStringLiteral("ф"), Qt::AltModifier);
+    QApplication::processEvents();
+    const QWidget* opened = QApplication::activePopupWidget();
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened, window_->menuBar()->actions().front()->menu());
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
 }
 
 TEST_F(OrderWindowTest, TriggeredActionRunsItsCommand) {
