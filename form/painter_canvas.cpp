@@ -43,13 +43,14 @@ void PainterCanvas::InkBand(const QRect& band, const QColor& color) {
     if (!hairlines_) return;
     // A hairline is one full pixel at any scale.
     painter_.setPen(QPen(color, 0, Qt::SolidLine, Qt::FlatCap));
-    const QPointF start = QRectF(band).topLeft();
+    const double left = band.x();
+    const double top = band.y();
     if (band.width() >= band.height()) {
-        const double middle = band.y() + band.height() / 2.0;
-        painter_.drawLine(QPointF(start.x(), middle), QPointF(start.x() + band.width(), middle));
+        const double middle = top + band.height() / 2.0;
+        painter_.drawLine(QPointF(left, middle), QPointF(left + band.width(), middle));
     } else {
-        const double middle = band.x() + band.width() / 2.0;
-        painter_.drawLine(QPointF(middle, start.y()), QPointF(middle, start.y() + band.height()));
+        const double middle = left + band.width() / 2.0;
+        painter_.drawLine(QPointF(middle, top), QPointF(middle, top + band.height()));
     }
 }
 
