@@ -137,7 +137,7 @@ void OrderWindow::ExportPdfFile() {
     }
     lastExportFolder_ = QFileInfo(file).absolutePath();
     statusBar()->showMessage(
-        QStringLiteral("Ордер записан в файл %1").arg(QDir::toNativeSeparators(file)));
+        QStringLiteral("Ордер записан в файл «%1»").arg(QDir::toNativeSeparators(file)));
 }
 
 void OrderWindow::SetUpPrinter() {

@@ -269,12 +269,13 @@ TEST_F(OrderWindowTest, PdfExportStartsWhereTheLastOneWentAndTellsWhere) {
     EXPECT_TRUE(QFile::exists(first));
     const QStatusBar* bar = window_->findChild<QStatusBar*>();
     ASSERT_NE(bar, nullptr);
-    EXPECT_EQ(bar->currentMessage(), QStringLiteral("Ордер записан в файл ") + first);
+    EXPECT_EQ(bar->currentMessage(), QStringLiteral("Ордер записан в файл «%1»").arg(first));
 
     SaveAsSoon(QStringLiteral("out"), QStringLiteral("second.pdf"));
     window_->RunCommand(108);
     EXPECT_TRUE(QFile::exists(QStringLiteral("out/second.pdf")));
-    EXPECT_TRUE(bar->currentMessage().endsWith(QStringLiteral("out/second.pdf")));
+    EXPECT_TRUE(bar->currentMessage().endsWith(QStringLiteral("out/second.pdf»")))
+        << bar->currentMessage().toStdString();
 }
 
 TEST_F(OrderWindowTest, DestructionWritesTheOrderToTheLastOrderFile) {
