@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QFile>
+#include <QDir>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -18,6 +20,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <string>
+#include <QStatusBar>
 
 #include "app/commands.h"
 #include "app/field_edit.h"
@@ -30,6 +33,7 @@
 #include "files/default_extension.h"
 #include "files/form_appearance_of.h"
 #include "form/draw_field_values.h"
+#include "app/print_commands.h"
 #include "form/form_export.h"
 #include "form/form_scale.h"
 #include "order/order_files.h"
@@ -156,13 +160,18 @@ void OrderWindow::RepaintForm() { view_->viewport()->update(); }
 
 void OrderWindow::Print() {
     StoreEditorText();
+    if (!HasPrintQueue()) {
+        // Never a print into a file the user did not ask for: the export says where it goes.
+        if (OfferPdfExportInstead(this)) ExportPdfFile();
+        RepaintForm();
+        return;
+    }
     QPrintDialog dialog(printer_.get(), this);
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
     dialog.setMinMax(1, OrderPrintout::kPageCount);
     if (dialog.exec() == QDialog::Accepted) {
         if (const auto failure = OrderPrintout(record_, formAppearance_).Print(*printer_)) {
-            QMessageBox::warning(this, QString::fromUtf16(OrderPrintout::kTitle),
-                                 QStringLiteral("Не удалось напечатать ордер на принтере «%1»: %2")
-                                     .arg(printer_->printerName(), *failure));
+            ShowWarning(this, PrintFailure(printer_->printerName(), *failure));
         }
     }
     RepaintForm();
@@ -172,30 +181,41 @@ void OrderWindow::PreviewPrint() {
     StoreEditorText();
     const OrderPrintout printout(record_, formAppearance_);
     QPrintPreviewDialog dialog(printer_.get(), this);
+    // The preview's own print button prints through here too: a refusal is told, not lost.
     connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
-            [&printout](QPrinter* printer) { printout.Print(*printer); });
+            [this, &printout](QPrinter* printer) {
+                if (const auto failure = printout.Print(*printer)) {
+                    ShowWarning(this, PrintFailure(printer->printerName(), *failure));
+                }
+            });
     dialog.exec();
     RepaintForm();
 }
 
 void OrderWindow::ExportPdfFile() {
     StoreEditorText();
-    QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Экспорт в PDF"), {},
+    QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Экспорт в PDF"),
+                                                PdfExportFolder(lastExportFolder_),
                                                 QStringLiteral("PDF (*.pdf)"));
     if (file.isEmpty()) return;
     file = QFile::decodeName(
         WithDefaultExtension(QFile::encodeName(file).toStdString(), ".pdf").c_str());
     if (const auto failure = ExportPdf(file, record_, formAppearance_)) {
-        QMessageBox::warning(this, QString::fromUtf16(OrderPrintout::kTitle), *failure);
+        ShowWarning(this, *failure);
+        return;
     }
+    lastExportFolder_ = QFileInfo(file).absolutePath();
+    statusBar()->showMessage(
+        QStringLiteral("Ордер записан в файл «%1»").arg(QDir::toNativeSeparators(file)));
 }
 
 void OrderWindow::SetUpPrinter() {
-    // A print dialog that only chooses: the choice stays with the printer for later prints.
-    QPrintDialog dialog(printer_.get(), this);
-    dialog.setWindowTitle(QStringLiteral("Настроить принтер"));
-    dialog.setMinMax(1, OrderPrintout::kPageCount);
-    dialog.exec();
+    if (!HasPrintQueue()) {
+        ReportNoPrinterToChoose(this);
+        return;
+    }
+    // The choice stays with the printer for later prints.
+    ChoosePrinter(*printer_, this);
 }
 
 void OrderWindow::ClearAllFields() {

@@ -110,6 +110,7 @@ class OrderWindow final : public QMainWindow {
     std::filesystem::path geometryFile_;
     CurrentField current_;
     FieldEdit* editor_ = nullptr;  // open while current_.active
+    QString lastExportFolder_;  // where the PDF export dialog starts next
 };
 
 }  // namespace pko

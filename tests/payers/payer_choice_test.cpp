@@ -17,7 +17,9 @@ struct ChoiceCase {
 TEST(PutPayerIntoOrderTest, FillsTheNameAndBothReceiptLines) {
     const ChoiceCase cases[] = {
         // Spaces at positions 7 and 12 of 20 characters: the head ends with the second.
-        {"split at the last blank", "Фирма1 ООО2 Ромашка", "Фирма1 ООО2 ", "Ромашка"},
+        {"split at the last blank", "Фирма1 ООО2 Ромашка1", "Фирма1 ООО2 ", "Ромашка1"},
+        // 19 characters fit the line of 20 whole.
+        {"fits whole", "Фирма1 ООО2 Ромашка", "Фирма1 ООО2 Ромашка", ""},
         {"longer than 42", "Общество с ограниченной ответственностью Ромашка и партнёры",
          "Общество с ", "ограниченной ответственностью "},
         {"no blank: cut hard", "ОченьДлинноеНазваниеБезПробелов", "ОченьДлинноеНазвани",
