@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,8 +11,8 @@
 
 namespace pko {
 
-// Payers as CSV: UTF-8, a header row of the ten column labels (the edit dialog's, with the
-// two unlabelled bank lines as "Банк 2" and "Банк 3"), then one row per payer.
+// Payers as CSV: a header row of the ten column labels (the edit dialog's, with the two
+// unlabelled bank lines as "Банк 2" and "Банк 3"), then one row per payer.
 
 // The header row, ended by CR LF.
 std::string PayerCsvHeader();
@@ -28,11 +29,24 @@ struct ParsedPayers {
     std::optional<PayerCsvError> error;  // set: the whole file is refused, `payers` is empty
 };
 
-// Reads a CSV file of payers. A UTF-8 byte order mark is skipped; the first row must be the
-// header; empty lines are skipped; a row may have fewer than ten values (the rest are empty)
-// but not more. A value too long for its field, malformed UTF-8, a NUL or a character CP866
-// cannot hold refuses the file; a value may fill its field less one character, as in the
-// edit dialog.
+enum class CsvEncoding : std::uint8_t { kUtf8, kWindows1251 };
+
+// How a file was written, as told from its header row: UTF-8 after a byte order mark or when
+// the header is valid UTF-8, else Windows-1251 (as spreadsheets in Russian save it); ';' as
+// the separator when the header holds more of them than commas, else ','.
+struct CsvDialect {
+    char separator = ',';
+    CsvEncoding encoding = CsvEncoding::kUtf8;
+};
+CsvDialect DetectCsvDialect(std::string_view csv);
+
+// Reads a CSV file of payers in its dialect. A UTF-8 byte order mark is skipped; the first
+// row must be the header (a refusal names the separator and encoding found); empty lines
+// are skipped; a row may have fewer than ten values (the rest are empty) but not more.
+// Typographic quotes, dashes, the ellipsis and the no-break space become their plain forms,
+// as in the edit dialog. A value then too long for its field, malformed UTF-8, a NUL or a
+// character CP866 cannot hold refuses the file; a value may fill its field less one
+// character, as in the edit dialog.
 ParsedPayers ParsePayersCsv(std::string_view csv);
 
 }  // namespace pko

@@ -12,6 +12,7 @@
 #include "dbf/table_error.h"
 #include "payers/csv_rows.h"
 #include "payers/payer_csv.h"
+#include "payers/payer_operations.h"
 #include "payers/payer_table.h"
 #include "text/code_pages.h"
 
@@ -188,36 +189,8 @@ int RunPayersImport(const std::filesystem::path& csvFile, std::ostream& err) {
     DbfTable table;
     if (auto error = PreparePayerTable(table)) return Fail(err, *error);
     if (!HasPayerStructure(table, kSlot)) return Fail(err, WrongStructureMessage());
-    const std::uint32_t count = table.Info(kSlot).recordCount;
-    if (count + parsed.payers.size() > kMaxRecords) {
-        return Fail(err, "В таблице плательщиков «" + std::string(kPayerTableName) + "» " +
-                             std::to_string(count) + " записей, а всего их может быть " +
-                             std::to_string(kMaxRecords) + "; файл " + CsvName(csvFile) +
-                             " не загружен, таблица не изменена.");
-    }
-    const std::string failed = "Загрузка из файла " + CsvName(csvFile) +
-                               " прервана, таблица плательщиков осталась прежней. ";
-    // The engine appends only at the record count, so the count grows with each record; the
-    // header on disk keeps the old count until the end.
-    for (std::size_t i = 0; i < parsed.payers.size(); ++i) {
-        std::optional<std::string> error = PayerBuffersToRecord(table, parsed.payers[i]);
-        const auto n = static_cast<std::uint32_t>(count + i);
-        if (!error) {
-            if (auto written = table.WriteRecord(kSlot, static_cast<std::int32_t>(n))) {
-                error = TableMessage(*written);
-            }
-        }
-        if (error) {
-            // Cut what was appended past the old count.
-            table.SetRecordCount(kSlot, count);
-            static_cast<void>(table.UpdateHeader(kSlot));
-            return Fail(err, failed + *error);
-        }
-        table.SetRecordCount(kSlot, n + 1);
-    }
-    if (auto error = table.UpdateHeader(kSlot)) {
-        return Fail(err, "Не удалось дописать таблицу плательщиков " + TableMessage(*error) +
-                             " Её прежний вид сохранён в «" + kPayerBackupName + "».");
+    if (auto error = AppendPayers(table, parsed.payers)) {
+        return Fail(err, "Файл " + CsvName(csvFile) + " не загружен. " + *error);
     }
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "dbf/dbf_table.h"
+#include "payers/payer_operations.h"
 #include "payers/payer_table.h"
 #include "text/code_pages.h"
 
@@ -30,9 +31,9 @@ PayerRecord SamplePayer(std::string_view name) {
     payer.fields[0] = Ansi(name);
     payer.fields[1] = Ansi("г. Тверь, ул. Советская, 1");
     payer.fields[2] = "8-4822-123456";
-    payer.fields[3] = "40702810000000000001";
+    payer.fields[3] = "40702810563000001234";
     payer.fields[4] = Ansi("ПАО Сбербанк");
-    payer.fields[7] = "6901000000";
+    payer.fields[7] = "7707083893";
     payer.fields[8] = "042809679";
     payer.fields[9] = "30101810700000000679";
     return payer;
@@ -41,16 +42,7 @@ PayerRecord SamplePayer(std::string_view name) {
 void AppendPayers(const std::vector<PayerRecord>& payers) {
     DbfTable table;
     if (auto error = PreparePayerTable(table)) throw std::runtime_error(*error);
-    const std::uint32_t count = table.Info(0).recordCount;
-    for (std::size_t i = 0; i < payers.size(); ++i) {
-        const auto n = count + static_cast<std::uint32_t>(i);
-        if (PayerBuffersToRecord(table, payers[i]) ||
-            table.WriteRecord(0, static_cast<std::int32_t>(n))) {
-            throw std::runtime_error("cannot write a fixture payer");
-        }
-        table.SetRecordCount(0, n + 1);
-    }
-    if (table.UpdateHeader(0)) throw std::runtime_error("cannot write the fixture table");
+    if (auto error = pko::AppendPayers(table, payers)) throw std::runtime_error(*error);
 }
 
 std::vector<PayerRecord> ReadPayers() {

@@ -34,7 +34,7 @@ TEST_F(PayersCsvTest, ExportWritesEveryPayerAndImportReadsThemBack) {
     ASSERT_EQ(RunPayersExport("payers.csv", err), 0) << err.str();
     const std::string csv = ReadFileBytes("payers.csv");
     const std::string rest =
-        ",8-4822-123456,40702810000000000001,ПАО Сбербанк,,,6901000000,042809679,"
+        ",8-4822-123456,40702810563000001234,ПАО Сбербанк,,,7707083893,042809679,"
         "30101810700000000679\r\n";
     EXPECT_EQ(csv, std::string(kHeader) + "Альфа,\"г. Тверь, ул. Советская, 1\"" + rest +
                        "\"ООО \"\"Ромашка\"\", филиал\",\"Тверь,\nдом 2\"" + rest +
@@ -67,8 +67,8 @@ TEST_F(PayersCsvTest, BadFileIsRefusedWholeAtItsFirstBadLine) {
     const BadCsv cases[] = {
         {"eleven columns", "A\r\nB,,,,,,,,,,x\r\nC,,,,,,,,,,y\r\n", 3, "больше десяти"},
         {"too long for the field", "A\r\n,,1234567890123456\r\n", 3, "Телефон"},
-        {"no CP866 character", "A\r\n\r\nБанк — лучший\r\n", 4, "«—»"},
-        {"outside CP1251 too", "A,\"многострочный\nадрес\"\r\nB€\r\n", 4, "«€»"},
+        {"no CP866 character", "A\r\n\r\nБанк™ лучший\r\n", 4, "«™»"},
+        {"outside CP1251 too", "A,\"многострочный\nадрес\"\r\nBą\r\n", 4, "«ą»"},
         {"malformed UTF-8", "A\r\n\xC3\x28\r\n", 3, "UTF-8"},
         {"stray quote", "A\r\nООО \"Бета\"\r\n", 3, "кавычка"},
         {"unclosed quote", "A\r\n\"Бета,\r\n", 3, "кавычка"},
