@@ -100,6 +100,28 @@ TEST_F(PreparePayerTableTest, RewriteCleansRecordsAfterCleanOnesAndCutsTrailingB
     EXPECT_EQ(ReadFileBytes(kPayerTableName), clean);
 }
 
+// Another program's records may be longer than their fields; what it left in the gap after
+// the last field is zeroed, even in a record whose fields are clean.
+TEST_F(PreparePayerTableTest, CleaningClosesTheGapAfterTheFields) {
+    fs::create_directory("attr");
+    WriteFileBytes("fields.ini", "NAME        ,010,000,C,___\r\n");
+    DbfTable table;
+    ASSERT_FALSE(table.CreateTable(kPayerTableName, "fields.ini", 0));
+    table.CloseTable(0);
+    std::string bytes = ReadFileBytes(kPayerTableName);
+    bytes.pop_back();
+    bytes[4] = 2;    // two records
+    bytes[10] = 14;  // of 14 bytes: the flag, the 10 of the field and a gap of 3
+    const std::string clean = std::string(" Ivan\0\0\0\0\0\0", 11) + std::string(3, '\0');
+    const std::string gap = std::string(" Petr\0\0\0\0\0\0", 11) + "xyz";
+    WriteFileBytes(kPayerTableName, bytes + clean + gap + "\x1A");
+
+    ASSERT_FALSE(PreparePayerTable(table));
+    table.CloseTable(0);
+    EXPECT_EQ(ReadFileBytes(kPayerTableName),
+              bytes + clean + gap.substr(0, 11) + std::string(3, '\0') + "\x1A");
+}
+
 // The disk fills up right after the backup: the backup was flushed to the disk before the
 // rewrite began, the rewrite reports the payer it stopped at and points to the backup, which
 // holds the table as it was; the table still opens.
