@@ -8,6 +8,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QStatusBar>
 
 #include "app/app_appearance.h"
 #include "app/cell_cursor.h"
@@ -137,7 +138,9 @@ void OrderWindow::ClearAllFields() {
 
 void OrderWindow::ChoosePayer() {
     StoreEditorText();
-    PayerCommand(this, record_);
+    // A name longer than «Принято от» takes is shortened; say so for a while.
+    const QString notice = PayerCommand(this, record_).notice;
+    if (!notice.isEmpty()) statusBar()->showMessage(notice, 15000);
     RepaintForm();
 }
 

@@ -16,7 +16,7 @@ namespace pko {
 namespace {
 
 constexpr int kHintColumn = 2;
-constexpr int kHintWidth = 210;
+constexpr int kHintWidth = 240;
 
 QString FullText(int most) {
     return QString("Поле заполнено: больше %1 знаков не войдёт.").arg(most);
@@ -43,7 +43,6 @@ PayerEditDialog::PayerEditDialog(const PayerRecord& buffers, QWidget* parent)
         edit->setValidator(new Cp866Validator(
             [this, k](const QString& character) { ShowRefusal(k, character); }, edit));
         edit->setText(QStringFromCp1251(buffers.fields[k]));
-        ShowLimit(k);
         connect(edit, &QLineEdit::textEdited, this, [this, k] { ShowLimit(k); });
         // Typing into a full field: the character is dropped, the hint says why.
         connect(edit, &QLineEdit::inputRejected, this, [this, k] { ShowLimit(k); });
@@ -54,6 +53,7 @@ PayerEditDialog::PayerEditDialog(const PayerRecord& buffers, QWidget* parent)
 
 PayerEditDialog::~PayerEditDialog() = default;
 
+// Said while typing only: a full account number is its normal state, not news at opening.
 void PayerEditDialog::ShowLimit(std::size_t k) {
     const QLineEdit* edit = edits_[k];
     hints_[k]->setStyleSheet({});

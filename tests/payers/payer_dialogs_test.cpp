@@ -452,6 +452,10 @@ TEST_F(PayerDialogTest, EditorsTakeTheFieldLengthLessOneAndAFullFieldSaysSo) {
     PayerEditDialog edit(buffers);
     edit.show();
     EXPECT_EQ(edit.FieldEdit(2)->text(), QString(15, '7'));
+    // Said once the user types into the full field, not at opening.
+    EXPECT_TRUE(edit.FieldHint(2)->text().isEmpty());
+    Type(edit.FieldEdit(2), "8");
+    EXPECT_EQ(edit.FieldEdit(2)->text(), QString(15, '7'));
     EXPECT_TRUE(edit.FieldHint(2)->text().contains("15"))
         << edit.FieldHint(2)->text().toStdString();
     EXPECT_EQ(edit.FieldEdit(3)->maxLength(), 20);
