@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 #include "payers/csv_rows.h"
 #include "text/code_pages.h"
@@ -10,6 +11,15 @@
 
 namespace pko {
 namespace {
+
+enum class CsvEncoding : std::uint8_t { kUtf8, kWindows1251 };
+
+struct CsvDialect {
+    char separator = ',';
+    CsvEncoding encoding = CsvEncoding::kUtf8;
+};
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 std::array<std::string, kPayerFieldCount> HeaderLabels() {
     std::array<std::string, kPayerFieldCount> labels;
@@ -97,17 +107,8 @@ bool IsBlank(const std::vector<std::string>& fields) {
     return fields.size() == 1 && fields.front().empty();
 }
 
-}  // namespace
-
-std::string PayerCsvHeader() {
-    std::string csv;
-    const auto labels = HeaderLabels();
-    AppendCsvRow(csv, labels);
-    return csv;
-}
-
+// How the file was written, as told from its header row (see ParsePayersCsv).
 CsvDialect DetectCsvDialect(std::string_view csv) {
-    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
     const bool marked = csv.starts_with(kByteOrderMark);
     if (marked) csv.remove_prefix(kByteOrderMark.size());
     const std::string_view header = FirstLine(csv);
@@ -118,9 +119,17 @@ CsvDialect DetectCsvDialect(std::string_view csv) {
     return dialect;
 }
 
+}  // namespace
+
+std::string PayerCsvHeader() {
+    std::string csv;
+    const auto labels = HeaderLabels();
+    AppendCsvRow(csv, labels);
+    return csv;
+}
+
 ParsedPayers ParsePayersCsv(std::string_view csv) {
     const CsvDialect dialect = DetectCsvDialect(csv);
-    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
     if (csv.starts_with(kByteOrderMark)) csv.remove_prefix(kByteOrderMark.size());
 
     CsvReader reader(csv, dialect.separator);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,19 +28,11 @@ struct ParsedPayers {
     std::optional<PayerCsvError> error;  // set: the whole file is refused, `payers` is empty
 };
 
-enum class CsvEncoding : std::uint8_t { kUtf8, kWindows1251 };
-
-// How a file was written, as told from its header row: UTF-8 after a byte order mark or when
-// the header is valid UTF-8, else Windows-1251 (as spreadsheets in Russian save it); ';' as
-// the separator when the header holds more of them than commas, else ','.
-struct CsvDialect {
-    char separator = ',';
-    CsvEncoding encoding = CsvEncoding::kUtf8;
-};
-CsvDialect DetectCsvDialect(std::string_view csv);
-
-// Reads a CSV file of payers in its dialect. A UTF-8 byte order mark is skipped; the first
-// row must be the header (a refusal names the separator and encoding found); empty lines
+// Reads a CSV file of payers as a spreadsheet or pko saves it, told apart from the header
+// row: UTF-8 after a byte order mark or when the header is valid UTF-8, else Windows-1251;
+// ';' between values when the header holds more of them than commas, else ','. The byte
+// order mark is skipped; the first row must be the header (a refusal names the separator
+// and encoding found); empty lines
 // are skipped; a row may have fewer than ten values (the rest are empty) but not more.
 // Typographic quotes, dashes, the ellipsis and the no-break space become their plain forms,
 // as in the edit dialog. A value then too long for its field, malformed UTF-8, a NUL or a

@@ -9,6 +9,7 @@
 #include "payers/bank_checks.h"
 #include "payers/cp866_validator.h"
 #include "payers/dialog_keys.h"
+#include "payers/two_answers.h"
 #include "text/qt_text.h"
 #include "ui_DIALOG_2.h"
 
@@ -81,14 +82,10 @@ bool PayerEditDialog::StoreDespiteProblems(const PayerRecord& entered) {
         text += "\n• " + QString::fromStdString(problem.reason);
     }
     text += "\n\nИсправить или сохранить как есть?";
-    QMessageBox question(QMessageBox::Warning, "Проверка реквизитов", text, QMessageBox::NoButton,
-                         this);
-    QPushButton* fix = question.addButton("Исправить", QMessageBox::RejectRole);
-    QPushButton* store = question.addButton("Сохранить так", QMessageBox::AcceptRole);
-    question.setDefaultButton(fix);
-    question.setEscapeButton(fix);
-    question.exec();
-    if (question.clickedButton() == store) return true;
+    if (AskTwoWays(this, QMessageBox::Warning, "Проверка реквизитов", text, "Сохранить так",
+                   "Исправить")) {
+        return true;
+    }
     QLineEdit* first = edits_[problems.front().field];
     first->setFocus();
     first->selectAll();

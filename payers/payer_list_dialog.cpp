@@ -11,7 +11,7 @@
 #include "payers/payer_edit_dialog.h"
 #include "payers/payer_name_model.h"
 #include "payers/payer_operations.h"
-#include "payers/payer_table.h"
+#include "payers/two_answers.h"
 #include "ui_DIALOG_VFIR1.h"
 
 namespace pko {
@@ -158,15 +158,10 @@ void PayerListDialog::DeletePayer() {
     const std::int32_t k = SelectedPosition();
     selectedPayerIndex_ = k;
     if (k < 0) return;
-    QMessageBox question(QMessageBox::Question, windowTitle(),
-                         "Удалить плательщика «" + names_->Name(k) + "»?", QMessageBox::NoButton,
-                         this);
-    QPushButton* yes = question.addButton("Да", QMessageBox::YesRole);
-    QPushButton* no = question.addButton("Нет", QMessageBox::NoRole);
-    question.setDefaultButton(no);
-    question.setEscapeButton(no);
-    question.exec();
-    if (question.clickedButton() != yes) return;
+    if (!AskTwoWays(this, QMessageBox::Question, windowTitle(),
+                    "Удалить плательщика «" + names_->Name(k) + "»?", "Да", "Нет")) {
+        return;
+    }
 
     const int row = names_->RowOf(k);
     if (auto error = pko::DeletePayer(table_, k)) {

@@ -30,7 +30,6 @@ class PayerNameModel : public QAbstractListModel {
 
     // Shows only the payers whose name contains `text` (any case); all for empty text.
     void SetSearch(const QString& text);
-    const QString& Search() const { return search_; }
 
     // The record shown at `row`, -1 outside the rows; the row of `record`, -1 when not shown.
     std::int32_t RecordAt(int row) const;

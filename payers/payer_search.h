@@ -20,8 +20,6 @@ class PayerSearch {
     void Replace(std::size_t record, std::string_view cp866Name);
     void Remove(std::size_t record);
 
-    std::size_t Count() const { return names_.size(); }
-
     // The records whose name contains `part` (CP1251, any case), in record order; every
     // record for an empty part.
     std::vector<std::int32_t> Find(std::string_view part) const;

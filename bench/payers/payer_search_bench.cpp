@@ -11,13 +11,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <memory>
 
 #include "dbf/table_info.h"
 #include "large_payer_table.h"
 #include "payers/payer_choice.h"
 #include "payers/payer_list_dialog.h"
-#include "payers/payer_name_model.h"
 #include "payers/payer_table.h"
 #include "scratch_directory.h"
 
@@ -51,41 +51,9 @@ OpenList& LargeList() {
     return list;
 }
 
-void BM_PayerSearchKeystroke(benchmark::State& state) {
-    OpenList& list = LargeList();
-    if (!list.dialog) {
-        state.SkipWithError("the payer table cannot be opened");
-        return;
-    }
-    QLineEdit* search = list.dialog->SearchLine();
-    QListView* view = list.dialog->List();
-    search->setFocus();
-    const QString typed = QString::fromUtf8("торговый дом №4096");
-    qsizetype next = 0;
-    int shown = 0;
-    std::chrono::steady_clock::duration slowest{};
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        if (next == typed.size()) {
-            Press(search, Qt::Key_Escape, {});
-            next = 0;
-        } else {
-            Press(search, Qt::Key_unknown, typed.mid(next++, 1));
-        }
-        // The delayed layout runs from the event loop; the paint is forced at once.
-        QApplication::processEvents();
-        view->viewport()->repaint();
-        shown = list.dialog->Names().rowCount();
-        slowest = std::max(slowest, std::chrono::steady_clock::now() - start);
-    }
-    state.counters["payers"] = pko::kMaxRecords;
-    state.counters["shown_last"] = shown;
-    state.counters["slowest_ms"] = std::chrono::duration<double, std::milli>(slowest).count();
-}
-BENCHMARK(BM_PayerSearchKeystroke)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
-
-// The slowest keystroke: the first letter, which every name holds, against the whole list.
-void BM_PayerSearchFirstLetter(benchmark::State& state) {
+// One keystroke per iteration, sent by `press`, timed until the list is laid out and
+// painted; the slowest one is reported beside the mean.
+void RunKeystrokes(benchmark::State& state, const std::function<void(QLineEdit*)>& press) {
     OpenList& list = LargeList();
     if (!list.dialog) {
         state.SkipWithError("the payer table cannot be opened");
@@ -94,18 +62,45 @@ void BM_PayerSearchFirstLetter(benchmark::State& state) {
     QLineEdit* search = list.dialog->SearchLine();
     QListView* view = list.dialog->List();
     search->clear();
-    bool typed = false;
+    search->setFocus();
+    std::chrono::steady_clock::duration slowest{};
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        press(search);
+        // The delayed layout runs from the event loop; the paint is forced at once.
+        QApplication::processEvents();
+        view->viewport()->repaint();
+        slowest = std::max(slowest, std::chrono::steady_clock::now() - start);
+    }
+    state.counters["payers"] = pko::kMaxRecords;
+    state.counters["slowest_ms"] = std::chrono::duration<double, std::milli>(slowest).count();
+}
+
+void BM_PayerSearchKeystroke(benchmark::State& state) {
+    const QString typed = QString::fromUtf8("торговый дом №4096");
+    qsizetype next = 0;
+    RunKeystrokes(state, [&](QLineEdit* search) {
+        if (next == typed.size()) {
+            Press(search, Qt::Key_Escape, {});
+            next = 0;
+        } else {
+            Press(search, Qt::Key_unknown, typed.mid(next++, 1));
+        }
+    });
+}
+BENCHMARK(BM_PayerSearchKeystroke)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+// The slowest keystroke: the first letter, which every name holds, against the whole list.
+void BM_PayerSearchFirstLetter(benchmark::State& state) {
+    bool typed = false;
+    RunKeystrokes(state, [&](QLineEdit* search) {
         if (typed) {
             Press(search, Qt::Key_Backspace, {});
         } else {
             Press(search, Qt::Key_unknown, QString::fromUtf8("т"));
         }
         typed = !typed;
-        QApplication::processEvents();
-        view->viewport()->repaint();
-    }
-    state.counters["shown"] = list.dialog->Names().rowCount();
+    });
 }
 BENCHMARK(BM_PayerSearchFirstLetter)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 

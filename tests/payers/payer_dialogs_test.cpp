@@ -533,14 +533,7 @@ TEST_F(PayerDialogTest, EnterChecksTheBankDetailsAndOffersToFixOrStore) {
 }
 
 TEST_F(PayerDialogTest, TableOfAnotherStructureIsListedButNotEdited) {
-    fs::create_directory("attr");
-    test::WriteFileBytes("fields.ini", "NAME        ,010,000,C,___\r\n");
-    ASSERT_FALSE(table_.CreateTable(kPayerTableName, "fields.ini", 0));
-    table_.SetField(0, 1, "Ivanov");
-    ASSERT_FALSE(table_.WriteRecord(0, 0));
-    table_.SetRecordCount(0, 1);
-    ASSERT_FALSE(table_.UpdateHeader(0));
-    table_.CloseTable(0);
+    test::WriteTableOfAnotherStructure();
     ASSERT_FALSE(PreparePayerTable(table_));
     const std::string before = ReadFileBytes(kPayerTableName);
 
@@ -571,7 +564,7 @@ class PayerSearchDialogTest : public PayerDialogTest {
         for (std::int32_t n = 0; n < kCount; ++n) {
             payers.push_back(test::SamplePayer("ЗАО Поставщик " + std::to_string(n)));
         }
-        payers[0].fields[0] = test::Ansi("Ромашка");
+        payers[0].fields[0] = test::Ansi("\"Ромашка\"");
         payers[kMiddle].fields[0] = test::Ansi("ООО Лютик и Сыновья");
         payers[kCount - 1].fields[0] = test::Ansi("ИП Ёжиков Qwerty");
         test::AppendPayers(payers);
@@ -595,8 +588,8 @@ TEST_F(PayerSearchDialogTest, EachKeystrokeNarrowsToTheNamesHoldingTheTextInEith
         const char* names;
     };
     const Case cases[] = {
-        {"РОМАШ", 0, "Ромашка;"},
-        {"ромаШКА", 0, "Ромашка;"},
+        {"РОМАШ", 0, "\"Ромашка\";"},
+        {"«ромаШКА»", 0, "\"Ромашка\";"},
         {"лютик И с", kMiddle, "ООО Лютик и Сыновья;"},
         {"ООО ЛЮТИК", kMiddle, "ООО Лютик и Сыновья;"},
         {"ёЖИКОВ qWERTY", kCount - 1, "ИП Ёжиков Qwerty;"},

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "file_bytes.h"
+
 #include "dbf/dbf_table.h"
 #include "payers/payer_operations.h"
 #include "payers/payer_table.h"
@@ -43,6 +45,25 @@ void AppendPayers(const std::vector<PayerRecord>& payers) {
     DbfTable table;
     if (auto error = PreparePayerTable(table)) throw std::runtime_error(*error);
     if (auto error = pko::AppendPayers(table, payers)) throw std::runtime_error(*error);
+}
+
+std::string NewTableHeader(std::string_view structure) {
+    std::filesystem::create_directories(kPayerDirectory);
+    WriteFileBytes("fields.ini", structure);
+    DbfTable table;
+    if (table.CreateTable(kPayerTableName, "fields.ini", 0)) {
+        throw std::runtime_error("cannot create a fixture table");
+    }
+    table.CloseTable(0);
+    std::string bytes = ReadFileBytes(kPayerTableName);
+    bytes.pop_back();
+    return bytes;
+}
+
+void WriteTableOfAnotherStructure() {
+    std::string bytes = NewTableHeader("NAME        ,010,000,C,___\r\n");
+    bytes[4] = 1;
+    WriteFileBytes(kPayerTableName, bytes + std::string(" Ivanov\0\0\0\0\x1A", 12));
 }
 
 std::vector<PayerRecord> ReadPayers() {

@@ -90,15 +90,10 @@ TEST_F(PayerOperationsTest, FailuresOfWriteAndDeleteNameTheTable) {
 }
 
 TEST_F(PayerOperationsTest, TableOfAnotherStructureIsNotWritten) {
-    fs::create_directory("attr");
-    test::WriteFileBytes("fields.ini", "NAME        ,010,000,C,___\r\n");
-    DbfTable table;
-    ASSERT_FALSE(table.CreateTable(kPayerTableName, "fields.ini", 0));
-    table.SetField(0, 1, "Ivanov");
-    ASSERT_FALSE(table.WriteRecord(0, 0));
-    table.SetRecordCount(0, 1);
-    ASSERT_FALSE(table.UpdateHeader(0));
+    test::WriteTableOfAnotherStructure();
     const std::string before = ReadFileBytes(kPayerTableName);
+    DbfTable table;
+    ASSERT_FALSE(table.OpenTable(kPayerTableName, 0));
 
     const PayerResult results[] = {WritePayer(table, 0, SamplePayer("Альфа")),
                                    AppendPayer(table, SamplePayer("Альфа"))};

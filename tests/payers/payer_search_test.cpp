@@ -37,7 +37,7 @@ TEST(PayerSearchTest, FollowsReplacedAndRemovedNames) {
     search.Remove(0);
     EXPECT_EQ(search.Find(test::Ansi("альфа")), (std::vector<std::int32_t>{0}));
     EXPECT_EQ(search.Find(test::Ansi("гамма")), (std::vector<std::int32_t>{1}));
-    EXPECT_EQ(search.Count(), 2u);
+    EXPECT_EQ(search.Find(""), (std::vector<std::int32_t>{0, 1}));
 }
 
 TEST(PayerSearchTest, FoldsEveryCyrillicAndLatinCapital) {
