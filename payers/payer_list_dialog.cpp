@@ -99,6 +99,14 @@ void PayerListDialog::ShowProblem(const std::string& message) {
     QMessageBox::warning(this, windowTitle(), QString::fromStdString(message));
 }
 
+void PayerListDialog::ShowFailedChange(const std::string& message, std::int32_t record) {
+    ShowProblem(message);
+    // A change that failed half-way may have left the table otherwise than the list shows.
+    std::string problem;
+    if (!names_->Fill(table_, problem)) ShowProblem(problem);
+    Select(record);
+}
+
 void PayerListDialog::ChoosePayer() {
     const std::int32_t record = SelectedPosition();
     if (record < 0) return;
@@ -122,11 +130,8 @@ void PayerListDialog::EditPayer() {
     PayerRecord payer;
     if (auto error = ReadPayer(table_, k, payer)) return ShowProblem(*error);
     if (const std::optional<PayerRecord> entered = Edit(payer)) {
-        if (auto error = WritePayer(table_, k, *entered)) {
-            ShowProblem(*error);
-        } else {
-            names_->SetName(k, table_.FieldView(kSlot, 1));
-        }
+        if (auto error = WritePayer(table_, k, *entered)) return ShowFailedChange(*error, k);
+        names_->SetName(k, table_.FieldView(kSlot, 1));
     }
     // The edited payer stays in view even when its new name no longer matches the search.
     if (names_->RowOf(k) < 0) ui_->searchLine->clear();
@@ -137,8 +142,10 @@ void PayerListDialog::AddPayer(const PayerRecord& start) {
     if (auto error = RequirePayerStructure(table_)) return ShowProblem(*error);
     const std::optional<PayerRecord> entered = Edit(start);
     if (!entered) return;
-    if (auto error = AppendPayer(table_, *entered)) return ShowProblem(*error);
     const std::int32_t added = names_->RecordCount();
+    if (auto error = AppendPayer(table_, *entered)) {
+        return ShowFailedChange(*error, SelectedPosition());
+    }
     names_->AppendName(table_.FieldView(kSlot, 1));
     if (names_->RowOf(added) < 0) ui_->searchLine->clear();
     Select(added);
@@ -164,10 +171,7 @@ void PayerListDialog::DeletePayer() {
     }
 
     const int row = names_->RowOf(k);
-    if (auto error = pko::DeletePayer(table_, k)) {
-        ShowProblem(*error);
-        return;
-    }
+    if (auto error = pko::DeletePayer(table_, k)) return ShowFailedChange(*error, k);
     names_->RemoveRecord(k);
     // The entry before the deleted one; none after deleting the first.
     SelectRow(row - 1);

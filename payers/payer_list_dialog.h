@@ -74,6 +74,8 @@ class PayerListDialog : public QDialog {
     std::optional<PayerRecord> Edit(const PayerRecord& payer);
     void AddPayer(const PayerRecord& start);
     void ShowProblem(const std::string& message);
+    // Shows why a change failed and lists the table again, highlighting `record`.
+    void ShowFailedChange(const std::string& message, std::int32_t record);
 
     std::unique_ptr<Ui::PayerListDialog> ui_;
     PayerNameModel* names_;

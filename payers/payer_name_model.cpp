@@ -48,8 +48,7 @@ bool PayerNameModel::Fill(DbfTable& table, std::string& problem) {
         names_.append(NameText(name));
         folded_.Append(name);
     }
-    shown_ = folded_.Find({});
-    search_.clear();
+    shown_ = Matches();
     endResetModel();
     return whole;
 }
@@ -59,10 +58,14 @@ void PayerNameModel::SetSearch(const QString& text) {
     Narrow();
 }
 
+std::vector<std::int32_t> PayerNameModel::Matches() const {
+    const std::optional<std::string> part = SearchBytes(search_);
+    return part ? folded_.Find(*part) : std::vector<std::int32_t>{};
+}
+
 void PayerNameModel::Narrow() {
     beginResetModel();
-    const std::optional<std::string> part = SearchBytes(search_);
-    shown_ = part ? folded_.Find(*part) : std::vector<std::int32_t>{};
+    shown_ = Matches();
     endResetModel();
 }
 

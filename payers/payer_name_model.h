@@ -24,8 +24,8 @@ class PayerNameModel : public QAbstractListModel {
   public:
     using QAbstractListModel::QAbstractListModel;
 
-    // Reads every record of slot 0. Returns false (the list holding the records read so far)
-    // when one cannot be read; `problem` then receives the message.
+    // Reads every record of slot 0, keeping the search. Returns false (the list holding the
+    // records read so far) when one cannot be read; `problem` then receives the message.
     bool Fill(DbfTable& table, std::string& problem);
 
     // Shows only the payers whose name contains `text` (any case); all for empty text.
@@ -47,6 +47,7 @@ class PayerNameModel : public QAbstractListModel {
     QVariant data(const QModelIndex& index, int role) const override;
 
   private:
+    std::vector<std::int32_t> Matches() const;
     void Narrow();
 
     QList<QString> names_;

@@ -24,6 +24,7 @@
 #include "payers/payer_list_dialog.h"
 #include "payers/payer_name_model.h"
 #include "payers/payer_table.h"
+#include "tests/dbf/failing_files.h"
 #include "text/code_pages.h"
 
 namespace pko {
@@ -94,6 +95,19 @@ std::string Names(const PayerListDialog& dialog) {
         text += names.data(names.index(row), Qt::DisplayRole).toString().toStdString() + ";";
     }
     return text;
+}
+
+// Runs `step` on the first message box with `icon` that becomes the modal window on top,
+// looking again from the event loop until one does.
+void OnModalBox(QMessageBox::Icon icon, std::function<void(QMessageBox*)> step) {
+    QTimer::singleShot(0, [icon, step = std::move(step)]() mutable {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box != nullptr && box->icon() == icon && box->isVisible()) {
+            step(box);
+        } else {
+            OnModalBox(icon, std::move(step));
+        }
+    });
 }
 
 bool ActsOnASelection(const QWidget& dialog) {
@@ -363,6 +377,44 @@ TEST_F(PayerDialogTest, DeletingTheFirstSelectsNothingAndTheLastSelectsTheNewLas
     EXPECT_EQ(dialog.SelectedPosition(), 0);
     EXPECT_EQ(fs::file_size(kPayerTableName), kFirstRecord + kRecordLength + 1);
     EXPECT_EQ(test::ReadPayers(), std::vector<PayerRecord>{test::SamplePayer("ЗАО Бета")});
+}
+
+// The disk is full: each failed change is named, and the list shows what the table holds.
+TEST_F(PayerDialogTest, FailedChangesAreNamedAndTheListShowsTheTable) {
+    test::AppendPayers({test::SamplePayer("ООО Альфа"), test::SamplePayer("ЗАО Бета")});
+    test::FailingFiles files(0);
+    DbfTable failing(files);
+    ASSERT_FALSE(failing.OpenTable(kPayerTableName, 0));
+    PayerListDialog dialog(failing, SelectedPayerIndex());
+    const std::string before = ReadFileBytes(kPayerTableName);
+
+    std::vector<QString> warnings;
+    const auto keepWarning = [&](QMessageBox* box) {
+        warnings.push_back(box->text());
+        box->close();
+    };
+    OnNextModal([](QWidget* edit) {
+        Type(edit->findChild<QLineEdit*>("nameEdit"), Text("ООО Гамма"));
+        Click<QPushButton>(edit, "enterButton");
+    });
+    OnModalBox(QMessageBox::Warning, keepWarning);
+    dialog.NewPayer();
+    EXPECT_EQ(Names(dialog), "ООО Альфа;ЗАО Бета;");
+    EXPECT_EQ(ReadFileBytes(kPayerTableName), before);
+
+    OnNextModal([](QWidget* box) { Answer(box, "Да"); });
+    OnModalBox(QMessageBox::Warning, keepWarning);
+    dialog.DeletePayer();
+    EXPECT_EQ(Names(dialog), "ООО Альфа;ЗАО Бета;");
+    EXPECT_EQ(dialog.SelectedPosition(), 0);
+
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_TRUE(warnings[0].startsWith(Text("Плательщик не добавлен")))
+        << warnings[0].toStdString();
+    EXPECT_TRUE(warnings[1].startsWith(Text("Плательщик не удалён"))) << warnings[1].toStdString();
+    for (const QString& warning : warnings) {
+        EXPECT_TRUE(warning.contains(Text("«attr/yb_clt.dbf»"))) << warning.toStdString();
+    }
 }
 
 TEST_F(PayerDialogTest, TypographicCharactersBecomePlainAsTypedOrPastedAndNothingIsLost) {
