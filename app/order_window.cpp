@@ -227,7 +227,9 @@ void OrderWindow::ClearAllFields() {
 
 void OrderWindow::ChoosePayer() {
     StoreEditorText();
-    PayerCommand(this, record_);
+    // A name longer than «Принято от» takes is shortened; say so for a while.
+    const QString notice = PayerCommand(this, record_).notice;
+    if (!notice.isEmpty()) statusBar()->showMessage(notice, 15000);
     // The chosen payer, not the text typed before, is what the open editor stores later.
     ShowRecordInEditor();
     RepaintForm();

@@ -504,7 +504,7 @@ TEST_F(FieldEditTest, AChosenPayerReplacesWhatTheOpenEditorHeld) {
     QTimer::singleShot(0, [] {
         auto* list = qobject_cast<PayerListDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(list, nullptr);
-        list->List()->setCurrentRow(0);
+        list->Select(0);
         list->ChoosePayer();
     });
     window_->RunCommand(105);  // "Плательщик"
