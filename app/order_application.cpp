@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "app/order_window.h"
+#include "app/qt_translations.h"
 #include "app/termination_signals.h"
 #include "app/window_geometry.h"
 #include "files/appearance_file.h"
@@ -19,7 +20,9 @@ void RejectModalDialogs() {
 
 }  // namespace
 
-OrderApplication::OrderApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+OrderApplication::OrderApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    InstallQtTranslations(*this);
+}
 
 int OrderApplication::Run(const OrderRecord& startOrder) {
     OrderWindow window(startOrder, LoadAppearance(AppearanceFile()), WindowGeometryFile());

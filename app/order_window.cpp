@@ -2,8 +2,10 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -15,14 +17,17 @@
 #include <optional>
 #include <utility>
 
+#include <QStatusBar>
 #include <algorithm>
 #include <cstddef>
+#include <string>
 
 #include "app/commands.h"
 #include "app/field_edit.h"
 #include "app/form_area.h"
 #include "app/form_view.h"
 #include "app/menu_table.h"
+#include "app/print_commands.h"
 #include "app/window_geometry.h"
 #include "files/about_window.h"
 #include "files/appearance_commands.h"
@@ -159,13 +164,18 @@ QPrinter& OrderWindow::Printer() const {
 
 void OrderWindow::Print() {
     StoreEditorText();
+    if (!HasPrintQueue()) {
+        // Never a print into a file the user did not ask for: the export says where it goes.
+        if (OfferPdfExportInstead(this)) ExportPdfFile();
+        RepaintForm();
+        return;
+    }
     QPrintDialog dialog(&Printer(), this);
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
     dialog.setMinMax(1, OrderPrintout::kPageCount);
     if (dialog.exec() == QDialog::Accepted) {
         if (const auto failure = OrderPrintout(record_, formAppearance_).Print(Printer())) {
-            QMessageBox::warning(this, QString::fromUtf16(OrderPrintout::kTitle),
-                                 QStringLiteral("Не удалось напечатать ордер на принтере «%1»: %2")
-                                     .arg(Printer().printerName(), *failure));
+            ShowWarning(this, PrintFailure(Printer().printerName(), *failure));
         }
     }
     RepaintForm();
@@ -175,42 +185,57 @@ void OrderWindow::PreviewPrint() {
     StoreEditorText();
     const OrderPrintout printout(record_, formAppearance_);
     QPrintPreviewDialog dialog(&Printer(), this);
+    // The preview's own print button prints through here too: a refusal is told, not lost.
     connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
-            [&printout](QPrinter* printer) { printout.Print(*printer); });
+            [this, &printout](QPrinter* printer) {
+                if (const auto failure = printout.Print(*printer)) {
+                    ShowWarning(this, PrintFailure(printer->printerName(), *failure));
+                }
+            });
     dialog.exec();
     RepaintForm();
 }
 
 void OrderWindow::ExportPdfFile() {
     StoreEditorText();
-    QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Экспорт в PDF"), {},
+    QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Экспорт в PDF"),
+                                                PdfExportFolder(lastExportFolder_),
                                                 QStringLiteral("PDF (*.pdf)"));
     if (file.isEmpty()) return;
     file = QFile::decodeName(
         WithDefaultExtension(QFile::encodeName(file).toStdString(), ".pdf").c_str());
     if (const auto failure = ExportPdf(file, record_, formAppearance_)) {
-        QMessageBox::warning(this, QString::fromUtf16(OrderPrintout::kTitle), *failure);
+        ShowWarning(this, *failure);
+        return;
     }
+    lastExportFolder_ = QFileInfo(file).absolutePath();
+    statusBar()->showMessage(
+        QStringLiteral("Ордер записан в файл «%1»").arg(QDir::toNativeSeparators(file)));
 }
 
 void OrderWindow::SetUpPrinter() {
-    // A print dialog that only chooses: the choice stays with the printer for later prints.
-    QPrintDialog dialog(&Printer(), this);
-    dialog.setWindowTitle(QStringLiteral("Настроить принтер"));
-    dialog.setMinMax(1, OrderPrintout::kPageCount);
-    dialog.exec();
+    if (!HasPrintQueue()) {
+        ReportNoPrinterToChoose(this);
+        return;
+    }
+    // The choice stays with the printer for later prints.
+    ChoosePrinter(Printer(), this);
 }
 
 void OrderWindow::ClearAllFields() {
     record_.Clear();
     // Nothing of the old order may come back when the open editor closes.
-    if (editor_) editor_->SetText(EditedText(record_, EditedFieldsOf(current_)));
+    ShowRecordInEditor();
     RepaintForm();
 }
 
 void OrderWindow::ChoosePayer() {
     StoreEditorText();
-    PayerCommand(this, record_);
+    // A name longer than «Принято от» takes is shortened; say so for a while.
+    const QString notice = PayerCommand(this, record_).notice;
+    if (!notice.isEmpty()) statusBar()->showMessage(notice, 15000);
+    // The chosen payer, not the text typed before, is what the open editor stores later.
+    ShowRecordInEditor();
     RepaintForm();
 }
 
@@ -220,9 +245,8 @@ void OrderWindow::OpenOrder() {
     StoreEditorText();
     if (auto opened = orderFiles_.Open(this)) {
         record_ = *opened;
-        // The open editor shows the opened order's text: what was typed into the previous
-        // order must not reach this one.
-        if (editor_) editor_->SetText(EditedText(record_, EditedFieldsOf(current_)));
+        // What was typed into the previous order must not reach this one.
+        ShowRecordInEditor();
     }
     view_->setFocus();
     RepaintForm();
@@ -271,6 +295,13 @@ void OrderWindow::OpenFieldEditor() {
 void OrderWindow::LoadEditorText() {
     editor_->SetText(EditedText(record_, EditedFieldsOf(current_)));
     SyncReceipt();
+}
+
+void OrderWindow::ShowRecordInEditor() {
+    if (!editor_) return;
+    const std::string text = EditedText(record_, EditedFieldsOf(current_));
+    // The same text stays as it is, with its caret and undo.
+    if (editor_->Text() != text) editor_->SetText(text);
 }
 
 void OrderWindow::StoreEditorText() {

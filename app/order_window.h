@@ -81,6 +81,8 @@ class OrderWindow final : public QMainWindow {
     void OpenFieldEditor();
     void LoadEditorText();
     void StoreEditorText();
+    // After the record changed under the open editor: it shows the record's text of its field.
+    void ShowRecordInEditor();
     void SyncReceipt();
     void RedrawPlace(int place);
     void CloseFieldEditor();
@@ -109,6 +111,7 @@ class OrderWindow final : public QMainWindow {
     std::filesystem::path geometryFile_;
     CurrentField current_;
     FieldEdit* editor_ = nullptr;  // open while current_.active
+    QString lastExportFolder_;  // where the PDF export dialog starts next
 };
 
 }  // namespace pko

@@ -18,6 +18,13 @@ constexpr std::uint8_t kReceiptWordsWidth = 30;
 // last is the Cyrillic small "р" of 12р50 in CP1251.
 constexpr char kDecimalSeparators[] = {'=', '-', ',', '\xF0'};
 
+void PutDigits(OrderRecord& record, std::string_view rubles, std::string_view kopecks) {
+    record.receiptRubles = rubles;
+    record.kopecks = kopecks;
+    record.receiptKopecks = kopecks;
+    record.receiptWordsKopecks = kopecks;
+}
+
 void PutWords(OrderRecord& record, std::string_view words) {
     const std::size_t orderHead = BreakPoint(words, kOrderWordsWidth);
     record.amountWordsLine1 = words.substr(0, orderHead);
@@ -45,6 +52,12 @@ void ApplyAmountText(OrderRecord& record, std::string_view text) {
     }
 
     std::size_t length = static_cast<std::size_t>(typedEnd - buffer.begin());
+    if (length == 0) {
+        // Nothing but blanks: no amount, so no kopecks either.
+        PutDigits(record, {}, {});
+        PutWords(record, {});
+        return;
+    }
     const std::string_view typed(buffer.data(), length);
     const std::size_t point = typed.find('.');
     const std::string_view rubles = typed.substr(0, point);
@@ -56,10 +69,7 @@ void ApplyAmountText(OrderRecord& record, std::string_view text) {
     const std::string_view amount(buffer.data(), length);
     const std::string_view kopecks = amount.substr(rubles.size() + 1);
 
-    record.receiptRubles = rubles;
-    record.kopecks = kopecks;
-    record.receiptKopecks = kopecks;
-    record.receiptWordsKopecks = kopecks;
+    PutDigits(record, rubles, kopecks);
 
     const AmountCheck check = CheckAmount(amount);
     if (check.code != kAmountSpelled) {

@@ -17,6 +17,7 @@
 #include "large_payer_table.h"
 #include "payers/payer_choice.h"
 #include "payers/payer_list_dialog.h"
+#include "payers/payer_name_model.h"
 #include "payers/payer_table.h"
 #include "scratch_directory.h"
 
@@ -115,7 +116,7 @@ void BM_OpenPayerListMemory(benchmark::State& state) {
         pko::PayerListDialog dialog(table, pko::SelectedPayerIndex());
         const long long after = pko::bench::ResidentBytes(getpid());
         state.counters["list_MB"] = static_cast<double>(after - before) / (1024.0 * 1024.0);
-        state.counters["entries"] = dialog.List()->count();
+        state.counters["entries"] = dialog.Names().rowCount();
     }
 }
 BENCHMARK(BM_OpenPayerListMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -129,7 +130,7 @@ void BM_OpenPayerList(benchmark::State& state) {
             return;
         }
         pko::PayerListDialog dialog(table, pko::SelectedPayerIndex());
-        benchmark::DoNotOptimize(dialog.List()->count());
+        benchmark::DoNotOptimize(dialog.Names().rowCount());
     }
 }
 BENCHMARK(BM_OpenPayerList)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);

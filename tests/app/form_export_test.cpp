@@ -10,7 +10,11 @@
 
 #include <cmath>
 #include <optional>
+#include <string>
+#include <vector>
 
+#include "page_raster.h"
+#include "printed_rules.h"
 #include "sample_order.h"
 
 namespace pko {
@@ -123,6 +127,23 @@ TEST(PdfExport, PlacesCaptionsAndValuesAtTheirPaperPositions) {
         EXPECT_NEAR(word->xMin, place.x, 1.5) << place.text;
         EXPECT_NEAR(word->yMin, place.y, 3.0) << place.text;
     }
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string joined;
+    for (const std::string& line : lines) joined += line + '\n';
+    return joined;
+}
+
+// The export is drawn at 1200 dpi; its rules must still have the thickness and places of the
+// 300-dpi blank, not a quarter of them.
+TEST(PdfExport, RulesKeepTheThicknessOfThe300DpiBlank) {
+    ASSERT_FALSE(ExportPdf(QStringLiteral("empty.pdf"), EmptyOrder(), FormAppearance{}));
+    QString error;
+    const QImage page = test::RasterizePage(QStringLiteral("empty.pdf"), 1, 300, error);
+    ASSERT_FALSE(page.isNull()) << error.toStdString();
+    const std::vector<std::string> faults = test::RuleFaultsAt300Dpi(page);
+    EXPECT_TRUE(faults.empty()) << Joined(faults);
 }
 
 TEST(Export, UnwritableOutputNamesTheFileAndLeavesNothing) {

@@ -226,12 +226,8 @@ bool CatchesSigterm(qint64 pid) {
     return false;
 }
 
-// Starts pko's window offscreen and waits until it runs its event loop.
-bool StartWindow(QProcess& process) {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(PKO_BINARY), {});
+// Waits, within ten seconds, until the started window runs its event loop.
+bool RunsItsEventLoop(QProcess& process) {
     if (!process.waitForStarted()) return false;
     for (int tries = 0; tries < 1000 && !CatchesSigterm(process.processId()); ++tries) {
         std::this_thread::sleep_for(10ms);
@@ -242,7 +238,11 @@ bool StartWindow(QProcess& process) {
 // The print system's library comes with the first print, not with the window.
 TEST(Launcher, WindowStartsWithoutThePrintSystemLibrary) {
     QProcess process;
-    ASSERT_TRUE(StartWindow(process));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(PKO_BINARY), {});
+    ASSERT_TRUE(RunsItsEventLoop(process));
     const std::string maps =
         test::ReadFileBytes("/proc/" + std::to_string(process.processId()) + "/maps");
     ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
@@ -259,7 +259,11 @@ TEST(TerminationSignal, ClosesTheWindowAndKeepsTheOrder) {
         const OrderRecord shown = LoadStartOrder(std::nullopt).record;
 
         QProcess process;
-        ASSERT_TRUE(StartWindow(process));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(PKO_BINARY), {});
+        ASSERT_TRUE(RunsItsEventLoop(process));
 
         ::kill(static_cast<pid_t>(process.processId()), signal);
         ASSERT_TRUE(process.waitForFinished(30000));
@@ -287,12 +291,7 @@ TEST(DesktopStart, OpensTheGivenOrderAndKeepsItsFilesInTheDataDirectory) {
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(QString::fromStdString(start.string()));
     process.start(QStringLiteral(PKO_BINARY), {"--desktop", "orders/given.zet"});
-    ASSERT_TRUE(process.waitForStarted());
-    for (int tries = 0; tries < 1000 && !CatchesSigterm(process.processId()); ++tries) {
-        std::this_thread::sleep_for(10ms);
-    }
-    ASSERT_TRUE(CatchesSigterm(process.processId()))
-        << process.readAllStandardError().toStdString();
+    ASSERT_TRUE(RunsItsEventLoop(process)) << process.readAllStandardError().toStdString();
     ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
     ASSERT_TRUE(process.waitForFinished(30000));
     EXPECT_EQ(process.exitCode(), 0);

@@ -37,14 +37,12 @@ OrderRecord SpoiledSample() {
     return record;
 }
 
+// No amount, so no kopecks either: every field is empty.
 TEST(StartOrder, WithoutLastOrderTheAmountFieldsHoldTheEmptyAmount) {
     const StartOrder start = LoadStartOrder(std::nullopt);
     ASSERT_TRUE(start.error.isEmpty());
     OrderRecord expected;
     expected.Clear();
-    expected.kopecks = "00";
-    expected.receiptKopecks = "00";
-    expected.receiptWordsKopecks = "00";
     EXPECT_THAT(FieldsThatDiffer(start.record, expected), testing::IsEmpty());
 }
 

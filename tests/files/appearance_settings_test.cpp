@@ -55,7 +55,10 @@ TEST(AppearanceSettings, SaveWritesExactlyTheBlockAndKeepsReserved) {
 
 TEST(AppearanceSettings, FailedSaveReportsAndLeavesNoFile) {
     WriteFileBytes("not_a_folder", "x");
-    EXPECT_FALSE(SaveAppearance(kSample, "not_a_folder/appearance.dat"));
+    std::error_code reason;
+    EXPECT_FALSE(SaveAppearance(kSample, "not_a_folder/appearance.dat", &reason));
+    EXPECT_TRUE(reason == std::errc::file_exists || reason == std::errc::not_a_directory)
+        << reason.message();
     EXPECT_EQ(ReadFileBytes("not_a_folder"), "x");
 }
 

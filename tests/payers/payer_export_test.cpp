@@ -133,9 +133,8 @@ TEST_F(PayerExportTest, ATableCutShortAfterOpeningFailsAndLeavesNoFile) {
     EXPECT_EQ(failed->file, kPayerTableName);
 }
 
-// Enabled once the import reads semicolons and Windows-1251: the spreadsheet export must come
-// back through it unchanged.
-TEST_F(PayerExportTest, DISABLED_SpreadsheetExportReadsBackThroughTheImport) {
+// The import tells the spreadsheet's files apart by their header row.
+TEST_F(PayerExportTest, SpreadsheetExportReadsBackThroughTheImport) {
     PayerRecord quoted = test::SamplePayer("ООО \"Ромашка\"; филиал");
     quoted.fields[1] = test::Ansi("Тверь,\nдом 2");
     const std::vector<PayerRecord> payers = {test::SamplePayer("Альфа"), quoted};
