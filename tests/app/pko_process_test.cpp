@@ -235,14 +235,19 @@ bool RunsItsEventLoop(QProcess& process) {
     return CatchesSigterm(process.processId());
 }
 
-// The print system's library comes with the first print, not with the window.
-TEST(Launcher, WindowStartsWithoutThePrintSystemLibrary) {
-    QProcess process;
+// Starts the window offscreen with the last order and waits until it runs its event loop.
+bool StartsTheWindow(QProcess& process) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_QPA_PLATFORM", "offscreen");
     process.setProcessEnvironment(environment);
     process.start(QStringLiteral(PKO_BINARY), {});
-    ASSERT_TRUE(RunsItsEventLoop(process));
+    return RunsItsEventLoop(process);
+}
+
+// The print system's library comes with the first print, not with the window.
+TEST(Launcher, WindowStartsWithoutThePrintSystemLibrary) {
+    QProcess process;
+    ASSERT_TRUE(StartsTheWindow(process));
     const std::string maps =
         test::ReadFileBytes("/proc/" + std::to_string(process.processId()) + "/maps");
     ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
@@ -259,11 +264,7 @@ TEST(TerminationSignal, ClosesTheWindowAndKeepsTheOrder) {
         const OrderRecord shown = LoadStartOrder(std::nullopt).record;
 
         QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
-        process.setProcessEnvironment(environment);
-        process.start(QStringLiteral(PKO_BINARY), {});
-        ASSERT_TRUE(RunsItsEventLoop(process));
+        ASSERT_TRUE(StartsTheWindow(process));
 
         ::kill(static_cast<pid_t>(process.processId()), signal);
         ASSERT_TRUE(process.waitForFinished(30000));
