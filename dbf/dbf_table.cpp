@@ -505,7 +505,8 @@ std::uint8_t DbfTable::CopyTableFile(const std::filesystem::path& source,
     }
     const std::uint64_t end = RecordOffset(input.info, input.info.recordCount);
     // Not flushed: the copy is made at every opening of the payer list, and waiting for the
-    // disk would be most of that time; SyncTable makes it safe before it is relied on.
+    // disk would be most of that time; SyncTable makes it safe before it is relied on. The
+    // old copy is moved aside rather than renamed over, which would write the new one out.
     TableResult result = ReplaceFile(
         files_, destination,
         [&](TableFile& output) -> TableResult {
@@ -514,7 +515,7 @@ std::uint8_t DbfTable::CopyTableFile(const std::filesystem::path& source,
             }
             return WriteEndOfFile(output, destination);
         },
-        {.timeStampFrom = source, .flushToDisk = false});
+        {.timeStampFrom = source, .flushToDisk = false, .moveOldAside = true});
     CloseFile(input);
     Remember(result);
     return LastTableError();

@@ -191,8 +191,9 @@ class DbfTable {
     // Copies table `source` to `destination` (replacing it) with the source's modification
     // time stamp: its header, the records the header counts and the end-of-file byte, never
     // bytes after them. A source that is no table, or shorter than its header says, is
-    // refused as OpenTable refuses it. The copy is written beside the destination and renamed over
-    // it only when whole, so a failure leaves any old destination untouched. It is not
+    // refused as OpenTable refuses it. The copy is written beside the destination and takes its
+    // name only when whole (an old destination is moved aside for that moment, then removed),
+    // so a failure leaves any old destination as it was. It is not
     // waited for on the disk: the system writes it out shortly after; a caller about to
     // change the source from the copy opens the copy and calls SyncTable first. Returns 0 or
     // the DOS code of the failure, also kept in LastTableError; LastTableFailure has the

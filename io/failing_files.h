@@ -27,7 +27,9 @@ class FailingFiles final : public FileLayer {
         return PosixFiles().Status(name, status);
     }
     int Rename(const std::filesystem::path& from, const std::filesystem::path& to) override {
-        return renameError_ ? renameError_ : PosixFiles().Rename(from, to);
+        if (renames_++ == failingRename_) return renameError_;
+        if (failingRename_ < 0 && renameError_) return renameError_;
+        return PosixFiles().Rename(from, to);
     }
     int Remove(const std::filesystem::path& name) override { return PosixFiles().Remove(name); }
     int CopyTimeStamp(const std::filesystem::path& from, const std::filesystem::path& to) override {
@@ -49,6 +51,11 @@ class FailingFiles final : public FileLayer {
     void FailClose(int error) { closeError_ = error; }
     void FailCreate(int error) { createError_ = error; }
     void FailRename(int error) { renameError_ = error; }
+    // Only the rename after the first `successes` fails, with `error`.
+    void FailOneRenameAfter(int successes, int error) {
+        failingRename_ = successes;
+        renameError_ = error;
+    }
 
     // Writes went past the budget at least once.
     bool Failed() const { return failed_; }
@@ -65,6 +72,8 @@ class FailingFiles final : public FileLayer {
     int closeError_ = 0;
     int createError_ = 0;
     int renameError_ = 0;
+    int failingRename_ = -1;  // the one rename that fails, counted from 0; -1: every one
+    int renames_ = 0;
     bool failed_ = false;
     int syncs_ = 0;
 };

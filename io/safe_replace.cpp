@@ -49,10 +49,23 @@ int Replacement::Create(std::unique_ptr<File>& file) {
     return EEXIST;
 }
 
-int Replacement::Commit() {
+int Replacement::Commit(bool moveOldAside) {
     if (temporary_.empty()) return EBADF;
-    if (const int error = files_.Rename(temporary_, target_)) return error;
+    std::filesystem::path aside;
+    if (moveOldAside) {
+        FileStatus old;
+        if (const int error = files_.Status(target_, old)) return error;
+        if (old.exists && old.regular) {
+            aside = TemporaryNameFor(target_);
+            if (const int error = files_.Rename(target_, aside)) return error;
+        }
+    }
+    if (const int error = files_.Rename(temporary_, target_)) {
+        if (!aside.empty()) static_cast<void>(files_.Rename(aside, target_));
+        return error;
+    }
     temporary_.clear();
+    if (!aside.empty()) static_cast<void>(files_.Remove(aside));
     // The new file is in place either way; a directory that cannot be flushed only makes the
     // rename less certain to survive a crash, and there is nothing left to undo.
     static_cast<void>(files_.SyncDirectory(DirectoryOf(target_)));
@@ -75,7 +88,7 @@ int ReplaceFile(FileLayer& files, const std::filesystem::path& name,
             return error;
         }
     }
-    return replacement.Commit();
+    return replacement.Commit(options.moveOldAside);
 }
 
 }  // namespace pko

@@ -23,7 +23,9 @@ class Replacement {
     int Create(std::unique_ptr<File>& file);
     // Renames the new file over the target and flushes the directory. The caller has written
     // and flushed (or closed) the file; if it is still open it stays open, at the target's name.
-    int Commit();
+    // With `moveOldAside` an existing regular target is first renamed to a name of its own, then
+    // removed once the new file has its name (put back if that fails): see ReplaceOptions.
+    int Commit(bool moveOldAside = false);
 
     const std::filesystem::path& Target() const { return target_; }
     const std::filesystem::path& TemporaryName() const { return temporary_; }
@@ -41,6 +43,10 @@ inline constexpr int kWriteAbandoned = -1;
 struct ReplaceOptions {
     std::filesystem::path timeStampFrom;  // when not empty, the new file gets its time stamp
     bool flushToDisk = true;              // wait until the new file's data is on the disk
+    // For a file not flushed: renamed over an existing file, its data would be written out
+    // at once all the same (ext4 does so, and the directory's flush then waits for it), so
+    // the old file is moved aside first. `name` is missing for that moment.
+    bool moveOldAside = false;
 };
 
 // Writes file `name` whole or not at all: `write` fills a Replacement, which is flushed to

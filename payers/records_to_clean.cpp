@@ -1,6 +1,8 @@
 #include "payers/records_to_clean.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -34,8 +36,15 @@ RecordShape ShapeOf(const TableInfo& info, std::span<const FieldDescriptor> fiel
     return shape;
 }
 
+// Eight bytes at a time: most of a payer record is the NUL padding after its texts.
 bool AllNul(std::string_view bytes) {
-    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return c == '\0'; });
+    std::size_t i = 0;
+    for (std::uint64_t word = 0; i + sizeof word <= bytes.size(); i += sizeof word) {
+        std::memcpy(&word, bytes.data() + i, sizeof word);
+        if (word != 0) return false;
+    }
+    return std::all_of(bytes.begin() + static_cast<std::ptrdiff_t>(i), bytes.end(),
+                       [](char c) { return c == '\0'; });
 }
 
 bool NeedsCleaning(std::string_view record, const RecordShape& shape) {

@@ -70,6 +70,26 @@ TEST(FailingFilesTest, CopyLeavesTheOldBackupWhole) {
     }
 }
 
+// The old backup is moved aside while the copy takes its name: whichever of the two renames
+// fails, it is back in place.
+TEST(FailingFilesTest, CopyWhoseRenameFailsPutsTheOldBackupBack) {
+    WriteFileBytes("yb_clt.dbf", test::ThousandByteRecords(70));
+    for (const int successes : {0, 1}) {
+        SCOPED_TRACE(successes);
+        WriteFileBytes("~yb_clt.dbf", "old backup");
+        FailingFiles files;
+        files.FailOneRenameAfter(successes, EIO);
+        DbfTable table(files);
+        EXPECT_NE(table.CopyTableFile("yb_clt.dbf", "~yb_clt.dbf"), 0);
+        EXPECT_EQ(ReadFileBytes("~yb_clt.dbf"), "old backup");
+        EXPECT_TRUE(NoTemporaryFiles());
+    }
+    DbfTable table;
+    EXPECT_EQ(table.CopyTableFile("yb_clt.dbf", "~yb_clt.dbf"), 0);
+    EXPECT_EQ(ReadFileBytes("~yb_clt.dbf"), ReadFileBytes("yb_clt.dbf"));
+    EXPECT_TRUE(NoTemporaryFiles());
+}
+
 // A table of three records of one C field of 4 bytes.
 std::string ThreeRecords() {
     test::TableImage image;
