@@ -18,6 +18,7 @@
 #include "payers/payer_choice.h"
 #include "payers/payer_list_dialog.h"
 #include "payers/payer_name_model.h"
+#include "payers/payer_operations.h"
 #include "payers/payer_table.h"
 #include "scratch_directory.h"
 
@@ -134,5 +135,29 @@ void BM_OpenPayerList(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_OpenPayerList)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+// Deleting the first of 65,535 payers, all-or-nothing and on the disk when it returns; each
+// run starts from the whole table again, copied back outside the timing.
+void BM_DeleteFirstPayer(benchmark::State& state) {
+    EnsureLargeTable();
+    const fs::path whole = WorkDirectory() / "whole.dbf";
+    if (!fs::exists(whole)) fs::copy_file(pko::kPayerTableName, whole);
+    for (auto _ : state) {
+        state.PauseTiming();
+        fs::copy_file(whole, pko::kPayerTableName, fs::copy_options::overwrite_existing);
+        pko::DbfTable table;
+        if (pko::PreparePayerTable(table)) {
+            state.SkipWithError("the payer table cannot be opened");
+            return;
+        }
+        state.ResumeTiming();
+        if (pko::DeletePayer(table, 0)) {
+            state.SkipWithError("the first payer was not deleted");
+            return;
+        }
+    }
+    fs::copy_file(whole, pko::kPayerTableName, fs::copy_options::overwrite_existing);
+}
+BENCHMARK(BM_DeleteFirstPayer)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 }  // namespace
