@@ -1,0 +1,27 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+namespace pko {
+
+// Only the first kMaxTypedAmountLength characters of a typed amount count.
+inline constexpr std::size_t kMaxTypedAmountLength = 255;
+
+// Room for the typed text and the ".00" added when it has no point.
+using TypedAmountBuffer = std::array<char, kMaxTypedAmountLength + 3>;
+
+// An amount as typed, in the form AmountWords reads: rubles, a point, kopecks.
+struct TypedAmount {
+    std::string_view amount;   // views the buffer handed to NormalizeTypedAmount
+    std::string_view rubles;   // the part before the point
+    std::string_view kopecks;  // the part after it ("00" when none was typed)
+};
+
+// Spaces are dropped, and the first "=", then the first "-", "," and "р" each become the
+// decimal point, so 1 234,56 and 12р50 read as 1234.56 and 12.50; without a point ".00" is
+// added. Writes into `buffer`, which the result views.
+TypedAmount NormalizeTypedAmount(std::string_view text, TypedAmountBuffer& buffer);
+
+}  // namespace pko
