@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace pko {
@@ -23,5 +25,10 @@ struct TypedAmount {
 // decimal point, so 1 234,56 and 12р50 read as 1234.56 and 12.50; without a point ".00" is
 // added. Writes into `buffer`, which the result views.
 TypedAmount NormalizeTypedAmount(std::string_view text, TypedAmountBuffer& buffer);
+
+// The typed amount in kopecks, read as NormalizeTypedAmount reads it; no value unless it holds
+// a digit, only digits around the point, at most 15 of rubles and 2 of kopecks ("12,5" is
+// 1250).
+std::optional<std::int64_t> TypedAmountInKopecks(std::string_view text);
 
 }  // namespace pko
