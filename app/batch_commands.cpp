@@ -5,9 +5,10 @@
 #include <iostream>
 #include <optional>
 
-#include "app/app_appearance.h"
 #include "app/command_line.h"
 #include "app/start_order.h"
+#include "files/appearance_file.h"
+#include "files/form_appearance_of.h"
 #include "form/form_export.h"
 #include "payers/payers_batch.h"
 

@@ -2,9 +2,9 @@
 
 #include <QWidget>
 
-#include "app/app_appearance.h"
 #include "app/order_window.h"
 #include "app/termination_signals.h"
+#include "files/appearance_file.h"
 
 namespace pko {
 namespace {

@@ -1,19 +1,20 @@
 #include "app/order_window.h"
 
 #include <QAction>
+#include <QFile>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
-#include "app/app_appearance.h"
 #include "app/cell_cursor.h"
 #include "app/commands.h"
 #include "app/form_view.h"
 #include "app/menu_table.h"
+#include "files/default_extension.h"
+#include "files/form_appearance_of.h"
 #include "form/form_export.h"
 #include "order/order_files.h"
 #include "payers/payer_command.h"
@@ -116,7 +117,8 @@ void OrderWindow::ExportPdfFile() {
     QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Экспорт в PDF"), {},
                                                 QStringLiteral("PDF (*.pdf)"));
     if (file.isEmpty()) return;
-    if (QFileInfo(file).suffix().isEmpty()) file += QStringLiteral(".pdf");
+    file = QFile::decodeName(
+        WithDefaultExtension(QFile::encodeName(file).toStdString(), ".pdf").c_str());
     if (const auto failure = ExportPdf(file, record_, formAppearance_)) {
         QMessageBox::warning(this, QString::fromUtf16(OrderPrintout::kTitle), *failure);
     }

@@ -2,10 +2,10 @@
 
 #include <QString>
 
-#include <cstdint>
 #include <optional>
 
 #include "form/canvas.h"
+#include "form/form_appearance.h"
 #include "form/form_scale.h"
 #include "order/order_record.h"
 
@@ -15,14 +15,6 @@ class QPainter;
 class QPrinter;
 
 namespace pko {
-
-// The appearance values the pictures of the order use, as plain numbers: font weights 0
-// (normal) or 1..1000, and the entered text's colour.
-struct FormAppearance {
-    std::int32_t blankWeight = 0;  // the blank's captions
-    std::int32_t textWeight = 0;   // the entered text, on the screen only
-    Color textColor = kBlack;
-};
 
 // The printed order: one page with the blank at the top-left of the printable area, drawn
 // at the device's own resolution. The one place that draws a page, for printing, the print

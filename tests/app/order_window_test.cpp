@@ -20,9 +20,9 @@
 #include <string>
 #include <vector>
 
-#include "app/app_appearance.h"
 #include "app/form_view.h"
 #include "file_bytes.h"
+#include "files/form_appearance_of.h"
 #include "form/form_export.h"
 #include "order/order_files.h"
 #include "sample_order.h"

@@ -1,14 +1,6 @@
-#include "app/app_appearance.h"
-
-#include <QFile>
-#include <QStandardPaths>
+#include "files/form_appearance_of.h"
 
 namespace pko {
-
-std::filesystem::path AppearanceFile() {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
-    return std::filesystem::path(QFile::encodeName(folder).toStdString()) / kAppearanceFileName;
-}
 
 FormAppearance ToFormAppearance(const AppearanceSettings& settings) {
     const auto channel = [&](int shift) {

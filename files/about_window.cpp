@@ -1,0 +1,62 @@
+#include "files/about_window.h"
+
+#include <QDesktopServices>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QUrl>
+
+#include "files/about_drawing.h"
+#include "form/painter_canvas.h"
+
+// The picture lives in a static library; this keeps the linker from dropping it.
+static void InitAboutResources() { Q_INIT_RESOURCE(about); }
+
+namespace pko {
+namespace {
+
+// The one open About window; cleared by Qt when it is destroyed.
+QPointer<AboutWindow>& OpenAboutWindow() {
+    static QPointer<AboutWindow> window;
+    return window;
+}
+
+}  // namespace
+
+AboutWindow::AboutWindow(QWidget* owner)
+    : QWidget(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint),
+      okButton_(new QPushButton(QStringLiteral("O.K."), this)) {
+    InitAboutResources();
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Информация о программе"));
+    setFixedSize(kAboutWidth, kAboutHeight);
+    move(100, 100);
+    okButton_->setGeometry(192, 80, 120, 20);
+    okButton_->setAutoDefault(false);
+    connect(okButton_, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void AboutWindow::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    PainterCanvas canvas(painter);
+    DrawAboutPaper(canvas);
+    painter.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
+    painter.drawImage(kAboutPictureX, kAboutPictureY, QImage(QStringLiteral(":/BITMAP_4.png")));
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    DrawAboutTexts(canvas);
+}
+
+AboutWindow* ShowAboutWindow(QWidget* owner) {
+    QPointer<AboutWindow>& window = OpenAboutWindow();
+    if (!window) {
+        window = new AboutWindow(owner);
+        window->show();
+    }
+    window->raise();
+    window->activateWindow();
+    return window;
+}
+
+void OpenHomePage() { QDesktopServices::openUrl(QUrl(QString::fromLatin1(kHomePageAddress))); }
+
+}  // namespace pko

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QWidget>
+
+class QPushButton;
+
+namespace pko {
+
+// The maker's home page, which "Программные продукты" opens.
+inline constexpr char kHomePageAddress[] = "https://pko.example/";
+
+// "Информация о программе": a small drawn window, 350 × 140, not modal, over its owner: the
+// squared paper, the office-supplies picture, the year and the maker. The button "O.K."
+// closes and destroys it.
+class AboutWindow : public QWidget {
+  public:
+    explicit AboutWindow(QWidget* owner);
+
+    QPushButton* OkButton() const { return okButton_; }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    QPushButton* okButton_;
+};
+
+// "О программе": shows the one About window of `owner`, creating it when none is open, and
+// gives it the focus. Returns it.
+AboutWindow* ShowAboutWindow(QWidget* owner);
+
+// "Программные продукты": asks the desktop to open kHomePageAddress in the web browser. The
+// result is not examined.
+void OpenHomePage();
+
+}  // namespace pko

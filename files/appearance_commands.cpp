@@ -1,0 +1,58 @@
+#include "files/appearance_commands.h"
+
+#include <QFile>
+#include <QMessageBox>
+
+#include <cerrno>
+#include <system_error>
+
+#include "files/appearance_command.h"
+#include "files/appearance_file.h"
+#include "files/text_color_dialog.h"
+
+namespace pko {
+namespace {
+
+// Runs the colour dialog; true when it ended with "Выбрать".
+bool ChooseTextColor(ColorDialogState& colorState, QWidget* parent) {
+    TextColorDialog dialog(colorState, parent);
+    return dialog.exec() == TextColorDialog::kColorChosen;
+}
+
+void SaveOrReport(const AppearanceSettings& settings, QWidget* parent) {
+    const std::filesystem::path file = AppearanceFile();
+    errno = 0;
+    if (SaveAppearance(settings, file)) return;
+    const int error = errno;
+    const QString reason = error != 0
+                               ? QString::fromStdString(std::generic_category().message(error))
+                               : QStringLiteral("причина неизвестна");
+    QMessageBox::warning(parent, QStringLiteral("Настройки"),
+                         QStringLiteral("Не удалось сохранить настройки в файл «%1»: %2. Они "
+                                        "действуют до выхода из программы.")
+                             .arg(QFile::decodeName(file.c_str()), reason));
+}
+
+}  // namespace
+
+bool IsAppearanceCommand(int command) {
+    return WeightChangeFor(command) || command == static_cast<int>(AppearanceCommand::kTextColor);
+}
+
+bool RunAppearanceCommand(int command, AppearanceSettings& settings, ColorDialogState& colorState,
+                          QWidget* parent) {
+    const AppearanceSettings before = settings;
+    if (const auto change = WeightChangeFor(command)) {
+        settings.*change->weight = change->value;
+    } else if (command == static_cast<int>(AppearanceCommand::kTextColor) &&
+               ChooseTextColor(colorState, parent)) {
+        settings.TextColor = colorState.ToTextColor();
+    } else {
+        return false;
+    }
+    // Saved after every command that sets a value, so a repeated choice retries a failed save.
+    SaveOrReport(settings, parent);
+    return settings != before;
+}
+
+}  // namespace pko
