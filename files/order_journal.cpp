@@ -1,6 +1,7 @@
 #include "files/order_journal.h"
 
 #include <algorithm>
+#include <fstream>
 #include <system_error>
 
 #include "order/order_files.h"
@@ -130,6 +131,27 @@ std::string JournalCsv(const std::vector<JournalEntry>& entries) {
         csv += "\r\n";
     }
     return csv;
+}
+
+std::optional<std::string> WriteJournalCsv(const std::filesystem::path& file,
+                                           const std::vector<JournalEntry>& entries) {
+    const std::string csv = JournalCsv(entries);
+    std::filesystem::path temporary = file;
+    temporary += ".new";
+    {
+        std::ofstream stream(temporary, std::ios::binary | std::ios::trunc);
+        stream.write(csv.data(), static_cast<std::streamsize>(csv.size()));
+        stream.flush();
+        if (!stream) {
+            std::error_code ignored;
+            std::filesystem::remove(temporary, ignored);
+            return "Не удалось записать «" + file.string() + "»";
+        }
+    }
+    std::error_code error;
+    std::filesystem::rename(temporary, file, error);
+    if (error) return "Не удалось записать «" + file.string() + "»: " + error.message();
+    return std::nullopt;
 }
 
 }  // namespace pko

@@ -32,8 +32,8 @@ using JournalProgress = std::function<bool(std::size_t done, std::size_t total)>
 
 // Every order file (extension ".zet", in any case) directly in `folder`, sorted by date (files
 // without a readable date after those with one, unreadable files last), then by number (as
-// numbers), and by file name where both are equal. A folder that cannot be listed gives no entries and sets
-// `folderProblem` (UTF-8, naming the folder and the reason).
+// numbers), and by file name where both are equal. A folder that cannot be listed gives no entries
+// and sets `folderProblem` (UTF-8, naming the folder and the reason).
 std::vector<JournalEntry> ReadOrderJournal(const std::filesystem::path& folder,
                                            std::string& folderProblem,
                                            const JournalProgress& progress = {});
@@ -55,5 +55,10 @@ std::string FormatKopecks(std::int64_t kopecks);
 // The journal as CSV (UTF-8, RFC 4180 quoting): a header row "Номер,Дата,Плательщик,Сумма,
 // Основание,Файл,Ошибка" and a row for each entry in its order.
 std::string JournalCsv(const std::vector<JournalEntry>& entries);
+
+// Writes JournalCsv as the whole content of `file`, replaced only once written whole. On
+// failure returns a message (UTF-8) naming the file and the reason.
+std::optional<std::string> WriteJournalCsv(const std::filesystem::path& file,
+                                           const std::vector<JournalEntry>& entries);
 
 }  // namespace pko
