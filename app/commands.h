@@ -11,4 +11,13 @@ inline constexpr int kExportPdfCommand = 108;
 inline constexpr int kExitCommand = 109;
 inline constexpr int kPrinterSetupCommand = 201;
 
+// The "Поля" commands: each brings one area of the form into view.
+inline constexpr int kShowDocNumberCommand = 241;
+inline constexpr int kShowAmountCommand = 242;
+inline constexpr int kShowOrganizationCommand = 244;
+inline constexpr int kShowPayerCommand = 245;
+inline constexpr int kShowBasisCommand = 246;
+inline constexpr int kShowAttachmentCommand = 247;
+inline constexpr int kShowDocDateCommand = 248;
+
 }  // namespace pko

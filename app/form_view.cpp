@@ -1,10 +1,11 @@
 #include "app/form_view.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
 
-#include <optional>
+#include <algorithm>
 
 #include "form/form_export.h"
 #include "form/painter_canvas.h"
@@ -13,12 +14,10 @@ namespace pko {
 
 FormView::FormView(const OrderRecord& record, const FormAppearance& appearance, QWidget* parent)
     : QAbstractScrollArea(parent), record_(record), appearance_(appearance) {
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    horizontalScrollBar()->setRange(0, kHorizontalRange);
-    verticalScrollBar()->setRange(0, kVerticalRange);
-    horizontalScrollBar()->setSingleStep(1);
-    verticalScrollBar()->setSingleStep(1);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    horizontalScrollBar()->setSingleStep(kHorizontalKeyStep);
+    verticalScrollBar()->setSingleStep(kVerticalKeyStep);
 
     // The form is drawn on white, as on paper and in the PNG export.
     QPalette palette = viewport()->palette();
@@ -35,41 +34,26 @@ QPoint FormView::ScrollPosition() const {
 }
 
 void FormView::ShowArea(const FormArea& area) {
-    cursor_ = area.cursor;
-    horizontalScrollBar()->setValue(area.position.horizontal);
-    verticalScrollBar()->setValue(area.position.vertical);
+    // The scroll bars keep their values inside the range.
+    horizontalScrollBar()->setValue(area.left - kFormAreaMargin);
+    verticalScrollBar()->setValue(area.top - kFormAreaMargin);
 }
 
-namespace {
-
-std::optional<ArrowKey> ArrowKeyOf(int key) {
-    switch (key) {
-        case Qt::Key_Left:
-            return ArrowKey::kLeft;
-        case Qt::Key_Right:
-            return ArrowKey::kRight;
-        case Qt::Key_Up:
-            return ArrowKey::kUp;
-        case Qt::Key_Down:
-            return ArrowKey::kDown;
-        default:
-            return std::nullopt;
-    }
+QSize FormView::sizeHint() const {
+    const int frame = 2 * frameWidth();
+    return {kScreenFormWidth + frame, kScreenFormHeight + frame};
 }
-
-}  // namespace
 
 void FormView::keyPressEvent(QKeyEvent* event) {
-    const std::optional<ArrowKey> key = ArrowKeyOf(event->key());
-    if (!key) {
-        QAbstractScrollArea::keyPressEvent(event);
+    // A key the focused editor leaves unused (a one-line editor has no use for up and down)
+    // comes up to the view as well; it is still the editor's, so the view stays put.
+    const QWidget* focused = QApplication::focusWidget();
+    if (focused != nullptr && focused != this && isAncestorOf(focused)) {
+        event->ignore();
         return;
     }
-    const QPoint scroll = ScrollPosition();
-    ViewPosition position{scroll.x(), scroll.y()};
-    ScrollByKey(*key, viewport()->width(), viewport()->height(), cursor_, position);
-    horizontalScrollBar()->setValue(position.horizontal);
-    verticalScrollBar()->setValue(position.vertical);
+    // The arrows scroll by the single steps, the page keys by the viewport's size.
+    QAbstractScrollArea::keyPressEvent(event);
 }
 
 void FormView::paintEvent(QPaintEvent*) {
@@ -81,8 +65,24 @@ void FormView::paintEvent(QPaintEvent*) {
 
 void FormView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
-    horizontalScrollBar()->setPageStep(viewport()->width());
-    verticalScrollBar()->setPageStep(viewport()->height());
+    UpdateScrollRanges();
+}
+
+void FormView::UpdateScrollRanges() {
+    // Which bars show is decided from the room without any bar, so that showing or hiding a
+    // bar never undoes the decision that led to it.
+    const QSize room = maximumViewportSize();
+    const int barWidth = verticalScrollBar()->sizeHint().width();
+    const int barHeight = horizontalScrollBar()->sizeHint().height();
+    bool down = kScreenFormHeight > room.height();
+    const bool across = kScreenFormWidth > room.width() - (down ? barWidth : 0);
+    down = down || (across && kScreenFormHeight > room.height() - barHeight);
+
+    const QSize shown = room - QSize(down ? barWidth : 0, across ? barHeight : 0);
+    horizontalScrollBar()->setRange(0, std::max(0, kScreenFormWidth - shown.width()));
+    verticalScrollBar()->setRange(0, std::max(0, kScreenFormHeight - shown.height()));
+    horizontalScrollBar()->setPageStep(shown.width());
+    verticalScrollBar()->setPageStep(shown.height());
 }
 
 void FormView::scrollContentsBy(int dx, int dy) { viewport()->scroll(dx, dy); }

@@ -23,13 +23,13 @@ constexpr MenuItem kMenuItems[] = {
     {0, kFile, {}, {}},
     {kExitCommand, kFile, {}, "Выход", "Ctrl+Q"},
     {kPrinterSetupCommand, kSettings, {}, "Настроить принтер"},
-    {241, kFields, {}, "№ документа"},
-    {242, kFields, {}, "Сумма"},
-    {244, kFields, {}, "Предприятие"},
-    {245, kFields, {}, "Принято от.."},
-    {246, kFields, {}, "Основание"},
-    {247, kFields, {}, "Приложение"},
-    {248, kFields, {}, "Дата"},
+    {kShowDocNumberCommand, kFields, {}, "№ документа"},
+    {kShowAmountCommand, kFields, {}, "Сумма"},
+    {kShowOrganizationCommand, kFields, {}, "Предприятие"},
+    {kShowPayerCommand, kFields, {}, "Принято от.."},
+    {kShowBasisCommand, kFields, {}, "Основание"},
+    {kShowAttachmentCommand, kFields, {}, "Приложение"},
+    {kShowDocDateCommand, kFields, {}, "Дата"},
 };
 
 QString Text(std::string_view utf8) {

@@ -4,6 +4,7 @@
 
 #include "app/order_window.h"
 #include "app/termination_signals.h"
+#include "app/window_geometry.h"
 #include "files/appearance_file.h"
 
 namespace pko {
@@ -21,7 +22,7 @@ void RejectModalDialogs() {
 OrderApplication::OrderApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
 int OrderApplication::Run(const OrderRecord& startOrder) {
-    OrderWindow window(startOrder, LoadAppearance(AppearanceFile()));
+    OrderWindow window(startOrder, LoadAppearance(AppearanceFile()), WindowGeometryFile());
     TerminationSignals termination;
     connect(&termination, &TerminationSignals::Received, &window, [&window] {
         RejectModalDialogs();

@@ -1,6 +1,7 @@
 #include "app/order_window.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QMenuBar>
@@ -8,11 +9,17 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QScreen>
+#include <QStyle>
 
-#include "app/cell_cursor.h"
+#include <optional>
+#include <utility>
+
 #include "app/commands.h"
+#include "app/form_area.h"
 #include "app/form_view.h"
 #include "app/menu_table.h"
+#include "app/window_geometry.h"
 #include "files/default_extension.h"
 #include "files/form_appearance_of.h"
 #include "form/form_export.h"
@@ -34,13 +41,17 @@ const OrderWindow::Command OrderWindow::kCommands[] = {
     {kPayerCommand, &OrderWindow::ChoosePayer},
 };
 
-OrderWindow::OrderWindow(const OrderRecord& startOrder, const AppearanceSettings& appearance)
+OrderWindow::OrderWindow(const OrderRecord& startOrder, const AppearanceSettings& appearance,
+                         std::filesystem::path geometryFile)
     : record_(startOrder),
       formAppearance_(ToFormAppearance(appearance)),
-      printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
+      printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)),
+      geometryFile_(std::move(geometryFile)) {
     InitResources();
     SetUpWindow();
     SetUpMenu();
+    // Placed once the menu is there: its height counts in the size that shows the blank.
+    if (geometryFile_.empty() || !RestoreWindowGeometry(*this, geometryFile_)) PlaceAtStart();
 }
 
 OrderWindow::~OrderWindow() {
@@ -55,9 +66,29 @@ void OrderWindow::SetUpWindow() {
     setCursor(Qt::ArrowCursor);
     view_ = new FormView(record_, formAppearance_, this);
     setCentralWidget(view_);
-    // move() places the frame, so the title bar stays on the screen.
-    move(0, 0);
-    resize(kStartWidth, kStartHeight);
+}
+
+void OrderWindow::PlaceAtStart() {
+    // The window manager's frame is not known before the window shows; the style's title bar
+    // and frame stand in for it.
+    const int border = style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
+    const QSize frame(2 * border, style()->pixelMetric(QStyle::PM_TitleBarHeight) + border);
+    const QSize inside = sizeHint();  // the menu, the whole blank and its frame
+    const QRect room = screen()->availableGeometry();
+    if (room.width() >= inside.width() + frame.width() &&
+        room.height() >= inside.height() + frame.height()) {
+        // move() places the frame, so the title bar stays on the screen.
+        move(room.topLeft());
+        resize(inside);
+    } else {
+        setWindowState(Qt::WindowMaximized);
+    }
+}
+
+void OrderWindow::closeEvent(QCloseEvent* event) {
+    // Losing the window's place is not worth a message on the way out.
+    if (!geometryFile_.empty()) SaveWindowGeometry(*this, geometryFile_);
+    QMainWindow::closeEvent(event);
 }
 
 void OrderWindow::SetUpMenu() {
@@ -74,7 +105,7 @@ void OrderWindow::RunCommand(int command) {
             return;
         }
     }
-    if (const auto area = FormAreaFor(command)) view_->ShowArea(*area);
+    if (const std::optional<FormArea> area = FormAreaFor(command)) view_->ShowArea(*area);
 }
 
 void OrderWindow::CloseOnSignal() {

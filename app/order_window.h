@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 
+#include <filesystem>
 #include <memory>
 
 #include "files/appearance_settings.h"
@@ -18,12 +19,15 @@ class FormView;
 // The one main window: owns the order being edited, the appearance in effect, the view over
 // the form and the printer, and routes every menu command by its number. Destroying it
 // stores the open editor's text and writes the order to "zet_p.dat".
+//
+// It opens at the size and position kept in `geometryFile` when that holds a geometry;
+// otherwise large enough to show the whole blank at the screen's top-left, or maximised
+// where the screen has no room for that. Closing it writes its geometry there. An empty
+// path keeps no geometry.
 class OrderWindow final : public QMainWindow {
   public:
-    static constexpr int kStartWidth = 640;
-    static constexpr int kStartHeight = 480;
-
-    OrderWindow(const OrderRecord& startOrder, const AppearanceSettings& appearance);
+    OrderWindow(const OrderRecord& startOrder, const AppearanceSettings& appearance,
+                std::filesystem::path geometryFile = {});
     ~OrderWindow() override;
 
     // Runs menu command `command`, the "Поля" commands included; an unknown number does
@@ -37,6 +41,9 @@ class OrderWindow final : public QMainWindow {
     FormView& View() const { return *view_; }
     QPrinter& Printer() const { return *printer_; }
 
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
   private:
     struct Command {
         int number;
@@ -45,6 +52,7 @@ class OrderWindow final : public QMainWindow {
     static const Command kCommands[];
 
     void SetUpWindow();
+    void PlaceAtStart();
     void SetUpMenu();
     void OnMenuAction(QAction* action);
     void StoreEditorText();
@@ -62,6 +70,7 @@ class OrderWindow final : public QMainWindow {
     FormAppearance formAppearance_;
     FormView* view_ = nullptr;
     std::unique_ptr<QPrinter> printer_;
+    std::filesystem::path geometryFile_;
 };
 
 }  // namespace pko

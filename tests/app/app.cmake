@@ -1,7 +1,9 @@
+find_package(Qt6 REQUIRED COMPONENTS Test)
+
 # The window, its start and exit, the menu, the screen paint and the exports, in process.
 pko_add_test(NAME app_window_tests
-    SOURCES cell_cursor_test.cpp start_order_test.cpp order_window_test.cpp form_export_test.cpp order_printout_test.cpp
-    LIBS app_qt pko_sample_order
+    SOURCES start_order_test.cpp order_window_test.cpp form_view_test.cpp window_geometry_test.cpp form_export_test.cpp order_printout_test.cpp
+    LIBS app_qt pko_sample_order Qt6::Test
     QT)
 
 # The real pko binary: the command line and the termination signals.

@@ -2,15 +2,16 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -54,23 +55,26 @@ class OrderWindowTest : public testing::Test {
     std::unique_ptr<OrderWindow> window_;
 };
 
-TEST_F(OrderWindowTest, OpensAtTheTopLeftWithItsTitleIconAndFixedScrollRanges) {
-    EXPECT_EQ(window_->pos(), QPoint(0, 0));
-    EXPECT_EQ(window_->size(), QSize(640, 480));
+TEST_F(OrderWindowTest, OpensWithItsTitleAndIconMaximisedWhenTheScreenCannotHoldTheBlank) {
     EXPECT_EQ(window_->windowTitle(), QStringLiteral("Приходно кассовый ордер"));
     EXPECT_FALSE(window_->windowIcon().isNull());
+    EXPECT_EQ(window_->View().viewport()->cursor().shape(), Qt::ArrowCursor);
 
+    // The test screen is smaller than the blank.
+    const QSize room = window_->screen()->availableGeometry().size();
+    ASSERT_LT(room.width(), 1154);
+    EXPECT_TRUE(window_->isMaximized());
+}
+
+TEST_F(OrderWindowTest, ItsSizeHintShowsTheWholeBlankWithoutScrollBars) {
+    window_->showNormal();
+    window_->resize(window_->sizeHint());
+    QCoreApplication::processEvents();  // the bars are shown or hidden by a queued call
     const FormView& view = window_->View();
-    EXPECT_EQ(view.viewport()->cursor().shape(), Qt::ArrowCursor);
-    for (const QScrollBar* bar : {view.horizontalScrollBar(), view.verticalScrollBar()}) {
-        EXPECT_EQ(bar->minimum(), 0);
-        EXPECT_EQ(bar->singleStep(), 1);
-        EXPECT_TRUE(bar->isVisible());
-    }
-    EXPECT_EQ(view.horizontalScrollBar()->maximum(), 600);
-    EXPECT_EQ(view.verticalScrollBar()->maximum(), 1800);
-    EXPECT_EQ(view.horizontalScrollBar()->pageStep(), view.viewport()->width());
-    EXPECT_EQ(view.verticalScrollBar()->pageStep(), view.viewport()->height());
+    EXPECT_GE(view.viewport()->width(), 1154);
+    EXPECT_GE(view.viewport()->height(), 792);
+    EXPECT_FALSE(view.horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(view.verticalScrollBar()->isVisible());
 }
 
 TEST_F(OrderWindowTest, MenuCarriesEveryCommandNumberAndShortcut) {
@@ -124,25 +128,6 @@ TEST_F(OrderWindowTest, TriggeredActionRunsItsCommand) {
     EXPECT_FALSE(window_->isVisible());
 }
 
-TEST_F(OrderWindowTest, FieldsCommandBringsItsAreaIntoViewAndArrowKeysScroll) {
-    ActionFor(248)->trigger();  // "Дата"
-    FormView& view = window_->View();
-    EXPECT_EQ(view.ScrollPosition(), QPoint(600, 230));
-    EXPECT_EQ(view.Cursor(), (CellCursor{24, 6}));
-
-    // "Предприятие": cell 3, 3 at (0, 130); two presses reach column 1, the third finds the
-    // view at the left already.
-    ActionFor(244)->trigger();
-    QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
-    for (int press = 0; press < 3; ++press) QApplication::sendEvent(&view, &left);
-    EXPECT_EQ(view.Cursor(), (CellCursor{1, 3}));
-    EXPECT_EQ(view.ScrollPosition(), QPoint(0, 130));
-    QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
-    for (int press = 0; press < 3; ++press) QApplication::sendEvent(&view, &up);
-    EXPECT_EQ(view.Cursor(), (CellCursor{1, 1}));
-    EXPECT_EQ(view.ScrollPosition(), QPoint(0, 106));
-}
-
 // Accepts the print dialog the command opens, once its event loop runs.
 void AcceptPrintDialogSoon() {
     QTimer::singleShot(0, [] {
@@ -190,7 +175,10 @@ TEST_F(OrderWindowTest, DestructionWritesTheOrderToTheLastOrderFile) {
 TEST_F(OrderWindowTest, ViewPaintsTheScreenPictureAtTheScrollOffset) {
     const QImage form = RenderScreenForm(test::SampleOrder(), ToFormAppearance({}));
     FormView& view = window_->View();
-    for (const QPoint offset : {QPoint(0, 0), QPoint(10, 24), QPoint(600, 400)}) {
+    const QPoint end(view.horizontalScrollBar()->maximum(), view.verticalScrollBar()->maximum());
+    ASSERT_GT(end.x(), 24);
+    ASSERT_GT(end.y(), 24);
+    for (const QPoint offset : {QPoint(0, 0), QPoint(10, 24), end}) {
         view.horizontalScrollBar()->setValue(offset.x());
         view.verticalScrollBar()->setValue(offset.y());
         ASSERT_EQ(view.ScrollPosition(), offset);
