@@ -33,6 +33,11 @@ CommandLine ParseBatch(const BatchCommand& command, std::span<const std::string>
 }  // namespace
 
 CommandLine ParseCommandLine(std::span<const std::string> arguments) {
+    if (!arguments.empty() && arguments.front() == "--desktop") {
+        CommandLine line = ParseCommandLine(arguments.subspan(1));
+        line.fromDesktop = true;
+        return line;
+    }
     if (arguments.empty()) return {};
     const std::string& first = arguments.front();
     if (first == "--help" || first == "-h") return WithAction(CommandLine::Action::kHelp);
@@ -61,6 +66,9 @@ std::string HelpText() {
                 "\n      " + std::string(command.summary) + "\n";
     }
     text +=
+        "  pko --desktop ...\n"
+        "      работать в папке данных пользователя ($XDG_DATA_HOME/pko, обычно\n"
+        "      ~/.local/share/pko), а не в текущей папке; так программу запускает рабочий стол\n"
         "  pko --help       показать эту справку\n"
         "  pko --version    показать версию\n";
     return text;

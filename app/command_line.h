@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/window_part.h"
+
 namespace pko {
 
 // A command-line form that does its work without a window and ends.
@@ -15,12 +17,10 @@ struct BatchCommand {
     std::string_view summary;   // one line of the help text (UTF-8)
     std::size_t minOperands = 0;
     std::size_t maxOperands = 0;
-    // Runs (with a Qt application in place when needsQt); returns the exit code, messages
-    // on stderr.
+    // Runs the command in the launcher itself; returns the exit code, messages on stderr.
+    // Empty for the forms that draw: the window library runs them as `windowPart`.
     int (*run)(const std::vector<std::string>& operands) = nullptr;
-    // False for the forms that touch no window, font or paint device: they start faster
-    // without a Qt application.
-    bool needsQt = true;
+    WindowPart windowPart = WindowPart::kWindow;
 };
 
 // The batch forms the program knows, in the order the help text lists them.
@@ -34,10 +34,14 @@ struct CommandLine {
     // The batch command's operands, or the window's one optional order file.
     std::vector<std::string> operands;
     std::string error;  // for kUsageError: what is wrong, in Russian (UTF-8)
+    // --desktop before the rest: the desktop started the program, which then works in the
+    // user's data directory instead of the current one.
+    bool fromDesktop = false;
 };
 
-// Parses `pko [ORDER.zet]`, `pko OPTION OPERANDS...` for the options of BatchCommands(),
-// `--help` and `--version`. Never fails: a wrong line gives kUsageError with its reason.
+// Parses `pko [--desktop] [ORDER.zet]`, `pko [--desktop] OPTION OPERANDS...` for the options
+// of BatchCommands(), `--help` and `--version`. Never fails: a wrong line gives kUsageError with
+// its reason.
 CommandLine ParseCommandLine(std::span<const std::string> arguments);
 
 // The usage text --help prints (UTF-8, ending in a newline).

@@ -1,46 +1,21 @@
-#include <QApplication>
-#include <QTextStream>
-
 #include <cstdio>
-#include <filesystem>
-#include <optional>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "app/command_line.h"
-#include "app/order_application.h"
-#include "app/start_order.h"
+#include "app/window_part_loader.h"
+#include "app/working_directory.h"
 
-namespace {
-
-int RunWindow(int argc, char** argv, const pko::CommandLine& line) {
-    pko::OrderApplication application(argc, argv);
-    std::optional<std::filesystem::path> orderFile;
-    if (!line.operands.empty()) orderFile = line.operands.front();
-    const pko::StartOrder start = pko::LoadStartOrder(orderFile);
-    if (!start.error.isEmpty()) {
-        QTextStream(stderr) << "pko: " << start.error << Qt::endl;
-        return 1;
-    }
-    return application.Run(start.record);
-}
-
-int RunBatch(int argc, char** argv, const pko::CommandLine& line) {
-    if (!line.batch->needsQt) return line.batch->run(line.operands);
-    // Batch forms draw into files only, so they need no display.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    return line.batch->run(line.operands);
-}
-
-}  // namespace
-
+// The launcher: the commands that draw nothing run here, with no Qt loaded; the window and
+// the exports are loaded from the window library only when asked for.
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
-    const pko::CommandLine line = pko::ParseCommandLine(arguments);
-    // Names the configuration folder the appearance settings live in.
-    QApplication::setApplicationName(QStringLiteral("pko"));
-    QApplication::setApplicationVersion(QStringLiteral(PKO_VERSION));
+    pko::CommandLine line = pko::ParseCommandLine(arguments);
+    if (const auto error = pko::EnterWorkingDirectory(line, std::getenv)) {
+        std::fprintf(stderr, "pko: %s\n", error->c_str());
+        return 1;
+    }
 
     switch (line.action) {
         case pko::CommandLine::Action::kHelp:
@@ -53,9 +28,10 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "pko: %s\n%s", line.error.c_str(), pko::HelpText().c_str());
             return 2;
         case pko::CommandLine::Action::kBatch:
-            return RunBatch(argc, argv, line);
+            if (line.batch->run != nullptr) return line.batch->run(line.operands);
+            return pko::RunWindowPart({argc, argv, line.batch->windowPart, &line.operands});
         case pko::CommandLine::Action::kWindow:
             break;
     }
-    return RunWindow(argc, argv, line);
+    return pko::RunWindowPart({argc, argv, pko::WindowPart::kWindow, &line.operands});
 }

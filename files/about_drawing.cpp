@@ -14,7 +14,7 @@ void DrawAboutPaper(Canvas& canvas) {
     canvas.Rectangle(0, 0, kAboutWidth, kAboutHeight);
     canvas.SelectBrush(paper);
 
-    const Pen ink = canvas.SelectPen({Pen::Style::kSolid, 1, Color{220, 220, 200}});
+    const Pen ink = canvas.SelectPen({Pen::Style::kSolid, 1, 1, Color{220, 220, 200}});
     // The lines below the window's edge fall outside and are clipped.
     for (std::int32_t i = 1; i <= 40; ++i) {
         canvas.MoveTo(3, 10 * i);

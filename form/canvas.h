@@ -18,10 +18,13 @@ struct Color {
 inline constexpr Color kBlack{0, 0, 0};
 inline constexpr Color kWhite{255, 255, 255};
 
+// A pen's strokes are `width` device units wide when they run up and down and `height` units
+// high when they run across, so a rule keeps its thickness on paper whose dots are not square.
 struct Pen {
     enum class Style : std::uint8_t { kSolid, kNull };
     Style style = Style::kSolid;
-    std::int32_t width = 1;  // device units, not scaled
+    std::int32_t width = 1;
+    std::int32_t height = 1;
     Color color = kBlack;
 
     friend bool operator==(const Pen&, const Pen&) = default;

@@ -4,7 +4,7 @@ namespace pko {
 
 void DrawFieldBoxes(Canvas& canvas, const FormScale& scale, const FieldMap& map) {
     const Brush previousBrush = canvas.SelectBrush(Brush{Brush::Style::kSolid, kFieldBoxColor});
-    const Pen previousPen = canvas.SelectPen(Pen{Pen::Style::kSolid, 1, kFieldBoxColor});
+    const Pen previousPen = canvas.SelectPen(Pen{Pen::Style::kSolid, 1, 1, kFieldBoxColor});
     for (int number = 1; number <= FieldMap::kCount; ++number) {
         const FieldPlace place = map.Place(number);
         if (place.x <= 0) continue;

@@ -41,20 +41,28 @@ constexpr std::array<Rule, 47> kRules{{
     {Rule::kLine, 406, 385, 577, 385},
 }};
 
-constexpr std::int32_t kThickPenWidth = 3;
+// Rule thicknesses in dots of the 300-dpi printer the blank was drawn for.
+constexpr std::int32_t kThinRuleDots = 1;
+constexpr std::int32_t kThickRuleDots = 3;
+
+Pen RulePen(const FormScale& scale, std::int32_t dots) {
+    return Pen{Pen::Style::kSolid, scale.DotsX(dots), scale.DotsY(dots), kBlack};
+}
 
 }  // namespace
 
 void DrawRules(Canvas& canvas, const FormScale& scale) {
-    const Pen previous = canvas.SelectPen(Pen{Pen::Style::kSolid, kThickPenWidth, kBlack});
+    const Pen previous = canvas.SelectPen(RulePen(scale, kThickRuleDots));
+    // One thin rule in at the sides keeps the thick outline flush with the thin frames beside
+    // it, the pen being centred on the outline.
+    const std::int32_t inset = scale.DotsX(kThinRuleDots);
     for (const Rule& rule : kRules) {
         if (rule.kind != Rule::kThickFrame) continue;
-        // One unit in at the sides keeps the thick outline flush with the thin frames beside it.
-        canvas.Rectangle(scale.FormX(rule.x1) + 1, scale.FormY(rule.y1), scale.FormX(rule.x2) - 1,
-                         scale.FormY(rule.y2));
+        canvas.Rectangle(scale.FormX(rule.x1) + inset, scale.FormY(rule.y1),
+                         scale.FormX(rule.x2) - inset, scale.FormY(rule.y2));
     }
-    canvas.SelectPen(previous);
 
+    canvas.SelectPen(RulePen(scale, kThinRuleDots));
     for (const Rule& rule : kRules) {
         switch (rule.kind) {
             case Rule::kThickFrame:
@@ -69,6 +77,7 @@ void DrawRules(Canvas& canvas, const FormScale& scale) {
                 break;
         }
     }
+    canvas.SelectPen(previous);
 }
 
 }  // namespace pko

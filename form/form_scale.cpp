@@ -1,5 +1,7 @@
 #include "form/form_scale.h"
 
+#include <algorithm>
+
 #include "form/checked_int32.h"
 
 namespace pko {
@@ -7,6 +9,11 @@ namespace {
 
 std::int32_t Convert(std::int32_t multiplier, std::int32_t c, std::int32_t res, std::int32_t base) {
     return CheckedDivide(CheckedMultiply(CheckedMultiply(multiplier, c), res), base);
+}
+
+std::int32_t RoundedDots(std::int32_t dots, std::int32_t res, std::int32_t base) {
+    const std::int32_t twice = CheckedDivide(CheckedMultiply(CheckedMultiply(dots, res), 2), base);
+    return std::max(1, (twice + 1) / 2);
 }
 
 }  // namespace
@@ -26,5 +33,8 @@ std::int32_t FormScale::FineX(std::int32_t x) const {
 std::int32_t FormScale::FineY(std::int32_t y) const {
     return Convert(multiplier / 2, y, resY, baseY);
 }
+
+std::int32_t FormScale::DotsX(std::int32_t dots) const { return RoundedDots(dots, resX, baseX); }
+std::int32_t FormScale::DotsY(std::int32_t dots) const { return RoundedDots(dots, resY, baseY); }
 
 }  // namespace pko

@@ -44,6 +44,12 @@ struct FormScale {
     std::int32_t FineX(std::int32_t x) const;
     std::int32_t FineY(std::int32_t y) const;
 
+    // `dots` dots of the base resolution (the 300-dpi printer the blank was drawn for) in
+    // device units along x or y, rounded to the nearest unit and never below one: the
+    // thickness of a rule, the same on paper at any resolution and in pixels on the screen.
+    std::int32_t DotsX(std::int32_t dots) const;
+    std::int32_t DotsY(std::int32_t dots) const;
+
     friend bool operator==(const FormScale&, const FormScale&) = default;
 };
 

@@ -49,8 +49,11 @@ bool OrderPrintout::PrintPages(QPagedPaintDevice& device, int copies) const {
 }
 
 void OrderPrintout::DrawPage(QPainter& painter, QPaintDevice& device) const {
-    const FormScale scale = FormScale::Printer(Measure(device));
     PainterCanvas canvas(painter);
+    Draw(canvas, FormScale::Printer(Measure(device)));
+}
+
+void OrderPrintout::Draw(Canvas& canvas, const FormScale& scale) const {
     DrawRules(canvas, scale);
     DrawPrinterFieldValues(canvas, scale, record_, appearance_.textColor);
     DrawCaptions(canvas, scale, OrderLabels{}, appearance_.blankWeight);

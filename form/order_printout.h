@@ -43,6 +43,9 @@ class OrderPrintout {
     // printable area.
     void DrawPage(QPainter& painter, QPaintDevice& device) const;
 
+    // Draws the page through `canvas` at `scale`: the rules, the values, the captions.
+    void Draw(Canvas& canvas, const FormScale& scale) const;
+
     // The resolution and the default font height of `device`, which the page is scaled by.
     static PrinterMetrics Measure(QPaintDevice& device);
 

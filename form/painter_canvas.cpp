@@ -22,10 +22,12 @@ namespace {
 
 QColor ToQColor(Color color) { return QColor(color.r, color.g, color.b); }
 
-int PenWidth(const Pen& pen) { return std::max(1, pen.width); }
+// A pen's thickness across vertical strokes (x) and horizontal ones (y), at least one unit.
+int Across(const Pen& pen) { return std::max(1, pen.width); }
+int Down(const Pen& pen) { return std::max(1, pen.height); }
 
 // A wider pen spreads this many units before the outline (and the rest after it).
-int PenLead(const Pen& pen) { return (PenWidth(pen) - 1) / 2; }
+int Lead(int thickness) { return (thickness - 1) / 2; }
 
 }  // namespace
 
@@ -57,16 +59,17 @@ void PainterCanvas::Rectangle(std::int32_t left, std::int32_t top, std::int32_t 
     }
     if (pen_.style == Pen::Style::kNull) return;
     // The outline runs through the first and last covered columns and rows.
-    const int width = PenWidth(pen_);
-    const int x = left - PenLead(pen_);
-    const int y = top - PenLead(pen_);
-    const int across = right - 1 - left + width;
-    const int down = bottom - 1 - top + width;
+    const int across = Across(pen_);
+    const int down = Down(pen_);
+    const int x = left - Lead(across);
+    const int y = top - Lead(down);
+    const int spanX = right - 1 - left + across;
+    const int spanY = bottom - 1 - top + down;
     const QColor color = ToQColor(pen_.color);
-    painter_.fillRect(QRect(x, y, across, width), color);
-    painter_.fillRect(QRect(x, y + bottom - 1 - top, across, width), color);
-    painter_.fillRect(QRect(x, y, width, down), color);
-    painter_.fillRect(QRect(x + right - 1 - left, y, width, down), color);
+    painter_.fillRect(QRect(x, y, spanX, down), color);
+    painter_.fillRect(QRect(x, y + bottom - 1 - top, spanX, down), color);
+    painter_.fillRect(QRect(x, y, across, spanY), color);
+    painter_.fillRect(QRect(x + right - 1 - left, y, across, spanY), color);
 }
 
 void PainterCanvas::MoveTo(std::int32_t x, std::int32_t y) {
@@ -78,18 +81,18 @@ void PainterCanvas::LineTo(std::int32_t x, std::int32_t y) {
     const int fromX = std::exchange(currentX_, x);
     const int fromY = std::exchange(currentY_, y);
     if (pen_.style == Pen::Style::kNull) return;
-    const int width = PenWidth(pen_);
-    const int lead = PenLead(pen_);
     const QColor color = ToQColor(pen_.color);
     if (fromY == y && fromX != x) {
         // From the start towards the end, leaving the end point out.
         const int first = fromX < x ? fromX : x + 1;
-        painter_.fillRect(QRect(first, y - lead, std::abs(x - fromX), width), color);
+        const int down = Down(pen_);
+        painter_.fillRect(QRect(first, y - Lead(down), std::abs(x - fromX), down), color);
     } else if (fromX == x && fromY != y) {
         const int first = fromY < y ? fromY : y + 1;
-        painter_.fillRect(QRect(x - lead, first, width, std::abs(y - fromY)), color);
+        const int across = Across(pen_);
+        painter_.fillRect(QRect(x - Lead(across), first, across, std::abs(y - fromY)), color);
     } else if (fromX != x) {
-        painter_.setPen(QPen(color, width));
+        painter_.setPen(QPen(color, std::max(Across(pen_), Down(pen_))));
         painter_.drawLine(fromX, fromY, x, y);
     }
 }

@@ -3,25 +3,70 @@
 #include <QPaintEngine>
 #include <QPrinter>
 
+#include <dlfcn.h>
+
+// Only the declarations: the library itself is loaded when a job is checked, so that a start
+// of the program does not pay for the print system's libraries.
 #include <cups/cups.h>
 
 namespace pko {
 namespace {
 
-QString LastErrorText() {
-    const char* message = cupsLastErrorString();
+constexpr char kCupsLibrary[] = "libcups.so.2";
+
+// The few functions of the print system's library that a check of a job needs.
+struct CupsFunctions {
+    decltype(&cupsLastError) lastError = nullptr;
+    decltype(&cupsLastErrorString) lastErrorString = nullptr;
+    decltype(&ippErrorString) errorString = nullptr;
+    decltype(&cupsGetNamedDest) getNamedDest = nullptr;
+    decltype(&cupsFreeDests) freeDests = nullptr;
+    QString loadFailure;  // set when the library or one of its functions is missing
+};
+
+template <typename Function>
+bool Resolve(void* library, const char* name, Function& function) {
+    function = reinterpret_cast<Function>(dlsym(library, name));
+    return function != nullptr;
+}
+
+CupsFunctions LoadCups() {
+    CupsFunctions cups;
+    // The print engine that submitted the job has loaded the library already; this finds
+    // that same copy, whose status of the latest call is the one to read.
+    void* library = dlopen(kCupsLibrary, RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr || !(Resolve(library, "cupsLastError", cups.lastError) &&
+                                Resolve(library, "cupsLastErrorString", cups.lastErrorString) &&
+                                Resolve(library, "ippErrorString", cups.errorString) &&
+                                Resolve(library, "cupsGetNamedDest", cups.getNamedDest) &&
+                                Resolve(library, "cupsFreeDests", cups.freeDests))) {
+        cups.loadFailure = QStringLiteral(
+                               "не удалось проверить, принял ли задание сервер печати: "
+                               "библиотека «%1» недоступна (%2)")
+                               .arg(QLatin1String(kCupsLibrary), QString::fromLocal8Bit(dlerror()));
+    }
+    return cups;
+}
+
+const CupsFunctions& Cups() {
+    static const CupsFunctions cups = LoadCups();
+    return cups;
+}
+
+QString LastErrorText(const CupsFunctions& cups) {
+    const char* message = cups.lastErrorString();
     return QString::fromUtf8(
-        message != nullptr && *message != '\0' ? message : ippErrorString(cupsLastError()));
+        message != nullptr && *message != '\0' ? message : cups.errorString(cups.lastError()));
 }
 
 // Looks the queue up as the print system did before taking the job; false leaves the
 // look-up's own reason as the last error.
-bool FindQueue(const QPrinter& printer) {
+bool FindQueue(const CupsFunctions& cups, const QPrinter& printer) {
     // Qt names an instance of a queue "queue/instance"; the queue is what must exist.
     const QByteArray queue = printer.printerName().section(QLatin1Char('/'), 0, 0).toLocal8Bit();
-    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.constData(), nullptr);
+    cups_dest_t* dest = cups.getNamedDest(CUPS_HTTP_DEFAULT, queue.constData(), nullptr);
     if (dest == nullptr) return false;
-    cupsFreeDests(1, dest);
+    cups.freeDests(1, dest);
     return true;
 }
 
@@ -37,13 +82,15 @@ bool PrintsToQueue(const QPrinter& printer) {
 }
 
 std::optional<QString> SubmittedJobRefusal(const QPrinter& printer) {
+    const CupsFunctions& cups = Cups();
+    if (!cups.loadFailure.isEmpty()) return cups.loadFailure;
     // Every status below the redirections is a kind of success.
-    if (cupsLastError() < IPP_STATUS_REDIRECTION_OTHER_SITE) return std::nullopt;
-    const QString reason = LastErrorText();
+    if (cups.lastError() < IPP_STATUS_REDIRECTION_OTHER_SITE) return std::nullopt;
+    const QString reason = LastErrorText(cups);
     // When its look-up of the queue fails, libcups replaces the look-up's reason (no such
     // queue, no scheduler) with a missing file's; asking again brings the reason back.
-    if (cupsLastError() == IPP_STATUS_ERROR_INTERNAL && !FindQueue(printer)) {
-        return LastErrorText();
+    if (cups.lastError() == IPP_STATUS_ERROR_INTERNAL && !FindQueue(cups, printer)) {
+        return LastErrorText(cups);
     }
     return reason;
 }

@@ -12,6 +12,7 @@
 #include "dbf/table_error.h"
 #include "payers/csv_rows.h"
 #include "payers/payer_csv.h"
+#include "payers/payer_export.h"
 #include "payers/payer_table.h"
 #include "text/code_pages.h"
 
@@ -27,52 +28,6 @@ int Fail(std::ostream& err, const std::string& message) {
 
 std::string CsvName(const std::filesystem::path& csvFile) {
     return "«" + csvFile.generic_string() + "»";
-}
-
-struct Utf8Character {
-    std::array<char, 3> bytes{};  // no CP1251 character needs more
-    std::uint8_t length = 0;
-};
-
-// UTF-8 for each CP866 byte, through the same tables the dialogs use.
-const std::array<Utf8Character, 256>& Cp866ToUtf8() {
-    static const std::array<Utf8Character, 256> table = [] {
-        std::array<Utf8Character, 256> utf8;
-        for (std::size_t b = 0; b < utf8.size(); ++b) {
-            const std::string text =
-                Cp1251ToUtf8(OemToAnsiText(std::string(1, static_cast<char>(b))));
-            std::copy_n(text.begin(), std::min(text.size(), utf8[b].bytes.size()),
-                        utf8[b].bytes.begin());
-            utf8[b].length = static_cast<std::uint8_t>(text.size());
-        }
-        return utf8;
-    }();
-    return table;
-}
-
-void AssignUtf8(std::string& utf8, std::string_view cp866) {
-    const auto& table = Cp866ToUtf8();
-    utf8.resize(cp866.size() * 3);
-    char* out = utf8.data();
-    for (const char c : cp866) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x80) {
-            *out++ = c;
-            continue;
-        }
-        const Utf8Character& character = table[byte];
-        out[0] = character.bytes[0];
-        out[1] = character.bytes[1];
-        out[2] = character.bytes[2];
-        out += character.length;
-    }
-    utf8.resize(static_cast<std::size_t>(out - utf8.data()));
-}
-
-std::string_view WithoutTrailingBlanks(std::string_view text) {
-    std::size_t end = text.size();
-    while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\0')) --end;
-    return text.substr(0, end);
 }
 
 std::string WrongStructureMessage() {
@@ -91,33 +46,6 @@ TableResult ReadWholeFile(const std::filesystem::path& name, std::string& bytes)
     if (int error = file->Read(bytes, got)) return SystemError(error, name);
     bytes.resize(got);
     return {};
-}
-
-// The CSV of every payer of slot 0 into `file`, in blocks: the text is twice the table's
-// size at most and need not be held whole.
-TableResult WritePayersCsv(DbfTable& table, TableFile& file, const std::filesystem::path& csvFile) {
-    constexpr std::size_t kBlock = std::size_t{1} << 20;
-    std::string csv = PayerCsvHeader();
-    csv.reserve(kBlock + 4 * kMaxRecordLength);
-    const auto flush = [&]() -> TableResult {
-        if (int error = file.Write(csv)) return SystemError(error, csvFile);
-        csv.clear();
-        return {};
-    };
-    std::array<std::string, kPayerFieldCount> values;
-    const std::uint32_t count = table.Info(kSlot).recordCount;
-    for (std::uint32_t n = 0; n < count; ++n) {
-        if (auto error = table.ReadRecord(kSlot, static_cast<std::int32_t>(n))) return error;
-        for (std::size_t k = 0; k < values.size(); ++k) {
-            AssignUtf8(values[k],
-                       WithoutTrailingBlanks(table.GetField(kSlot, static_cast<int>(k + 1))));
-        }
-        AppendCsvRow(csv, values);
-        if (csv.size() >= kBlock) {
-            if (auto error = flush()) return error;
-        }
-    }
-    return flush();
 }
 
 // Writes `name` whole or not at all: `write` fills "name.new", which then takes the place of
@@ -151,7 +79,8 @@ TableResult ReplaceExportFile(const std::filesystem::path& name,
 
 }  // namespace
 
-int RunPayersExport(const std::filesystem::path& csvFile, std::ostream& err) {
+int RunPayersExport(const std::filesystem::path& csvFile, std::ostream& err,
+                    PayerCsvDialect dialect) {
     std::error_code missing;
     if (!std::filesystem::exists(kPayerTableName, missing)) {
         return Fail(err, "Таблица плательщиков «" + std::string(kPayerTableName) +
@@ -163,8 +92,9 @@ int RunPayersExport(const std::filesystem::path& csvFile, std::ostream& err) {
     }
     if (!HasPayerStructure(table, kSlot)) return Fail(err, WrongStructureMessage());
 
-    const TableResult written = ReplaceExportFile(
-        csvFile, [&](TableFile& file) { return WritePayersCsv(table, file, csvFile); });
+    const TableResult written = ReplaceExportFile(csvFile, [&](TableFile& file) {
+        return WritePayerCsv(table, kSlot, kPayerTableName, file, csvFile, dialect);
+    });
     table.CloseTable(kSlot);
     if (written) {
         return Fail(err, "Плательщики не выгружены в файл " + CsvName(csvFile) + ". " +

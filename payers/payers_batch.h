@@ -3,13 +3,16 @@
 #include <filesystem>
 #include <ostream>
 
+#include "payers/payer_export.h"
+
 namespace pko {
 
-// `pko --payers-export FILE.csv`: writes every payer of the payer table, in table order, to
-// the CSV file (replacing it only when written whole), each value without its trailing NUL
-// bytes and blanks. Returns 0, or 1 after a Russian message (UTF-8) naming the file and the
-// reason on `err`; the table is only read.
-int RunPayersExport(const std::filesystem::path& csvFile, std::ostream& err);
+// `pko --payers-export FILE.csv [--excel]`: writes every payer of the payer table, in table
+// order, to the CSV file (replacing it only when written whole), each value without its
+// trailing NUL bytes and blanks, in `dialect`. Returns 0, or 1 after a Russian message
+// (UTF-8) naming the file and the reason on `err`; the table is only read.
+int RunPayersExport(const std::filesystem::path& csvFile, std::ostream& err,
+                    PayerCsvDialect dialect = PayerCsvDialect::kUtf8);
 
 // `pko --payers-import FILE.csv`: appends the payers of the CSV file to the payer table. The
 // whole file is checked first: a bad line refuses it, with the number of the first bad line,

@@ -12,5 +12,11 @@ pko_add_test(NAME app_process_tests
     SOURCES pko_process_test.cpp
     LIBS app_qt pko_sample_order
     QT)
-target_compile_definitions(app_process_tests PRIVATE PKO_BINARY="$<TARGET_FILE:pko>")
+target_compile_definitions(app_process_tests PRIVATE PKO_BINARY="$<TARGET_FILE:pko>"
+                           PKO_WINDOW_LIBRARY_FROM_BIN="${PKO_WINDOW_LIBRARY_FROM_BIN}")
 add_dependencies(app_process_tests pko)
+
+# Where the program works: the current directory, or the data directory for the desktop.
+pko_add_test(NAME app_tests
+    SOURCES working_directory_test.cpp
+    LIBS app_qt)

@@ -2,14 +2,18 @@
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/start_order.h"
 #include "file_bytes.h"
@@ -92,6 +96,98 @@ TEST(CommandLine, PngExportOfTheStartOrderIsTheWindowsPicture) {
               RenderScreenForm(LoadStartOrder(std::nullopt).record, FormAppearance{1, 1, kBlack}));
 }
 
+// The shared objects the dynamic loader maps into a run of pko, by file name, as it reports
+// them itself (LD_DEBUG=files), so libraries opened late by dlopen count too.
+QStringList LoadedLibraries(const QStringList& arguments, int expectedExit) {
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("LD_DEBUG", "files");
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(PKO_BINARY), arguments);
+    EXPECT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), expectedExit) << arguments.join(' ').toStdString();
+    QStringList libraries;
+    static const QRegularExpression loaded(QStringLiteral("file=(\\S+)"));
+    for (const QString& line : QString::fromLocal8Bit(process.readAllStandardError()).split('\n')) {
+        if (const auto match = loaded.match(line); match.hasMatch()) {
+            libraries << match.captured(1).section('/', -1);
+        }
+    }
+    return libraries;
+}
+
+bool LoadsAny(const QStringList& libraries, const char* prefix) {
+    return std::any_of(libraries.begin(), libraries.end(), [&](const QString& library) {
+        return library.startsWith(QLatin1String(prefix));
+    });
+}
+
+TEST(Launcher, CommandsThatDrawNothingLoadNeitherQtNorThePrintSystem) {
+    test::WriteFileBytes("in.csv",
+                         "Предприятие,Адрес,Телефон,Р/Счет,Банк,Банк 2,Банк 3,ИНН,БИК,К/Счет\r\n"
+                         "Альфа,Тверь\r\n");
+    struct Case {
+        QStringList arguments;
+        int exitCode;
+    };
+    const Case cases[] = {
+        {{"--version"}, 0},
+        {{"--help"}, 0},
+        {{"--bogus"}, 2},
+        {{"--payers-import", "in.csv"}, 0},
+        {{"--payers-export", "out.csv"}, 0},
+    };
+    for (const Case& c : cases) {
+        const QStringList libraries = LoadedLibraries(c.arguments, c.exitCode);
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        EXPECT_FALSE(libraries.isEmpty()) << "the loader reported nothing";
+        for (const char* prefix : {"libQt6", "libcups", "libpko_window", "libfontconfig"}) {
+            EXPECT_FALSE(LoadsAny(libraries, prefix)) << libraries.join(' ').toStdString();
+        }
+    }
+    EXPECT_TRUE(test::ReadFileBytes("out.csv").ends_with("Альфа,Тверь,,,,,,,,\r\n"));
+
+    // The same evidence sees the window library where a command draws.
+    const QStringList drawing = LoadedLibraries({"--export-png", "out.png"}, 0);
+    EXPECT_TRUE(LoadsAny(drawing, "libpko_window") && LoadsAny(drawing, "libQt6Gui"))
+        << drawing.join(' ').toStdString();
+}
+
+TEST(Launcher, ExportsLoadNoPrintSystemLibrary) {
+    ASSERT_FALSE(WriteOrderFile("good.zet", test::SampleOrder()));
+    for (const char* option : {"--export-pdf", "--export-png"}) {
+        const QStringList libraries = LoadedLibraries({option, "out", "good.zet"}, 0);
+        EXPECT_TRUE(LoadsAny(libraries, "libQt6Gui")) << option;
+        EXPECT_FALSE(LoadsAny(libraries, "libcups")) << option << libraries.join(' ').toStdString();
+    }
+}
+
+TEST(Launcher, FindsTheWindowLibraryWhereTheInstallPutsItOrSaysItIsMissing) {
+    namespace fs = std::filesystem;
+    const fs::path built = PKO_BINARY;
+    const fs::path bin = "installed/bin";
+    const fs::path lib = bin / PKO_WINDOW_LIBRARY_FROM_BIN;
+    fs::create_directories(bin);
+    fs::create_directories(lib);
+    fs::copy_file(built, bin / "pko");
+    fs::copy_file(built.parent_path() / "libpko_window.so", lib / "libpko_window.so");
+    fs::create_directory("alone");
+    fs::copy_file(built, "alone/pko");
+
+    QProcess installed;
+    installed.start(QString::fromStdString((bin / "pko").string()), {"--export-png", "out.png"});
+    ASSERT_TRUE(installed.waitForFinished(60000));
+    EXPECT_EQ(installed.exitCode(), 0) << installed.readAllStandardError().toStdString();
+    EXPECT_TRUE(fs::exists("out.png"));
+
+    QProcess alone;
+    alone.start(QStringLiteral("alone/pko"), {"--export-png", "alone.png"});
+    ASSERT_TRUE(alone.waitForFinished(60000));
+    EXPECT_EQ(alone.exitCode(), 1);
+    EXPECT_TRUE(alone.readAllStandardError().contains("«libpko_window.so»"));
+    EXPECT_FALSE(fs::exists("alone.png"));
+}
+
 // True once `pid` has a handler for SIGTERM, that is once the window runs its event loop.
 bool CatchesSigterm(qint64 pid) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
@@ -128,6 +224,41 @@ TEST(TerminationSignal, ClosesTheWindowAndKeepsTheOrder) {
         EXPECT_EQ(process.exitCode(), 0);
         EXPECT_EQ(test::ReadFileBytes(kLastOrderFileName), ImageOf(shown)) << "signal " << signal;
     }
+}
+
+// As a file manager starts it on a double click: the order opens from where it lies, and the
+// files the program keeps land in the data directory, none in the directory it started in.
+TEST(DesktopStart, OpensTheGivenOrderAndKeepsItsFilesInTheDataDirectory) {
+    namespace fs = std::filesystem;
+    const fs::path start = fs::current_path() / "desktop-start";
+    const fs::path data = fs::current_path() / "data";
+    fs::create_directories(start / "orders");
+    OrderRecord given = test::SampleOrder();
+    given.docNumber = "42";
+    ASSERT_FALSE(WriteOrderFile(start / "orders/given.zet", given));
+
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    environment.insert("XDG_DATA_HOME", QString::fromStdString(data.string()));
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(QString::fromStdString(start.string()));
+    process.start(QStringLiteral(PKO_BINARY), {"--desktop", "orders/given.zet"});
+    ASSERT_TRUE(process.waitForStarted());
+    for (int tries = 0; tries < 1000 && !CatchesSigterm(process.processId()); ++tries) {
+        std::this_thread::sleep_for(10ms);
+    }
+    ASSERT_TRUE(CatchesSigterm(process.processId()))
+        << process.readAllStandardError().toStdString();
+    ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitCode(), 0);
+
+    EXPECT_EQ(test::ReadFileBytes(data / "pko" / kLastOrderFileName),
+              ImageOf(LoadStartOrder(start / "orders/given.zet").record));
+    std::vector<fs::path> left;
+    for (const auto& entry : fs::directory_iterator(start)) left.push_back(entry.path());
+    EXPECT_EQ(left, std::vector<fs::path>{start / "orders"});
 }
 
 }  // namespace

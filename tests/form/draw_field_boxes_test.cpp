@@ -19,7 +19,7 @@ TEST(DrawFieldBoxesTest, ACreamBoxUnderEveryUsedPlace) {
     for (int number = 1; number <= FieldMap::kCount; ++number)
         used += FieldMap::Place(number).x > 0;
     ASSERT_EQ(boxes.size(), static_cast<std::size_t>(used));
-    const Pen creamPen{Pen::Style::kSolid, 1, Color{240, 240, 220}};
+    const Pen creamPen{Pen::Style::kSolid, 1, 1, Color{240, 240, 220}};
     const Brush creamBrush{Brush::Style::kSolid, Color{240, 240, 220}};
     EXPECT_EQ(boxes.front(), (RecordedRectangle{96, 170, 466, 188, creamPen, creamBrush}));
     // Place 59, the last used one.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 
 #include "recording_canvas.h"
 
@@ -13,7 +14,7 @@ using test::RecordedLine;
 using test::RecordedRectangle;
 using test::RecordingCanvas;
 
-constexpr Pen kThickPen{Pen::Style::kSolid, 3, kBlack};
+constexpr Pen kThickPen{Pen::Style::kSolid, 3, 3, kBlack};
 constexpr Pen kThinPen{};
 constexpr Brush kWhiteBrush{};
 
@@ -40,17 +41,60 @@ TEST(DrawRulesTest, OnTheScreen) {
     EXPECT_EQ(canvas.brush(), kWhiteBrush);
 }
 
-TEST(DrawRulesTest, OnPrintersThePenStaysThreeDotsWide) {
-    RecordingCanvas at300;
-    DrawRules(at300, FormScale::Printer({300, 300, 50}));
-    const auto frame = at300.OpsOf<RecordedRectangle>().front();
-    EXPECT_EQ(frame, (RecordedRectangle{1241, 316, 1551, 480, kThickPen, kWhiteBrush}));
-    EXPECT_EQ(at300.OpsOf<RecordedLine>()[13], (RecordedLine{188, 924, 1564, 924, kThinPen}));
-
-    RecordingCanvas at600x300;
-    DrawRules(at600x300, FormScale::Printer({600, 300, 50}));
-    EXPECT_EQ(at600x300.OpsOf<RecordedRectangle>().front(),
-              (RecordedRectangle{2481, 316, 3103, 480, kThickPen, kWhiteBrush}));
+// On paper the rules keep the thickness the 300-dpi printer gave them, 3 dots and 1 dot of
+// 1/300 inch, and their places; the thick frames stay flush with the thin frames beside them.
+TEST(DrawRulesTest, OnPaperThePensKeepTheirThicknessAtAnyResolution) {
+    struct PaperCase {
+        const char* printer;
+        PrinterMetrics metrics;
+        Pen thick;
+        Pen thin;
+        std::array<std::int32_t, 4> codeFrame;     // thick, in at each side by one thin rule
+        std::array<std::int32_t, 4> headingFrame;  // thin, above it
+        std::array<std::int32_t, 4> writingLine;
+    };
+    const PaperCase cases[] = {
+        {"300 dpi",
+         {300, 300, 50},
+         {Pen::Style::kSolid, 3, 3, kBlack},
+         kThinPen,
+         {1241, 316, 1551, 480},
+         {1240, 256, 1552, 316},
+         {188, 924, 1564, 924}},
+        {"1200 dpi",
+         {1200, 1200, 50},
+         {Pen::Style::kSolid, 12, 12, kBlack},
+         {Pen::Style::kSolid, 4, 4, kBlack},
+         {4964, 1264, 6204, 1920},
+         {4960, 1024, 6208, 1264},
+         {752, 3696, 6256, 3696}},
+        {"600 x 300 dpi",
+         {600, 300, 50},
+         {Pen::Style::kSolid, 6, 3, kBlack},
+         {Pen::Style::kSolid, 2, 1, kBlack},
+         {2482, 316, 3102, 480},
+         {2480, 256, 3104, 316},
+         {376, 924, 3128, 924}},
+    };
+    for (const PaperCase& c : cases) {
+        SCOPED_TRACE(c.printer);
+        RecordingCanvas canvas;
+        DrawRules(canvas, FormScale::Printer(c.metrics));
+        const auto frames = canvas.OpsOf<RecordedRectangle>();
+        const auto lines = canvas.OpsOf<RecordedLine>();
+        ASSERT_EQ(frames.size(), 6u);
+        for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(frames[i].pen, c.thick) << i;
+        for (std::size_t i = 3; i < 6; ++i) EXPECT_EQ(frames[i].pen, c.thin) << i;
+        for (const RecordedLine& line : lines) EXPECT_EQ(line.pen, c.thin);
+        const auto [l, t, r, b] = c.codeFrame;
+        EXPECT_EQ(frames[0], (RecordedRectangle{l, t, r, b, c.thick, kWhiteBrush}));
+        const auto [hl, ht, hr, hb] = c.headingFrame;
+        EXPECT_EQ(frames[3], (RecordedRectangle{hl, ht, hr, hb, c.thin, kWhiteBrush}));
+        const auto [x1, y1, x2, y2] = c.writingLine;
+        EXPECT_EQ(lines[13], (RecordedLine{x1, y1, x2, y2, c.thin}));
+        // The canvas gets its own pen back.
+        EXPECT_EQ(canvas.pen(), kThinPen);
+    }
 }
 
 // A frame is filled with the brush, so one drawn after a line that crosses it would paint

@@ -49,6 +49,30 @@ INSTANTIATE_TEST_SUITE_P(
                   832, 384}),
     [](const testing::TestParamInfo<ScaleCase>& param) { return std::string(param.param.name); });
 
+TEST(FormScaleTest, DotsOfTheBaseResolutionFollowTheDevice) {
+    struct DotsCase {
+        const char* device;
+        FormScale scale;
+        std::int32_t oneX, threeX, oneY, threeY;
+    };
+    const DotsCase cases[] = {
+        {"screen", FormScale::Screen(), 1, 3, 1, 3},
+        {"300 dpi", FormScale::Printer({300, 300, 50}), 1, 3, 1, 3},
+        {"1200 dpi", FormScale::Printer({1200, 1200, 50}), 4, 12, 4, 12},
+        {"600 x 300 dpi", FormScale::Printer({600, 300, 50}), 2, 6, 1, 3},
+        // Rounded to the nearest dot: 1.2 and 3.6; 0.32 and 0.96 are still one dot.
+        {"360 dpi", FormScale::Printer({360, 360, 50}), 1, 4, 1, 4},
+        {"96 dpi", FormScale::Printer({96, 96, 16}), 1, 1, 1, 1},
+    };
+    for (const DotsCase& c : cases) {
+        SCOPED_TRACE(c.device);
+        EXPECT_EQ(c.scale.DotsX(1), c.oneX);
+        EXPECT_EQ(c.scale.DotsX(3), c.threeX);
+        EXPECT_EQ(c.scale.DotsY(1), c.oneY);
+        EXPECT_EQ(c.scale.DotsY(3), c.threeY);
+    }
+}
+
 TEST(FormScaleTest, DividesOnceLastAndTruncatesTowardZero) {
     const FormScale printer = FormScale::Printer({301, 299, 1});
     // 4 x 1 x 301 / 300 = 4.01; dividing each factor first would give 0.

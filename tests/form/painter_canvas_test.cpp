@@ -70,7 +70,7 @@ TEST(PainterCanvasTest, AFrameCoversLeftToRightMinusOneAndIsFilled) {
 
 TEST(PainterCanvasTest, WithANullPenAFrameIsOnlyFilled) {
     const QImage image = PaintImage(20, 20, [](Canvas& canvas) {
-        canvas.SelectPen(Pen{Pen::Style::kNull, 1, kBlack});
+        canvas.SelectPen(Pen{Pen::Style::kNull, 1, 1, kBlack});
         canvas.SelectBrush(Brush{Brush::Style::kSolid, kRed});
         canvas.Rectangle(2, 3, 8, 7);
     });
@@ -82,7 +82,7 @@ TEST(PainterCanvasTest, WithANullPenAFrameIsOnlyFilled) {
 
 TEST(PainterCanvasTest, AWiderPenIsCentredOnTheOutline) {
     const QImage image = PaintImage(20, 20, [](Canvas& canvas) {
-        canvas.SelectPen(Pen{Pen::Style::kSolid, 3, kBlack});
+        canvas.SelectPen(Pen{Pen::Style::kSolid, 3, 3, kBlack});
         canvas.SelectBrush(Brush{Brush::Style::kNull, kWhite});
         canvas.Rectangle(5, 5, 15, 15);
     });

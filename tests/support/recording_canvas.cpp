@@ -1,7 +1,10 @@
 #include "recording_canvas.h"
 
 #include <iomanip>
+#include <sstream>
 #include <utility>
+
+#include "text/code_pages.h"
 
 namespace pko {
 
@@ -10,7 +13,8 @@ void PrintTo(const Color& color, std::ostream* out) {
 }
 
 void PrintTo(const Pen& pen, std::ostream* out) {
-    *out << (pen.style == Pen::Style::kNull ? "null pen" : "pen ") << pen.width << " ";
+    *out << (pen.style == Pen::Style::kNull ? "null pen" : "pen ") << pen.width << "x" << pen.height
+         << " ";
     PrintTo(pen.color, out);
 }
 
@@ -44,6 +48,67 @@ void RecordingCanvas::LineTo(std::int32_t x, std::int32_t y) {
 void RecordingCanvas::TextOut(std::int32_t x, std::int32_t y, std::string_view text) {
     ops_.emplace_back(RecordedText{x, y, std::string(text), font_, textColor_, backgroundMode_,
                                    backgroundColor_});
+}
+
+namespace {
+
+void Describe(const Color& color, std::ostream& out) {
+    out << '#' << std::hex << std::setfill('0') << std::setw(2) << int{color.r} << std::setw(2)
+        << int{color.g} << std::setw(2) << int{color.b} << std::dec << std::setfill(' ');
+}
+
+void Describe(const Pen& pen, std::ostream& out) {
+    if (pen.style == Pen::Style::kNull) {
+        out << "pen none";
+        return;
+    }
+    out << "pen " << pen.width << 'x' << pen.height << ' ';
+    Describe(pen.color, out);
+}
+
+void Describe(const Brush& brush, std::ostream& out) {
+    if (brush.style == Brush::Style::kNull) {
+        out << "brush none";
+        return;
+    }
+    out << "brush ";
+    Describe(brush.color, out);
+}
+
+void Describe(const RecordedRectangle& op, std::ostream& out) {
+    out << "rectangle " << op.left << ' ' << op.top << ' ' << op.right << ' ' << op.bottom << ' ';
+    Describe(op.pen, out);
+    out << ' ';
+    Describe(op.brush, out);
+}
+
+void Describe(const RecordedLine& op, std::ostream& out) {
+    out << "line " << op.fromX << ' ' << op.fromY << ' ' << op.toX << ' ' << op.toY << ' ';
+    Describe(op.pen, out);
+}
+
+void Describe(const RecordedText& op, std::ostream& out) {
+    const LogFont& font = op.font;
+    out << "text " << op.x << ' ' << op.y << " font " << font.height << 'x' << font.width
+        << " weight " << font.weight << " escapement " << font.escapement << " \"" << font.faceName
+        << "\" ";
+    Describe(op.textColor, out);
+    out << (op.backgroundMode == BackgroundMode::kOpaque ? " opaque " : " transparent ");
+    Describe(op.backgroundColor, out);
+    out << ' ' << std::quoted(Cp1251ToUtf8(op.text));
+}
+
+}  // namespace
+
+std::vector<std::string> DescribeOps(const std::vector<RecordedOp>& ops) {
+    std::vector<std::string> lines;
+    lines.reserve(ops.size());
+    for (const RecordedOp& op : ops) {
+        std::ostringstream line;
+        std::visit([&line](const auto& one) { Describe(one, line); }, op);
+        lines.push_back(line.str());
+    }
+    return lines;
 }
 
 void PrintTo(const RecordedRectangle& op, std::ostream* out) {

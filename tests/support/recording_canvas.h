@@ -84,6 +84,11 @@ class RecordingCanvas final : public Canvas {
     std::int32_t currentY_ = 0;
 };
 
+// One line of text per operation, in drawing order, for comparing a whole drawing with a
+// list kept as expected data: its kind, points, pen and brush or font, colours and background
+// mode; a text in UTF-8 and quoted.
+std::vector<std::string> DescribeOps(const std::vector<RecordedOp>& ops);
+
 // Readable failures in GoogleTest.
 void PrintTo(const RecordedRectangle& op, std::ostream* out);
 void PrintTo(const RecordedLine& op, std::ostream* out);

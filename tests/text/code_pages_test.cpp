@@ -1,5 +1,7 @@
 #include "text/code_pages.h"
 
+#include "text/transcode_table.h"
+
 #include <gtest/gtest.h>
 
 namespace pko {
@@ -77,6 +79,25 @@ TEST(CodePagesTest, CharactersTheOtherPageLacksAreReported) {
     EXPECT_EQ(*oem.firstFailure, 1u);
     // box-drawing signs exist in CP866 only
     EXPECT_EQ(OemToAnsiText("\xC9\xCD"), "??");
+}
+
+}  // namespace
+}  // namespace pko
+
+namespace pko {
+namespace {
+
+std::string_view Encoded(const EncodedCharacter& character) {
+    return {character.bytes.data(), character.length};
+}
+
+TEST(TranscodeTableTest, EveryCp866ByteEncodesAsTheGeneralConversionsDo) {
+    for (int byte = 0; byte < 256; ++byte) {
+        SCOPED_TRACE(byte);
+        const std::string ansi = OemToAnsiText(std::string(1, static_cast<char>(byte)));
+        EXPECT_EQ(Encoded(Cp866ToCp1251Table()[byte]), ansi);
+        EXPECT_EQ(Encoded(Cp866ToUtf8Table()[byte]), Cp1251ToUtf8(ansi));
+    }
 }
 
 }  // namespace
