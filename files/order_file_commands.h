@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 
+#include "order/order_files.h"
 #include "order/order_record.h"
 
 class QWidget;
@@ -29,9 +30,6 @@ struct OrderFilePrompts {
 // QFileDialog (filter "Приходный кассовый ордер (*.zet)") and QMessageBox.
 OrderFilePrompts FileDialogPrompts();
 
-// The folder of the order files: "po" in the current directory.
-inline constexpr char kOrderFolderName[] = "po";
-inline constexpr char kOrderFileExtension[] = ".zet";
 
 // "Открыть" and "Сохранить" of the order files. Both dialogs start in "po" of the current
 // directory, which is created when missing; a name typed without an extension gets ".zet".

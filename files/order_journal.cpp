@@ -13,9 +13,8 @@
 namespace pko {
 namespace {
 
-constexpr std::string_view kOrderExtension = ".zet";
-
 bool IsOrderFile(const std::filesystem::path& file) {
+    constexpr std::string_view kOrderExtension = kOrderFileExtension;
     const std::string extension = file.extension().string();
     return extension.size() == kOrderExtension.size() &&
            std::equal(extension.begin(), extension.end(), kOrderExtension.begin(),

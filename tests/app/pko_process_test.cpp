@@ -67,6 +67,22 @@ TEST(CommandLine, BadOrderFileOrOutputFailsWithAMessage) {
     EXPECT_FALSE(QFile::exists("out.pdf") || QFile::exists("out.png"));
 }
 
+TEST(CommandLine, JournalOfAFolderIntoCsv) {
+    std::filesystem::create_directory("orders");
+    ASSERT_FALSE(WriteOrderFile("orders/1.zet", test::SampleOrder()));
+    test::WriteFileBytes("orders/short.zet", "short");
+    EXPECT_EQ(RunPko({"--journal", "journal.csv", "orders"}).exitCode, 0);
+    const std::string csv = test::ReadFileBytes("journal.csv");
+    EXPECT_TRUE(csv.starts_with("Номер,Дата,Плательщик,Сумма,Основание,Файл,Ошибка\r\n")) << csv;
+    EXPECT_NE(csv.find(",1.zet,\r\n"), std::string::npos) << csv;
+    EXPECT_NE(csv.find(",short.zet,"), std::string::npos) << csv;
+
+    const Finished missing = RunPko({"--journal", "journal.csv", "no-such-folder"});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_TRUE(missing.errors.contains(QStringLiteral("no-such-folder")))
+        << missing.errors.toStdString();
+}
+
 TEST(CommandLine, HelpVersionAndUsageErrors) {
     QProcess help;
     help.start(QStringLiteral(PKO_BINARY), {"--help"});
@@ -123,6 +139,7 @@ bool LoadsAny(const QStringList& libraries, const char* prefix) {
 }
 
 TEST(Launcher, CommandsThatDrawNothingLoadNeitherQtNorThePrintSystem) {
+    std::filesystem::create_directory("po");
     test::WriteFileBytes("in.csv",
                          "Предприятие,Адрес,Телефон,Р/Счет,Банк,Банк 2,Банк 3,ИНН,БИК,К/Счет\r\n"
                          "Альфа,Тверь\r\n");
@@ -136,6 +153,7 @@ TEST(Launcher, CommandsThatDrawNothingLoadNeitherQtNorThePrintSystem) {
         {{"--bogus"}, 2},
         {{"--payers-import", "in.csv"}, 0},
         {{"--payers-export", "out.csv"}, 0},
+        {{"--journal", "journal.csv"}, 0},
     };
     for (const Case& c : cases) {
         const QStringList libraries = LoadedLibraries(c.arguments, c.exitCode);
