@@ -4,12 +4,23 @@ namespace pko {
 
 // The window's command numbers, as the menu carries them.
 inline constexpr int kPrintCommand = 101;
+inline constexpr int kOpenCommand = 102;
+inline constexpr int kSaveCommand = 103;
 inline constexpr int kPayerCommand = 105;
 inline constexpr int kClearAllFieldsCommand = 106;
 inline constexpr int kPreviewCommand = 107;
 inline constexpr int kExportPdfCommand = 108;
 inline constexpr int kExitCommand = 109;
 inline constexpr int kPrinterSetupCommand = 201;
+
+// "Настройки": the weight of the blank's font and of the entered text, the text colour.
+inline constexpr int kBlankBoldCommand = 211;
+inline constexpr int kBlankThinCommand = 212;
+inline constexpr int kBlankSemiboldCommand = 213;
+inline constexpr int kTextBoldCommand = 221;
+inline constexpr int kTextThinCommand = 222;
+inline constexpr int kTextColorCommand = 223;
+inline constexpr int kTextSemiboldCommand = 224;
 
 // The "Поля" commands: each brings one area of the form into view.
 inline constexpr int kShowDocNumberCommand = 241;
@@ -19,5 +30,9 @@ inline constexpr int kShowPayerCommand = 245;
 inline constexpr int kShowBasisCommand = 246;
 inline constexpr int kShowAttachmentCommand = 247;
 inline constexpr int kShowDocDateCommand = 248;
+
+// "?".
+inline constexpr int kAboutCommand = 401;
+inline constexpr int kHomePageCommand = 402;
 
 }  // namespace pko

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 
@@ -85,6 +86,51 @@ void FormView::UpdateScrollRanges() {
     verticalScrollBar()->setPageStep(shown.height());
 }
 
-void FormView::scrollContentsBy(int dx, int dy) { viewport()->scroll(dx, dy); }
+void FormView::scrollContentsBy(int dx, int dy) {
+    viewport()->scroll(dx, dy);
+    PlaceOverlay();
+}
+
+void FormView::KeepOverForm(QWidget& widget, const QRect& formRect) {
+    overlay_ = &widget;
+    overlayRect_ = formRect;
+    PlaceOverlay();
+}
+
+void FormView::PlaceOverlay() {
+    // Placed from the form rectangle every time, so no way of moving the view can leave it
+    // behind.
+    if (overlay_) overlay_->setGeometry(overlayRect_.translated(-ScrollPosition()));
+}
+
+void FormView::ScrollIntoView(const QRect& formRect) {
+    // A little of the form around the rectangle shows where it stands.
+    static constexpr int kMargin = 10;
+    const auto scrollAxis = [](QScrollBar& bar, int start, int length, int shown) {
+        const int margin = std::clamp((shown - length) / 2, 0, kMargin);
+        start -= margin;
+        length += 2 * margin;
+        if (start < bar.value()) {
+            bar.setValue(start);
+        } else if (start + length > bar.value() + shown) {
+            bar.setValue(std::min(start, start + length - shown));
+        }
+    };
+    scrollAxis(*horizontalScrollBar(), formRect.left(), formRect.width(), viewport()->width());
+    scrollAxis(*verticalScrollBar(), formRect.top(), formRect.height(), viewport()->height());
+}
+
+void FormView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        emit LeftButtonPressed(event->position().toPoint() + ScrollPosition());
+    }
+}
+
+// The second press of a double click chooses a field like any other press.
+void FormView::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
+
+void FormView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) emit LeftButtonReleased();
+}
 
 }  // namespace pko

@@ -2,6 +2,8 @@
 
 #include <QAbstractScrollArea>
 #include <QPoint>
+#include <QPointer>
+#include <QRect>
 
 #include "app/form_area.h"
 #include "form/order_printout.h"
@@ -14,8 +16,11 @@ namespace pko {
 // position is the view offset: the form point shown at viewport point (cx, cy) is
 // (cx + horizontal, cy + vertical). Paints the order it is given; the record and the
 // appearance must outlive the view. The arrow keys sent to the view scroll it by a step;
-// those a focused child (the field editor) leaves unused do not.
+// those a focused child (the field editor) leaves unused do not. Presses and releases of
+// the left button are reported, in form coordinates, to whoever listens.
 class FormView final : public QAbstractScrollArea {
+    Q_OBJECT
+
   public:
     // One arrow key's scroll, and the scroll bars' single step.
     static constexpr int kHorizontalKeyStep = 10;
@@ -33,17 +38,34 @@ class FormView final : public QAbstractScrollArea {
     // The whole blank inside the view's frame, without scroll bars.
     QSize sizeHint() const override;
 
+    // Keeps `widget`, a child of the viewport, over `formRect` whatever moves the view, until
+    // another widget takes its place or it is destroyed.
+    void KeepOverForm(QWidget& widget, const QRect& formRect);
+    // Scrolls as little as it takes to show `formRect` whole with a margin of 10 pixels, where
+    // the scroll range allows.
+    void ScrollIntoView(const QRect& formRect);
+
+  signals:
+    void LeftButtonPressed(QPoint formPoint);
+    void LeftButtonReleased();
+
   protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
   private:
     void UpdateScrollRanges();
+    void PlaceOverlay();
 
     const OrderRecord& record_;
     const FormAppearance& appearance_;
+    QPointer<QWidget> overlay_;
+    QRect overlayRect_;
 };
 
 }  // namespace pko

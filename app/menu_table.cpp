@@ -13,8 +13,13 @@ namespace {
 constexpr std::string_view kFile = "Файл";
 constexpr std::string_view kSettings = "Настройки";
 constexpr std::string_view kFields = "Поля";
+constexpr std::string_view kHelp = "?";
+constexpr std::string_view kBlankFont = "Шрифт бланка";
+constexpr std::string_view kTextFont = "Шрифт документа";
 
 constexpr MenuItem kMenuItems[] = {
+    {kOpenCommand, kFile, {}, "Открыть", "Ctrl+O"},
+    {kSaveCommand, kFile, {}, "Сохранить", "Ctrl+S"},
     {kPrintCommand, kFile, {}, "Печатать", "Ctrl+P"},
     {kPreviewCommand, kFile, {}, "Предварительный просмотр"},
     {kExportPdfCommand, kFile, {}, "Экспорт в PDF...", "Ctrl+E"},
@@ -23,6 +28,14 @@ constexpr MenuItem kMenuItems[] = {
     {0, kFile, {}, {}},
     {kExitCommand, kFile, {}, "Выход", "Ctrl+Q"},
     {kPrinterSetupCommand, kSettings, {}, "Настроить принтер"},
+    {0, kSettings, {}, {}},
+    {kBlankBoldCommand, kSettings, kBlankFont, "Жирный"},
+    {kBlankSemiboldCommand, kSettings, kBlankFont, "Полужирный"},
+    {kBlankThinCommand, kSettings, kBlankFont, "Тонкий"},
+    {kTextBoldCommand, kSettings, kTextFont, "Жирный"},
+    {kTextSemiboldCommand, kSettings, kTextFont, "Полужирный"},
+    {kTextThinCommand, kSettings, kTextFont, "Тонкий"},
+    {kTextColorCommand, kSettings, kTextFont, "Цвет"},
     {kShowDocNumberCommand, kFields, {}, "№ документа"},
     {kShowAmountCommand, kFields, {}, "Сумма"},
     {kShowOrganizationCommand, kFields, {}, "Предприятие"},
@@ -30,6 +43,8 @@ constexpr MenuItem kMenuItems[] = {
     {kShowBasisCommand, kFields, {}, "Основание"},
     {kShowAttachmentCommand, kFields, {}, "Приложение"},
     {kShowDocDateCommand, kFields, {}, "Дата"},
+    {kAboutCommand, kHelp, {}, "О программе"},
+    {kHomePageCommand, kHelp, {}, "Программные продукты"},
 };
 
 QString Text(std::string_view utf8) {

@@ -15,23 +15,43 @@
 #include <optional>
 #include <utility>
 
+#include <algorithm>
+#include <cstddef>
+
 #include "app/commands.h"
+#include "app/field_edit.h"
 #include "app/form_area.h"
 #include "app/form_view.h"
 #include "app/menu_table.h"
 #include "app/window_geometry.h"
+#include "files/about_window.h"
+#include "files/appearance_commands.h"
 #include "files/default_extension.h"
 #include "files/form_appearance_of.h"
+#include "form/draw_field_values.h"
 #include "form/form_export.h"
+#include "form/form_scale.h"
 #include "order/order_files.h"
 #include "payers/payer_command.h"
+#include "words/edited_text.h"
+#include "words/receipt_sync.h"
 
 // The resources live in a static library; this keeps the linker from dropping them.
 static void InitResources() { Q_INIT_RESOURCE(pko); }
 
 namespace pko {
+namespace {
+
+EditedFields EditedFieldsOf(const CurrentField& field) {
+    const EditablePlace* place = FindEditablePlace(field.place);
+    return place ? EditedFields{place->field, place->secondField} : EditedFields{};
+}
+
+}  // namespace
 
 const OrderWindow::Command OrderWindow::kCommands[] = {
+    {kOpenCommand, &OrderWindow::OpenOrder},
+    {kSaveCommand, &OrderWindow::SaveOrder},
     {kPrintCommand, &OrderWindow::Print},
     {kClearAllFieldsCommand, &OrderWindow::ClearAllFields},
     {kPreviewCommand, &OrderWindow::PreviewPrint},
@@ -39,12 +59,16 @@ const OrderWindow::Command OrderWindow::kCommands[] = {
     {kExitCommand, &OrderWindow::Exit},
     {kPrinterSetupCommand, &OrderWindow::SetUpPrinter},
     {kPayerCommand, &OrderWindow::ChoosePayer},
+    {kAboutCommand, &OrderWindow::ShowAbout},
+    {kHomePageCommand, &OrderWindow::ShowHomePage},
 };
 
 OrderWindow::OrderWindow(const OrderRecord& startOrder, const AppearanceSettings& appearance,
                          std::filesystem::path geometryFile)
     : record_(startOrder),
+      appearance_(appearance),
       formAppearance_(ToFormAppearance(appearance)),
+      colorState_(ColorDialogState::FromTextColor(appearance.TextColor)),
       printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)),
       geometryFile_(std::move(geometryFile)) {
     InitResources();
@@ -66,6 +90,9 @@ void OrderWindow::SetUpWindow() {
     setCursor(Qt::ArrowCursor);
     view_ = new FormView(record_, formAppearance_, this);
     setCentralWidget(view_);
+    connect(view_, &FormView::LeftButtonPressed, this, &OrderWindow::ChooseFieldAt);
+    // Whatever a click changed shows at once, the stored field's new value included.
+    connect(view_, &FormView::LeftButtonReleased, this, &OrderWindow::RepaintForm);
 }
 
 void OrderWindow::PlaceAtStart() {
@@ -98,23 +125,30 @@ void OrderWindow::SetUpMenu() {
 
 void OrderWindow::OnMenuAction(QAction* action) { RunCommand(action->data().toInt()); }
 
-void OrderWindow::RunCommand(int command) {
+const OrderWindow::Command* OrderWindow::FindCommand(int command) {
     for (const Command& entry : kCommands) {
-        if (entry.number == command) {
-            (this->*entry.run)();
-            return;
-        }
+        if (entry.number == command) return &entry;
     }
-    if (const std::optional<FormArea> area = FormAreaFor(command)) view_->ShowArea(*area);
+    return nullptr;
+}
+
+bool OrderWindow::HandlesCommand(int command) {
+    return FindCommand(command) || IsAppearanceCommand(command) || FormAreaFor(command);
+}
+
+void OrderWindow::RunCommand(int command) {
+    if (const Command* entry = FindCommand(command)) {
+        (this->*entry->run)();
+    } else if (IsAppearanceCommand(command)) {
+        ChangeAppearance(command);
+    } else if (const auto area = FormAreaFor(command)) {
+        view_->ShowArea(*area);
+    }
 }
 
 void OrderWindow::CloseOnSignal() {
     StoreEditorText();
     close();
-}
-
-void OrderWindow::StoreEditorText() {
-    // The in-place field editor stores its text into the record here.
 }
 
 void OrderWindow::RepaintForm() { view_->viewport()->update(); }
@@ -165,6 +199,8 @@ void OrderWindow::SetUpPrinter() {
 
 void OrderWindow::ClearAllFields() {
     record_.Clear();
+    // Nothing of the old order may come back when the open editor closes.
+    if (editor_) editor_->SetText(EditedText(record_, EditedFieldsOf(current_)));
     RepaintForm();
 }
 
@@ -175,5 +211,111 @@ void OrderWindow::ChoosePayer() {
 }
 
 void OrderWindow::Exit() { close(); }
+
+void OrderWindow::OpenOrder() {
+    StoreEditorText();
+    if (auto opened = orderFiles_.Open(this)) {
+        record_ = *opened;
+        // The open editor shows the opened order's text: what was typed into the previous
+        // order must not reach this one.
+        if (editor_) editor_->SetText(EditedText(record_, EditedFieldsOf(current_)));
+    }
+    view_->setFocus();
+    RepaintForm();
+}
+
+void OrderWindow::SaveOrder() {
+    StoreEditorText();
+    orderFiles_.Save(this, record_);
+    view_->setFocus();
+    RepaintForm();
+}
+
+void OrderWindow::ShowAbout() { ShowAboutWindow(this); }
+
+void OrderWindow::ShowHomePage() { OpenHomePage(); }
+
+void OrderWindow::ChangeAppearance(int command) {
+    if (!RunAppearanceCommand(command, appearance_, colorState_, this)) return;
+    formAppearance_ = ToFormAppearance(appearance_);
+    RepaintForm();
+}
+
+void OrderWindow::ChooseFieldAt(QPoint formPoint) {
+    if (current_.active) {
+        StoreEditorText();
+        CloseFieldEditor();
+    }
+    current_.twoLines = false;
+    current_.active = false;
+    if (const auto hit = HitTest(formPoint.x(), formPoint.y())) {
+        current_ = *hit;
+        OpenFieldEditor();
+        LoadEditorText();
+    }
+}
+
+void OrderWindow::OpenFieldEditor() {
+    editor_ = new FieldEdit(current_, view_->viewport());
+    connect(editor_, &FieldEdit::TextChanged, this, &OrderWindow::SyncReceipt);
+    connect(editor_, &FieldEdit::TabPressed, this, &OrderWindow::MoveEditorByTab);
+    view_->KeepOverForm(*editor_, editor_->FormRect());
+    editor_->show();
+    editor_->setFocus();
+}
+
+void OrderWindow::LoadEditorText() {
+    editor_->SetText(EditedText(record_, EditedFieldsOf(current_)));
+    SyncReceipt();
+}
+
+void OrderWindow::StoreEditorText() {
+    if (!current_.active || !editor_) return;
+    StoreEditedText(record_, EditedFieldsOf(current_), editor_->Text());
+}
+
+void OrderWindow::SyncReceipt() {
+    for (const int place : pko::SyncReceipt(record_, current_.place, editor_->Text())) {
+        RedrawPlace(place);
+    }
+}
+
+void OrderWindow::RedrawPlace(int place) {
+    const auto field = FieldShownAt(place);
+    if (!field) return;
+    // The field's text stands taller than its box and may run past its right edge.
+    const FieldRect box = FieldPlaceRect(place);
+    const FieldRect text = FieldValueRect(*field, FormScale::Screen());
+    const QRect shown =
+        QRect(QPoint(box.left, box.top), QPoint(box.right - 1, box.bottom - 1))
+            .united(QRect(QPoint(text.left, text.top), QPoint(text.right - 1, text.bottom - 1)));
+    view_->viewport()->update(shown.translated(-view_->ScrollPosition()));
+}
+
+void OrderWindow::CloseFieldEditor() {
+    current_.active = false;
+    if (!editor_) return;
+    editor_->disconnect(this);
+    editor_->hide();
+    // Tab closes the editor from inside its own key handling.
+    editor_->deleteLater();
+    editor_ = nullptr;
+}
+
+void OrderWindow::MoveEditorByTab(bool forward) {
+    const auto places = EditablePlaces();
+    const auto count = static_cast<std::ptrdiff_t>(places.size());
+    const auto at = std::find_if(places.begin(), places.end(), [this](const EditablePlace& e) {
+        return e.place == current_.place;
+    });
+    const std::ptrdiff_t next = ((at - places.begin()) + (forward ? 1 : count - 1)) % count;
+    StoreEditorText();
+    CloseFieldEditor();
+    current_ = CurrentFieldOf(places[static_cast<std::size_t>(next)]);
+    view_->ScrollIntoView({current_.x, current_.y, current_.width, current_.height});
+    OpenFieldEditor();
+    LoadEditorText();
+    RepaintForm();
+}
 
 }  // namespace pko

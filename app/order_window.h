@@ -6,6 +6,9 @@
 #include <memory>
 
 #include "files/appearance_settings.h"
+#include "files/color_dialog_state.h"
+#include "files/order_file_commands.h"
+#include "form/field_map.h"
 #include "form/order_printout.h"
 #include "order/order_record.h"
 
@@ -14,6 +17,7 @@ class QPrinter;
 
 namespace pko {
 
+class FieldEdit;
 class FormView;
 
 // The one main window: owns the order being edited, the appearance in effect, the view over
@@ -24,6 +28,11 @@ class FormView;
 // otherwise large enough to show the whole blank at the screen's top-left, or maximised
 // where the screen has no room for that. Closing it writes its geometry there. An empty
 // path keeps no geometry.
+//
+// The order is typed in place: a click on an editable place of the form stores the open
+// editor's text and opens a FieldEdit over the place clicked; while it is typed, the copies
+// of the field on the receipt follow each keystroke, and the field itself takes the text
+// when the editor closes or the text is stored for a command that reads the order.
 class OrderWindow final : public QMainWindow {
   public:
     OrderWindow(const OrderRecord& startOrder, const AppearanceSettings& appearance,
@@ -33,13 +42,21 @@ class OrderWindow final : public QMainWindow {
     // Runs menu command `command`, the "Поля" commands included; an unknown number does
     // nothing.
     void RunCommand(int command);
+    // Whether RunCommand has something to run for `command`.
+    static bool HandlesCommand(int command);
 
     // Closes the window as the user would, for a termination signal.
     void CloseOnSignal();
 
     const OrderRecord& Record() const { return record_; }
+    const AppearanceSettings& Appearance() const { return appearance_; }
+    // "Открыть" and "Сохранить" ask and tell through these; a test puts its own prompts in.
+    OrderFileCommands& OrderFiles() { return orderFiles_; }
     FormView& View() const { return *view_; }
     QPrinter& Printer() const { return *printer_; }
+    // The open field editor, or nullptr.
+    FieldEdit* Editor() const { return editor_; }
+    const CurrentField& Current() const { return current_; }
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -50,13 +67,23 @@ class OrderWindow final : public QMainWindow {
         void (OrderWindow::*run)();
     };
     static const Command kCommands[];
+    static const Command* FindCommand(int command);
 
     void SetUpWindow();
     void PlaceAtStart();
     void SetUpMenu();
     void OnMenuAction(QAction* action);
-    void StoreEditorText();
     void RepaintForm();
+
+    // The in-place editor.
+    void ChooseFieldAt(QPoint formPoint);
+    void OpenFieldEditor();
+    void LoadEditorText();
+    void StoreEditorText();
+    void SyncReceipt();
+    void RedrawPlace(int place);
+    void CloseFieldEditor();
+    void MoveEditorByTab(bool forward);
 
     void Print();
     void PreviewPrint();
@@ -65,12 +92,22 @@ class OrderWindow final : public QMainWindow {
     void ClearAllFields();
     void ChoosePayer();
     void Exit();
+    void OpenOrder();
+    void SaveOrder();
+    void ShowAbout();
+    void ShowHomePage();
+    void ChangeAppearance(int command);
 
     OrderRecord record_;
-    FormAppearance formAppearance_;
+    AppearanceSettings appearance_;
+    FormAppearance formAppearance_;  // appearance_ as the drawing takes it
+    ColorDialogState colorState_;
+    OrderFileCommands orderFiles_;
     FormView* view_ = nullptr;
     std::unique_ptr<QPrinter> printer_;
     std::filesystem::path geometryFile_;
+    CurrentField current_;
+    FieldEdit* editor_ = nullptr;  // open while current_.active
 };
 
 }  // namespace pko

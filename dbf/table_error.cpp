@@ -1,6 +1,7 @@
 #include "dbf/table_error.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <string>
 #include <system_error>
 
@@ -82,8 +83,6 @@ DosError DosErrorFor(TableFault fault) {
 }
 
 }  // namespace
-
-std::uint8_t DosErrorCode(int errorNumber) { return DosErrorFor(errorNumber).code; }
 
 TableError SystemError(int errorNumber, const std::filesystem::path& file) {
     const DosError dos = DosErrorFor(errorNumber);

@@ -1,5 +1,6 @@
 #include "form/draw_field_values.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -104,6 +105,21 @@ void DrawFieldValues(Canvas& canvas, const FormScale& scale, const OrderRecord& 
         }
         canvas.TextOut(scale.FineX(value.x), scale.FineY(y), text);
     }
+}
+
+FieldRect FieldValueRect(std::size_t field, const FormScale& scale) {
+    const auto value = std::find_if(kFieldValues.begin(), kFieldValues.end(),
+                                    [field](const FieldValue& v) { return v.field == field; });
+    if (value == kFieldValues.end()) return {};
+    const LogFont font = MakeTextGroupFont(TextGroup::kField, scale, 0);
+    const auto capacity = static_cast<std::int32_t>(kOrderFieldLayout[field].capacity);
+    const std::int32_t top =
+        value->otherLine == kNoOtherLine ? value->y : std::min(value->y, kCentredLineY);
+    const std::int32_t bottom =
+        value->otherLine == kNoOtherLine ? value->y : std::max(value->y, kCentredLineY);
+    const std::int32_t left = scale.FineX(value->x);
+    return {left, scale.FineY(top), left + capacity * font.width,
+            scale.FineY(bottom) + font.height};
 }
 
 void DrawScreenFieldValues(Canvas& canvas, const FormScale& scale, const OrderRecord& record,

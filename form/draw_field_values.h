@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "form/canvas.h"
+#include "form/field_map.h"
 #include "form/form_scale.h"
 #include "order/order_record.h"
 
@@ -23,5 +24,10 @@ void DrawScreenFieldValues(Canvas& canvas, const FormScale& scale, const OrderRe
 // transparent background. Leaves the text colour and the transparent mode set.
 void DrawPrinterFieldValues(Canvas& canvas, const FormScale& scale, const OrderRecord& record,
                             Color textColor);
+
+// The most the value of record field `field` can cover on the device of `scale`: the field
+// font's cell for a text of the field's whole capacity, on either line a two-line cell puts
+// it. All zero for a field that is not drawn.
+FieldRect FieldValueRect(std::size_t field, const FormScale& scale);
 
 }  // namespace pko

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 
 #include "order/order_record.h"
 
@@ -11,61 +12,64 @@ namespace {
 struct NumberedPlace {
     int number;
     FieldPlace place;
+    std::size_t field;  // shown there, an index into OrderRecord (kOrderFieldLayout)
 };
+
+constexpr std::size_t Field(std::string_view name) { return OrderFieldIndex(name); }
 
 // Numbers 20 to 23, 44, 45, 52 to 54 and 60 have no field.
 constexpr NumberedPlace kPlaces[] = {
-    // number, {x, y, height, width, textLimit}   field shown there
-    {1, {96, 170, 18, 370, 37}},    // orgNameLine1
-    {2, {96, 188, 18, 420, 43}},    // orgNameLine2
-    {3, {820, 78, 18, 320, 35}},    // receiptOrgName
-    {4, {96, 222, 18, 520, 56}},    // subdivision
-    {5, {623, 183, 27, 150, 16}},   // okpoCode
-    {6, {623, 211, 27, 150, 16}},   // subdivisionCode
-    {7, {447, 278, 36, 161, 16}},   // docNumber
-    {8, {609, 278, 36, 164, 16}},   // docDate
-    {9, {97, 388, 18, 67, 7}},      // debitLine1
-    {10, {97, 405, 18, 67, 7}},     // debitLine2
-    {11, {205, 388, 18, 105, 11}},  // unitCodeLine1
-    {12, {205, 405, 18, 105, 11}},  // unitCodeLine2
-    {13, {311, 388, 18, 91, 10}},   // corrAccountLine1
-    {14, {311, 405, 18, 91, 10}},   // corrAccountLine2
-    {15, {403, 388, 18, 87, 9}},    // analyticCodeLine1
-    {16, {403, 405, 18, 87, 9}},    // analyticCodeLine2
-    {17, {491, 388, 34, 151, 16}},  // amountText
-    {18, {643, 388, 18, 105, 11}},  // purposeCodeLine1
-    {19, {643, 405, 18, 105, 11}},  // purposeCodeLine2
-    {24, {200, 444, 18, 580, 43}},  // payerName
-    {25, {920, 254, 18, 220, 25}},  // receiptPayerLine1
-    {26, {820, 286, 18, 320, 35}},  // receiptPayerLine2
-    {27, {190, 480, 18, 590, 46}},  // basisLine1
-    {28, {97, 516, 18, 683, 53}},   // basisLine2
-    {29, {905, 316, 18, 235, 26}},  // receiptBasisLine1
-    {30, {820, 348, 18, 320, 35}},  // receiptBasisLine2
-    {31, {820, 380, 18, 320, 35}},  // receiptBasisLine3
-    {32, {820, 410, 18, 320, 35}},  // receiptBasisLine4
-    {33, {150, 550, 18, 630, 53}},  // amountWordsLine1
-    {34, {96, 598, 18, 514, 46}},   // amountWordsLine2
-    {35, {820, 474, 18, 320, 31}},  // receiptWordsLine1
-    {36, {820, 516, 18, 320, 31}},  // receiptWordsLine2
-    {37, {820, 548, 18, 160, 14}},  // receiptWordsLine3
-    {38, {860, 442, 18, 140, 15}},  // receiptRubles
-    {39, {210, 632, 18, 570, 58}},  // including
-    {40, {925, 580, 18, 225, 23}},  // receiptIncluding
-    {41, {200, 664, 18, 580, 59}},  // attachment
-    {42, {590, 714, 18, 190, 20}},  // chiefAccountantName
-    {43, {590, 758, 18, 190, 20}},  // cashierName
-    {46, {825, 610, 18, 40, 3}},    // stampDay
-    {47, {890, 612, 18, 200, 21}},  // stampMonthYear
-    {48, {910, 676, 18, 240, 24}},  // receiptChiefLine
-    {49, {980, 708, 18, 170, 18}},  // receiptChiefAccountant
-    {50, {980, 752, 18, 170, 18}},  // receiptCashier
-    {51, {668, 598, 18, 50, 3}},    // kopecks
-    {55, {1050, 442, 18, 50, 3}},   // receiptKopecks
-    {56, {1045, 548, 18, 50, 3}},   // receiptWordsKopecks
-    {57, {970, 182, 18, 170, 16}},  // receiptDocNumber
-    {58, {855, 216, 18, 35, 3}},    // receiptDay
-    {59, {925, 216, 18, 181, 21}},  // receiptMonthYear
+    // number, {x, y, height, width, textLimit}, field shown there
+    {1, {96, 170, 18, 370, 37}, Field("orgNameLine1")},
+    {2, {96, 188, 18, 420, 43}, Field("orgNameLine2")},
+    {3, {820, 78, 18, 320, 35}, Field("receiptOrgName")},
+    {4, {96, 222, 18, 520, 56}, Field("subdivision")},
+    {5, {623, 183, 27, 150, 16}, Field("okpoCode")},
+    {6, {623, 211, 27, 150, 16}, Field("subdivisionCode")},
+    {7, {447, 278, 36, 161, 16}, Field("docNumber")},
+    {8, {609, 278, 36, 164, 16}, Field("docDate")},
+    {9, {97, 388, 18, 67, 7}, Field("debitLine1")},
+    {10, {97, 405, 18, 67, 7}, Field("debitLine2")},
+    {11, {205, 388, 18, 105, 11}, Field("unitCodeLine1")},
+    {12, {205, 405, 18, 105, 11}, Field("unitCodeLine2")},
+    {13, {311, 388, 18, 91, 10}, Field("corrAccountLine1")},
+    {14, {311, 405, 18, 91, 10}, Field("corrAccountLine2")},
+    {15, {403, 388, 18, 87, 9}, Field("analyticCodeLine1")},
+    {16, {403, 405, 18, 87, 9}, Field("analyticCodeLine2")},
+    {17, {491, 388, 34, 151, 16}, Field("amountText")},
+    {18, {643, 388, 18, 105, 11}, Field("purposeCodeLine1")},
+    {19, {643, 405, 18, 105, 11}, Field("purposeCodeLine2")},
+    {24, {200, 444, 18, 580, 43}, Field("payerName")},
+    {25, {920, 254, 18, 220, 25}, Field("receiptPayerLine1")},
+    {26, {820, 286, 18, 320, 35}, Field("receiptPayerLine2")},
+    {27, {190, 480, 18, 590, 46}, Field("basisLine1")},
+    {28, {97, 516, 18, 683, 53}, Field("basisLine2")},
+    {29, {905, 316, 18, 235, 26}, Field("receiptBasisLine1")},
+    {30, {820, 348, 18, 320, 35}, Field("receiptBasisLine2")},
+    {31, {820, 380, 18, 320, 35}, Field("receiptBasisLine3")},
+    {32, {820, 410, 18, 320, 35}, Field("receiptBasisLine4")},
+    {33, {150, 550, 18, 630, 53}, Field("amountWordsLine1")},
+    {34, {96, 598, 18, 514, 46}, Field("amountWordsLine2")},
+    {35, {820, 474, 18, 320, 31}, Field("receiptWordsLine1")},
+    {36, {820, 516, 18, 320, 31}, Field("receiptWordsLine2")},
+    {37, {820, 548, 18, 160, 14}, Field("receiptWordsLine3")},
+    {38, {860, 442, 18, 140, 15}, Field("receiptRubles")},
+    {39, {210, 632, 18, 570, 58}, Field("including")},
+    {40, {925, 580, 18, 225, 23}, Field("receiptIncluding")},
+    {41, {200, 664, 18, 580, 59}, Field("attachment")},
+    {42, {590, 714, 18, 190, 20}, Field("chiefAccountantName")},
+    {43, {590, 758, 18, 190, 20}, Field("cashierName")},
+    {46, {825, 610, 18, 40, 3}, Field("stampDay")},
+    {47, {890, 612, 18, 200, 21}, Field("stampMonthYear")},
+    {48, {910, 676, 18, 240, 24}, Field("receiptChiefLine")},
+    {49, {980, 708, 18, 170, 18}, Field("receiptChiefAccountant")},
+    {50, {980, 752, 18, 170, 18}, Field("receiptCashier")},
+    {51, {668, 598, 18, 50, 3}, Field("kopecks")},
+    {55, {1050, 442, 18, 50, 3}, Field("receiptKopecks")},
+    {56, {1045, 548, 18, 50, 3}, Field("receiptWordsKopecks")},
+    {57, {970, 182, 18, 170, 16}, Field("receiptDocNumber")},
+    {58, {855, 216, 18, 35, 3}, Field("receiptDay")},
+    {59, {925, 216, 18, 181, 21}, Field("receiptMonthYear")},
 };
 
 constexpr std::array<FieldPlace, FieldMap::kCount> kFieldMap = [] {
@@ -74,8 +78,6 @@ constexpr std::array<FieldPlace, FieldMap::kCount> kFieldMap = [] {
         map[static_cast<std::size_t>(entry.number - 1)] = entry.place;
     return map;
 }();
-
-constexpr std::size_t Field(std::string_view name) { return OrderFieldIndex(name); }
 
 // clang-format off
 // In test order.
@@ -122,6 +124,14 @@ FieldPlace FieldMap::Place(int number) {
     return kFieldMap[static_cast<std::size_t>(number - 1)];
 }
 
+std::optional<std::size_t> FieldShownAt(int number) {
+    const auto found =
+        std::find_if(std::begin(kPlaces), std::end(kPlaces),
+                     [number](const NumberedPlace& e) { return e.number == number; });
+    if (found == std::end(kPlaces)) return std::nullopt;
+    return found->field;
+}
+
 FieldRect FieldPlaceRect(int number) {
     const FieldPlace place = FieldMap::Place(number);
     return {place.x, place.y, place.x + place.width, place.y + place.height};
@@ -139,8 +149,12 @@ std::optional<CurrentField> HitTest(std::int32_t x, std::int32_t y) {
     const auto last = std::find_if(kEditable.rbegin(), kEditable.rend(),
                                    [x, y](const EditablePlace& e) { return Holds(e.hit, x, y); });
     if (last == kEditable.rend()) return std::nullopt;
-    return CurrentField{last->place,       last->editorX,   last->editorY,    last->editorHeight,
-                        last->editorWidth, last->textLimit, last->lines == 2, true};
+    return CurrentFieldOf(*last);
+}
+
+CurrentField CurrentFieldOf(const EditablePlace& place) {
+    return CurrentField{place.place,       place.editorX,   place.editorY,    place.editorHeight,
+                        place.editorWidth, place.textLimit, place.lines == 2, true};
 }
 
 }  // namespace pko

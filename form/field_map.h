@@ -41,6 +41,10 @@ class FieldMap {
     static FieldPlace Place(int number);
 };
 
+// The record field shown at place `number`, as an index into OrderRecord (kOrderFieldLayout);
+// no value for an empty place.
+std::optional<std::size_t> FieldShownAt(int number);
+
 // The rectangle x, y, x + width, y + height of place `number`; all zero for an empty place.
 FieldRect FieldPlaceRect(int number);
 
@@ -81,6 +85,9 @@ struct CurrentField {
 
     friend bool operator==(const CurrentField&, const CurrentField&) = default;
 };
+
+// The CurrentField that edits `place` (active set).
+CurrentField CurrentFieldOf(const EditablePlace& place);
 
 // The editable place whose hit region holds the form point (x, y), as the CurrentField that
 // edits it (active set). Where regions overlap (places 1 and 2), the later one in test order

@@ -56,15 +56,13 @@ std::string_view SpellNumberInto(std::string_view digits, NumberWordsBuffer& buf
         const std::size_t units = DigitValue(padded[group * 3 + 2]);
         if (hundreds == 0 && tens == 0 && units == 0) continue;
 
-        const auto& unitWords = group == static_cast<std::size_t>(NumberGroup::kThousands)
-                                    ? UnitWordsFeminine
-                                    : UnitWords;
+        const bool feminine = group == static_cast<std::size_t>(NumberGroup::kThousands);
         if (hundreds > 0) words.Append(HundredWords[hundreds]);
         if (tens == 1) {
             words.Append(UnitWords[10 + units]);
         } else {
             if (tens >= 2) words.Append(TenWords[tens]);
-            if (units > 0) words.Append(unitWords[units]);
+            if (units > 0) words.Append(feminine ? UnitWordsFeminine[units] : UnitWords[units]);
         }
         // The units group's word is empty but still takes its space.
         words.Append(GroupWords[group][static_cast<std::size_t>(FormAfter(tens, units))]);

@@ -18,12 +18,19 @@ inline constexpr WordTable UnitWords({
     "пятнадцать", "шестнадцать", "семнадцать", "восемнадцать", "девятнадцать",
 });
 
-// 1 to 19, feminine, for the thousands (одна тысяча, две тысячи).
+// 1 to 9, feminine, for the thousands (одна тысяча, две тысячи); the teens of the thousands
+// come from UnitWords.
 inline constexpr WordTable UnitWordsFeminine({
-    "",           "одна",        "две",        "три",          "четыре",
-    "пять",       "шесть",       "семь",       "восемь",       "девять",
-    "десять",     "одиннадцать", "двенадцать", "тринадцать",   "четырнадцать",
-    "пятнадцать", "шестнадцать", "семнадцать", "восемнадцать", "девятнадцать",
+    "",
+    "одна",
+    "две",
+    "три",
+    "четыре",
+    "пять",
+    "шесть",
+    "семь",
+    "восемь",
+    "девять",
 });
 
 // By the tens digit 2 to 9; a tens digit of 1 takes a teen word from UnitWords.

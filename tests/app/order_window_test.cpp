@@ -19,10 +19,12 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/form_view.h"
 #include "file_bytes.h"
+#include "files/appearance_file.h"
 #include "files/form_appearance_of.h"
 #include "form/form_export.h"
 #include "order/order_files.h"
@@ -43,17 +45,19 @@ class OrderWindowTest : public testing::Test {
         window_->show();
     }
 
-    QAction* ActionFor(int command) const {
-        for (QAction* top : window_->menuBar()->actions()) {
-            for (QAction* action : top->menu()->actions()) {
-                if (action->data().toInt() == command) return action;
-            }
-        }
-        return nullptr;
-    }
+    QAction* ActionFor(int command) const;
 
     std::unique_ptr<OrderWindow> window_;
 };
+
+std::vector<std::pair<QString, QAction*>> MenuItemsOf(QMenuBar& bar);
+
+QAction* OrderWindowTest::ActionFor(int command) const {
+    for (const auto& [menu, action] : MenuItemsOf(*window_->menuBar())) {
+        if (action->data().toInt() == command) return action;
+    }
+    return nullptr;
+}
 
 TEST_F(OrderWindowTest, OpensWithItsTitleAndIconMaximisedWhenTheScreenCannotHoldTheBlank) {
     EXPECT_EQ(window_->windowTitle(), QStringLiteral("Приходно кассовый ордер"));
@@ -77,6 +81,24 @@ TEST_F(OrderWindowTest, ItsSizeHintShowsTheWholeBlankWithoutScrollBars) {
     EXPECT_FALSE(view.verticalScrollBar()->isVisible());
 }
 
+// Every item of `menu` and of its submenus, as "menu/submenu" and its action.
+void CollectItems(QMenu& menu, const QString& path,
+                  std::vector<std::pair<QString, QAction*>>& items) {
+    for (QAction* action : menu.actions()) {
+        if (action->menu()) {
+            CollectItems(*action->menu(), path + "/" + action->text(), items);
+        } else if (!action->isSeparator()) {
+            items.emplace_back(path, action);
+        }
+    }
+}
+
+std::vector<std::pair<QString, QAction*>> MenuItemsOf(QMenuBar& bar) {
+    std::vector<std::pair<QString, QAction*>> items;
+    for (QAction* top : bar.actions()) CollectItems(*top->menu(), top->text(), items);
+    return items;
+}
+
 TEST_F(OrderWindowTest, MenuCarriesEveryCommandNumberAndShortcut) {
     struct Item {
         QString menu;
@@ -85,15 +107,13 @@ TEST_F(OrderWindowTest, MenuCarriesEveryCommandNumberAndShortcut) {
         QString shortcut = {};
     };
     std::vector<Item> items;
-    for (QAction* top : window_->menuBar()->actions()) {
-        for (QAction* action : top->menu()->actions()) {
-            if (!action->isSeparator()) {
-                items.push_back({top->text(), action->text(), action->data().toInt(),
-                                 action->shortcut().toString()});
-            }
-        }
+    for (const auto& [menu, action] : MenuItemsOf(*window_->menuBar())) {
+        items.push_back(
+            {menu, action->text(), action->data().toInt(), action->shortcut().toString()});
     }
     const std::vector<Item> expected = {
+        {"Файл", "Открыть", 102, "Ctrl+O"},
+        {"Файл", "Сохранить", 103, "Ctrl+S"},
         {"Файл", "Печатать", 101, "Ctrl+P"},
         {"Файл", "Предварительный просмотр", 107},
         {"Файл", "Экспорт в PDF...", 108, "Ctrl+E"},
@@ -101,6 +121,13 @@ TEST_F(OrderWindowTest, MenuCarriesEveryCommandNumberAndShortcut) {
         {"Файл", "Плательщик", 105},
         {"Файл", "Выход", 109, "Ctrl+Q"},
         {"Настройки", "Настроить принтер", 201},
+        {"Настройки/Шрифт бланка", "Жирный", 211},
+        {"Настройки/Шрифт бланка", "Полужирный", 213},
+        {"Настройки/Шрифт бланка", "Тонкий", 212},
+        {"Настройки/Шрифт документа", "Жирный", 221},
+        {"Настройки/Шрифт документа", "Полужирный", 224},
+        {"Настройки/Шрифт документа", "Тонкий", 222},
+        {"Настройки/Шрифт документа", "Цвет", 223},
         {"Поля", "№ документа", 241},
         {"Поля", "Сумма", 242},
         {"Поля", "Предприятие", 244},
@@ -108,6 +135,8 @@ TEST_F(OrderWindowTest, MenuCarriesEveryCommandNumberAndShortcut) {
         {"Поля", "Основание", 246},
         {"Поля", "Приложение", 247},
         {"Поля", "Дата", 248},
+        {"?", "О программе", 401},
+        {"?", "Программные продукты", 402},
     };
     ASSERT_EQ(items.size(), expected.size());
     for (std::size_t i = 0; i < items.size(); ++i) {
@@ -116,6 +145,35 @@ TEST_F(OrderWindowTest, MenuCarriesEveryCommandNumberAndShortcut) {
         EXPECT_EQ(items[i].command, expected[i].command) << i;
         EXPECT_EQ(items[i].shortcut, expected[i].shortcut) << i;
     }
+}
+
+TEST_F(OrderWindowTest, EveryMenuItemReachesAHandler) {
+    for (const auto& [menu, action] : MenuItemsOf(*window_->menuBar())) {
+        EXPECT_TRUE(OrderWindow::HandlesCommand(action->data().toInt()))
+            << menu.toStdString() << " / " << action->text().toStdString();
+    }
+    for (const int unknown : {0, 100, 104, 214, 225, 243, 249, 403}) {
+        EXPECT_FALSE(OrderWindow::HandlesCommand(unknown)) << unknown;
+    }
+}
+
+TEST_F(OrderWindowTest, AnAppearanceCommandKeepsTheWholeSettingsAndRedraws) {
+    AppearanceSettings start;
+    start.reserved = 0x01020304;
+    start.TextWeight = AppearanceSettings::kSemibold;
+    window_ = std::make_unique<OrderWindow>(test::SampleOrder(), start);
+    window_->show();
+    window_->RunCommand(211);  // "Шрифт бланка" / "Жирный"
+    window_->RunCommand(222);  // "Шрифт документа" / "Тонкий"
+    AppearanceSettings expected = start;
+    expected.BlankWeight = AppearanceSettings::kBold;
+    expected.TextWeight = AppearanceSettings::kThin;
+    EXPECT_EQ(window_->Appearance(), expected);
+    EXPECT_EQ(LoadAppearance(AppearanceFile()), expected);
+    const QImage shown =
+        window_->View().viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage bold = RenderScreenForm(test::SampleOrder(), ToFormAppearance(expected));
+    EXPECT_EQ(shown, bold.copy(shown.rect()));
 }
 
 TEST_F(OrderWindowTest, TriggeredActionRunsItsCommand) {
