@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <string>
 
-#include "words/date_words.h"
+#include "words/receipt_sync.h"
 
 namespace pko {
 namespace {
 
-constexpr std::size_t kReceiptNumberLimit = 13;
+// The places of the number and the date on the form.
+constexpr int kDocNumberPlace = 7;
+constexpr int kDocDatePlace = 8;
 
 // The decimal text one greater than `digits`, as wide as it at least.
 std::string Incremented(std::string digits) {
@@ -59,21 +61,13 @@ OrderRecord NextOrder(const OrderRecord& last, const CalendarDate& today) {
     next.headerSpare1 = last.headerSpare1.View();
     next.headerSpare2 = last.headerSpare2.View();
 
+    // Derived as typing them would derive them: in the places of the number and the date.
     const std::string number = NextNumber(last, today);
     next.docNumber = number;
-    if (number.size() <= kReceiptNumberLimit) next.receiptDocNumber = number;
-
+    SyncReceipt(next, kDocNumberPlace, number);
     const std::string date = FormatDate(today);
     next.docDate = date;
-    std::string day;
-    std::string month;
-    std::string year;
-    DateWords(date, day, month, year);
-    const std::string monthYear = month + " " + year;
-    next.receiptDay = day;
-    next.receiptMonthYear = monthYear;
-    next.stampDay = day;
-    next.stampMonthYear = monthYear;
+    SyncReceipt(next, kDocDatePlace, date);
     return next;
 }
 
