@@ -1,9 +1,14 @@
 # The two commands of the README: `make run` and `make test`; `make package` builds the
 # Debian package in build/, `make screenshot` redraws docs/screenshot.png.
+# Also: `make test-asan` (every test under AddressSanitizer and UndefinedBehaviorSanitizer)
+# and `make fuzz FUZZ_SECONDS=N` (every libFuzzer target for N seconds).
 BUILD_DIR ?= build
+ASAN_DIR ?= build-asan
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 
-.PHONY: run test setup build package screenshot
+.PHONY: run test setup build package screenshot test-asan fuzz
 
 run: build
 	./$(BUILD_DIR)/app/pko
@@ -23,3 +28,18 @@ setup:
 build: setup
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+# libcups keeps its PPD cache for the life of the process; tests/lsan.supp says so.
+test-asan: setup
+	cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPKO_SANITIZE=ON
+	cmake --build $(ASAN_DIR) -j $(JOBS)
+	cd $(ASAN_DIR) && \
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
+	ctest --output-on-failure -j $(JOBS)
+
+fuzz: setup
+	cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DPKO_FUZZ=ON
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_targets
+	./scripts/run-fuzzers $(FUZZ_DIR) $(FUZZ_SECONDS)

@@ -12,12 +12,13 @@
 #include "files/appearance_file.h"
 #include "files/form_appearance_of.h"
 #include "form/form_export.h"
+#include "io/file_layer.h"
 
 namespace pko {
 namespace {
 
 using Export = std::optional<QString> (*)(const QString&, const OrderRecord&,
-                                          const FormAppearance&);
+                                          const FormAppearance&, FileLayer&);
 
 void ReportError(const QString& message) { QTextStream(stderr) << "pko: " << message << Qt::endl; }
 
@@ -52,7 +53,7 @@ int RunExport(const WindowPartCall& call, Export write) {
     }
     const FormAppearance appearance = ToFormAppearance(LoadAppearance(AppearanceFile()));
     if (const auto failure =
-            write(QFile::decodeName(operands[0].c_str()), start.record, appearance)) {
+            write(QFile::decodeName(operands[0].c_str()), start.record, appearance, PosixFiles())) {
         ReportError(*failure);
         return 1;
     }

@@ -52,13 +52,27 @@ void InstallFields(TableSlot& slot, std::span<const FieldDescriptor> fields) {
 }
 
 // Closing cannot report: callers that need to know use WriteCollected or UpdateHeader first.
+// A change not committed is thrown away with its new file.
 void CloseFile(TableSlot& slot) {
-    if (slot.Open()) static_cast<void>(SlotWritePending(slot));
+    if (slot.Open() && !slot.change) static_cast<void>(SlotWritePending(slot));
     slot.pending.clear();
     slot.pending.shrink_to_fit();
     slot.collecting = false;
     slot.file.reset();
+    slot.change.reset();
+    slot.readOnly = false;
     DropReadAhead(slot);
+}
+
+TableResult CheckWritable(const TableSlot& slot) {
+    if (!slot.Open()) return Refusal(TableFault::kNotOpen, slot.name);
+    if (slot.readOnly) return Refusal(TableFault::kReadOnly, slot.name);
+    return std::nullopt;
+}
+
+// The record count of the header as it is on disk.
+std::uint32_t CountOnDisk(const TableSlot& slot) {
+    return DecodeHeaderNumbers(slot.header).recordCount;
 }
 
 void ForgetTable(TableSlot& slot) {
@@ -99,27 +113,59 @@ std::string NewTableImage(const TableInfo& info, std::span<const FieldDescriptor
     return image;
 }
 
-TableResult CopyBlocks(TableFile& source, TableFile& destination,
-                       const std::filesystem::path& sourceName,
-                       const std::filesystem::path& destinationName) {
-    std::vector<char> block(kCopyBlockSize);
-    for (;;) {
+// Appends `length` bytes of `source` from `offset` at the position of `destination`.
+TableResult CopyBytes(TableFile& source, std::uint64_t offset, std::uint64_t length,
+                      TableFile& destination, const std::filesystem::path& sourceName,
+                      const std::filesystem::path& destinationName) {
+    if (const int error = source.Seek(offset)) return SystemError(error, sourceName);
+    std::vector<char> block(std::min<std::uint64_t>(kCopyBlockSize, length));
+    for (std::uint64_t done = 0; done < length;) {
+        const std::span<char> part(block.data(),
+                                   std::min<std::uint64_t>(block.size(), length - done));
         std::size_t got = 0;
-        if (const int error = source.Read(block, got)) return SystemError(error, sourceName);
-        if (got == 0) return std::nullopt;
-        if (const int error = destination.Write(std::span(block).first(got))) {
+        if (const int error = source.Read(part, got)) return SystemError(error, sourceName);
+        if (got < part.size()) return Refusal(TableFault::kRecordsPastEnd, sourceName);
+        if (const int error = destination.Write(part)) {
             return SystemError(error, destinationName);
         }
+        done += part.size();
     }
+    return std::nullopt;
+}
+
+TableResult WriteEndOfFile(TableFile& file, const std::filesystem::path& name) {
+    const char endOfFile = kEndOfFile;
+    if (const int error = file.Write(std::span(&endOfFile, 1))) return SystemError(error, name);
+    return std::nullopt;
+}
+
+// Writes into `to` (from its start) the table of `from` without records first..first+count-1:
+// `header`, the rest of the header area, the records kept and the end-of-file byte.
+TableResult WriteTableWithout(TableFile& from, const TableInfo& info,
+                              std::span<const char, kHeaderSize> header, std::uint64_t first,
+                              std::uint64_t count, TableFile& to,
+                              const std::filesystem::path& fromName,
+                              const std::filesystem::path& toName) {
+    if (const int error = to.Write(header)) return SystemError(error, toName);
+    const std::uint64_t removedStart = RecordOffset(info, first);
+    const std::uint64_t removedEnd = RecordOffset(info, first + count);
+    const std::uint64_t end = RecordOffset(info, info.recordCount);
+    if (TableResult failed =
+            CopyBytes(from, kHeaderSize, removedStart - kHeaderSize, to, fromName, toName)) {
+        return failed;
+    }
+    if (TableResult failed = CopyBytes(from, removedEnd, end - removedEnd, to, fromName, toName)) {
+        return failed;
+    }
+    return WriteEndOfFile(to, toName);
 }
 
 // Opens `name` in `slot` after checking its header against itself and against the file.
-TableResult OpenInto(FileLayer& files, TableSlot& slot, const std::filesystem::path& name) {
+TableResult OpenInto(FileLayer& files, TableSlot& slot, const std::filesystem::path& name,
+                     FileAccess access = FileAccess::kReadWrite) {
     ForgetTable(slot);
     std::unique_ptr<TableFile> file;
-    if (const int error = files.Open(name, FileAccess::kReadWrite, file)) {
-        return SystemError(error, name);
-    }
+    if (const int error = files.Open(name, access, file)) return SystemError(error, name);
     std::uint64_t size = 0;
     if (const int error = file->Size(size)) return SystemError(error, name);
     if (size < kHeaderSize) return Refusal(TableFault::kFileTooShort, name);
@@ -145,6 +191,8 @@ TableResult OpenInto(FileLayer& files, TableSlot& slot, const std::filesystem::p
 
     slot.file = std::move(file);
     slot.name = name;
+    slot.readOnly = access == FileAccess::kRead;
+    slot.openedSize = size;
     std::copy_n(area.begin(), kHeaderSize, slot.header.begin());
     slot.info = info;
     InstallFields(slot, fields);
@@ -184,6 +232,52 @@ TableResult DbfTable::Remember(TableResult result) {
 
 TableResult DbfTable::OpenTable(const std::filesystem::path& name, int slot) {
     return Remember(OpenInto(files_, Slot(slot), name));
+}
+
+TableResult DbfTable::OpenTableForReading(const std::filesystem::path& name, int slot) {
+    return Remember(OpenInto(files_, Slot(slot), name, FileAccess::kRead));
+}
+
+bool DbfTable::SizeMatchesHeader(int slot) const {
+    const TableSlot& table = Slot(slot);
+    return table.Open() && table.openedSize == RecordOffset(table.info, CountOnDisk(table)) + 1;
+}
+
+TableResult DbfTable::BeginChange(int slot) {
+    TableSlot& table = Slot(slot);
+    if (TableResult failed = CheckWritable(table)) return failed;
+    if (table.change) return std::nullopt;
+    if (TableResult failed = SlotWritePending(table)) return failed;
+    auto change = std::make_unique<Replacement>(files_, table.name);
+    std::unique_ptr<TableFile> copy;
+    if (const int error = change->Create(copy)) return SystemError(error, table.name);
+    const std::uint64_t end = RecordOffset(table.info, CountOnDisk(table));
+    if (TableResult failed = CopyBytes(*table.file, 0, end, *copy, table.name, table.name)) {
+        return failed;
+    }
+    if (TableResult failed = WriteEndOfFile(*copy, table.name)) return failed;
+    table.file = std::move(copy);
+    table.change = std::move(change);
+    DropReadAhead(table);
+    return std::nullopt;
+}
+
+TableResult DbfTable::CommitChange(int slot) {
+    TableSlot& table = Slot(slot);
+    if (!table.change) return CheckWritable(table);
+    TableResult result = SlotWritePending(table);
+    if (!result) {
+        if (const int error = table.file->Sync()) result = SystemError(error, table.name);
+    }
+    if (!result) {
+        if (const int error = table.change->Commit()) result = SystemError(error, table.name);
+    }
+    if (result) {
+        CloseFile(table);
+        return result;
+    }
+    table.change.reset();
+    return std::nullopt;
 }
 
 void DbfTable::CloseTable(int slot) { CloseFile(Slot(slot)); }
@@ -260,19 +354,27 @@ TableResult DbfTable::ReadRecord(int slot, std::int32_t n) {
 
 TableResult DbfTable::WriteRecord(int slot, std::int32_t n) {
     TableSlot& table = Slot(slot);
-    if (!table.Open()) return Refusal(TableFault::kNotOpen, table.name);
+    if (TableResult failed = CheckWritable(table)) return failed;
     if (n < 0 || static_cast<std::uint32_t>(n) > table.info.recordCount ||
         static_cast<std::uint32_t>(n) >= kMaxRecords) {
         return Refusal(TableFault::kNoSuchRecord, table.name);
     }
-    std::array<char, kMaxRecordLength> image;
+    // Room for the end-of-file byte after an appended record.
+    std::array<char, kMaxRecordLength + 1> image;
     const std::span<char> bytes(image.data(), table.info.recordLength);
     bytes[0] = table.deletionFlag;
     std::copy_n(table.record.begin(), bytes.size() - 1, bytes.begin() + 1);
     const auto number = static_cast<std::uint32_t>(n);
-    TableResult failed = table.collecting
-                             ? SlotCollectRecord(table, number, bytes)
-                             : SlotWrite(table, RecordOffset(table.info, number), bytes);
+    TableResult failed;
+    if (table.collecting) {
+        failed = SlotCollectRecord(table, number, bytes);
+    } else if (number == table.info.recordCount) {
+        image[bytes.size()] = kEndOfFile;
+        failed = SlotWrite(table, RecordOffset(table.info, number),
+                           std::span<const char>(image.data(), bytes.size() + 1));
+    } else {
+        failed = SlotWrite(table, RecordOffset(table.info, number), bytes);
+    }
     if (failed) {
         if (!failed->record) failed->record = number;
         return failed;
@@ -294,6 +396,7 @@ TableResult DbfTable::WriteCollected(int slot) {
 TableResult DbfTable::SyncTable(int slot) {
     TableSlot& table = Slot(slot);
     if (!table.Open()) return Refusal(TableFault::kNotOpen, table.name);
+    if (table.readOnly) return std::nullopt;
     if (TableResult failed = SlotWritePending(table)) return failed;
     if (const int error = table.file->Sync()) return SystemError(error, table.name);
     return std::nullopt;
@@ -301,7 +404,7 @@ TableResult DbfTable::SyncTable(int slot) {
 
 TableResult DbfTable::UpdateHeader(int slot) {
     TableSlot& table = Slot(slot);
-    if (!table.Open()) return Refusal(TableFault::kNotOpen, table.name);
+    if (TableResult failed = CheckWritable(table)) return failed;
     if (TableResult failed = SlotWritePending(table)) return failed;
     std::uint64_t size = 0;
     if (const int error = table.file->Size(size)) return SystemError(error, table.name);
@@ -309,28 +412,65 @@ TableResult DbfTable::UpdateHeader(int slot) {
 
     std::array<char, kHeaderSize> header = table.header;
     EncodeHeaderNumbers(table.info, header);
-    if (TableResult failed = SlotWrite(table, 0, header)) return failed;
-    table.header = header;
     const std::uint64_t end = RecordOffset(table.info, table.info.recordCount);
     const char endOfFile = kEndOfFile;
+    const auto writeHeader = [&]() -> TableResult {
+        if (TableResult failed = SlotWrite(table, 0, header)) return failed;
+        table.header = header;
+        return std::nullopt;
+    };
+    // The end byte of a shorter table lands on a record the old header still counts.
+    const bool growing = table.info.recordCount >= CountOnDisk(table);
+    if (!growing) {
+        if (TableResult failed = writeHeader()) return failed;
+    }
     if (TableResult failed = SlotWrite(table, end, std::span(&endOfFile, 1))) return failed;
+    if (growing) {
+        if (TableResult failed = writeHeader()) return failed;
+    }
     return SlotTruncate(table, end + 1);
 }
 
 TableResult DbfTable::DeleteRecords(int slot, std::int32_t first, std::uint16_t count) {
     TableSlot& table = Slot(slot);
-    if (!table.Open()) return Refusal(TableFault::kNotOpen, table.name);
+    if (TableResult failed = CheckWritable(table)) return failed;
     if (count == 0 || first < 0 ||
         static_cast<std::uint64_t>(first) + count > table.info.recordCount) {
         return std::nullopt;
     }
     if (TableResult failed = SlotWritePending(table)) return failed;
-    const auto kept = static_cast<std::uint64_t>(first);
-    const std::uint64_t from = RecordOffset(table.info, kept + count);
-    const std::uint64_t to = RecordOffset(table.info, kept);
-    const std::uint64_t end = RecordOffset(table.info, table.info.recordCount);
-    if (TableResult failed = SlotMoveDown(table, from, to, end - from)) return failed;
-    table.info.recordCount -= count;
+    TableInfo shorter = table.info;
+    shorter.recordCount -= count;
+    std::array<char, kHeaderSize> header = table.header;
+    EncodeHeaderNumbers(shorter, header);
+
+    // Inside a change the new file is ours alone and is written in place.
+    std::unique_ptr<Replacement> replacement =
+        table.change ? nullptr : std::make_unique<Replacement>(files_, table.name);
+    std::unique_ptr<TableFile> written;
+    if (replacement) {
+        if (const int error = replacement->Create(written)) return SystemError(error, table.name);
+        if (TableResult failed = WriteTableWithout(*table.file, table.info, header,
+                                                   static_cast<std::uint64_t>(first), count,
+                                                   *written, table.name, table.name)) {
+            return failed;
+        }
+        if (const int error = written->Sync()) return SystemError(error, table.name);
+        if (const int error = replacement->Commit()) return SystemError(error, table.name);
+        table.file = std::move(written);
+        DropReadAhead(table);
+    } else {
+        const std::uint64_t from =
+            RecordOffset(table.info, static_cast<std::uint64_t>(first) + count);
+        const std::uint64_t to = RecordOffset(table.info, static_cast<std::uint64_t>(first));
+        const std::uint64_t end = RecordOffset(table.info, table.info.recordCount);
+        if (TableResult failed = SlotMoveDown(table, from, to, end - from)) return failed;
+    }
+    table.info.recordCount = shorter.recordCount;
+    if (replacement) {
+        table.header = header;
+        return std::nullopt;
+    }
     return UpdateHeader(slot);
 }
 
@@ -359,17 +499,23 @@ void DbfTable::SetField(int slot, int i, std::string_view value) {
 
 std::uint8_t DbfTable::CopyTableFile(const std::filesystem::path& source,
                                      const std::filesystem::path& destination) {
-    std::unique_ptr<TableFile> input;
-    if (const int error = files_.Open(source, FileAccess::kRead, input)) {
-        return Remember(SystemError(error, source))->dosCode;
+    TableSlot input;
+    if (TableResult failed = OpenInto(files_, input, source, FileAccess::kRead)) {
+        return Remember(failed)->dosCode;
     }
+    const std::uint64_t end = RecordOffset(input.info, input.info.recordCount);
     // Not flushed: the copy is made at every opening of the payer list, and waiting for the
     // disk would be most of that time; SyncTable makes it safe before it is relied on.
     TableResult result = ReplaceFile(
         files_, destination,
-        [&](TableFile& output) { return CopyBlocks(*input, output, source, destination); },
+        [&](TableFile& output) -> TableResult {
+            if (TableResult failed = CopyBytes(*input.file, 0, end, output, source, destination)) {
+                return failed;
+            }
+            return WriteEndOfFile(output, destination);
+        },
         {.timeStampFrom = source, .flushToDisk = false});
-    input.reset();
+    CloseFile(input);
     Remember(result);
     return LastTableError();
 }

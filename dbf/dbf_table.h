@@ -31,6 +31,7 @@ enum class TableFault : std::uint8_t {
     kRecordsPastEnd,      // the record count needs more bytes than the file holds
     kNoSuchRecord,        // a record number outside the table (or past the append position)
     kBadStructure,        // a structure line that cannot be read, or too many of them
+    kReadOnly,            // a write to a table opened for reading only
 };
 
 // A failure, ready for a message box. `reason` is Russian UTF-8 and names the cause, not the
@@ -82,6 +83,23 @@ class DbfTable {
     // failure (2, 3, 5, ...; 11 for a refused table); on failure the slot is closed.
     [[nodiscard]] TableResult OpenTable(const std::filesystem::path& name, int slot);
 
+    // OpenTable for reading only: no write access to the file or its directory is needed,
+    // and every write of the slot fails with kReadOnly.
+    [[nodiscard]] TableResult OpenTableForReading(const std::filesystem::path& name, int slot);
+
+    // Whether the slot's file, when it was opened, was as long as its header says: the
+    // records it counts and the end-of-file byte. A longer file holds what a write that did
+    // not finish left (UpdateHeader cuts it off); a file without its end byte is one short.
+    bool SizeMatchesHeader(int slot) const;
+
+    // Starts a change that other readers see whole or not at all: the slot's table (its
+    // header, the records it counts and the end-of-file byte) is copied to a new file beside
+    // it, which the slot then reads and writes. CommitChange flushes the new file and renames
+    // it over the table; closing or opening the slot before that, or a failure of the
+    // commit, throws the new file away and leaves the table as it was.
+    [[nodiscard]] TableResult BeginChange(int slot);
+    [[nodiscard]] TableResult CommitChange(int slot);
+
     // Closes the slot's file, writing the records it still collects first; a failure of that
     // write cannot be reported here (WriteCollected or UpdateHeader before closing report it).
     // Its TableInfo, descriptors and current record keep their values until the next open or
@@ -113,12 +131,13 @@ class DbfTable {
     // is unchanged.
     [[nodiscard]] TableResult ReadRecord(int slot, std::int32_t n);
 
-    // Stores the current record (flag and fields) as record n, overwriting it, or appending
-    // it when n is the record count; the record count is not changed (callers add 1 and call
-    // UpdateHeader after an append). Afterwards the flag is a space, so a record written
-    // without a read before it gets a space. n past the record count, or an append to a
-    // table of 65,535 records, fails with kNoSuchRecord. A failed write may leave the record
-    // partly written on disk; its error names the record in `record`, and the flag is kept.
+    // Stores the current record (flag and fields) as record n, overwriting it in one write,
+    // or appending it with the end-of-file byte after it when n is the record count; the
+    // record count is not changed (callers add 1 and call UpdateHeader after an append), so
+    // until then the table on disk is the old one to every reader. Afterwards the flag is a space,
+    // so a record written without a read before it gets a space. n past the record count, or an
+    // append to a table of 65,535 records, fails with kNoSuchRecord. A failed write may leave the
+    // record partly written on disk; its error names the record in `record`, and the flag is kept.
     [[nodiscard]] TableResult WriteRecord(int slot, std::int32_t n);
 
     // Makes the slot's WriteRecord calls collect records written one after another (n, n + 1,
@@ -138,15 +157,17 @@ class DbfTable {
 
     // Writes the records the slot collects, then the slot's TableInfo into header bytes 0..11
     // (bytes 12..31 stay as read), the header at offset 0, the end-of-file byte 0x1A after the last
-    // record, and cuts the file right after it. A record count above 65,535 or above what the file
-    // holds fails with kTooManyRecords / kRecordsPastEnd before anything is written.
+    // record, and cuts the file right after it. A growing count is written after the end byte,
+    // a shrinking one before it, so the header never counts a record that is not whole. A record
+    // count above 65,535 or above what the file holds fails with kTooManyRecords / kRecordsPastEnd
+    // before anything is written.
     [[nodiscard]] TableResult UpdateHeader(int slot);
 
-    // Removes records first..first+count-1: the later records move down in large blocks,
-    // each keeping its flag; then the record count drops by count and UpdateHeader cuts the
-    // file. count 0, a negative first or first+count past the record count change nothing
-    // and succeed. The current record is not changed. A failure while moving leaves the
-    // header as it was and is returned.
+    // Removes records first..first+count-1, each later record keeping its flag: the table
+    // without them is written beside the old one and renamed over it, so the file at the
+    // table's name is the old table or the new one at every instant. count 0, a negative
+    // first or first+count past the record count change nothing and succeed. The current
+    // record is not changed. On failure the table and the slot are as they were.
     [[nodiscard]] TableResult DeleteRecords(int slot, std::int32_t first, std::uint16_t count);
 
     // The text of field i of the current record (CP866, at most 255 characters):
@@ -167,8 +188,10 @@ class DbfTable {
     //      its first L characters);   any other type: left-aligned, cut to L, rest spaces.
     void SetField(int slot, int i, std::string_view value);
 
-    // Copies file `source` to `destination` (replacing it) with the source's length and
-    // modification time stamp. The copy is written beside the destination and renamed over
+    // Copies table `source` to `destination` (replacing it) with the source's modification
+    // time stamp: its header, the records the header counts and the end-of-file byte, never
+    // bytes after them. A source that is no table, or shorter than its header says, is
+    // refused as OpenTable refuses it. The copy is written beside the destination and renamed over
     // it only when whole, so a failure leaves any old destination untouched. It is not
     // waited for on the disk: the system writes it out shortly after; a caller about to
     // change the source from the copy opens the copy and calls SyncTable first. Returns 0 or

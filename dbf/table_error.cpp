@@ -3,7 +3,8 @@
 #include <cerrno>
 #include <cstdint>
 #include <string>
-#include <system_error>
+
+#include "io/file_error.h"
 
 namespace pko {
 namespace {
@@ -13,37 +14,39 @@ struct DosError {
     const char* reason;
 };
 
-DosError DosErrorFor(int errorNumber) {
+std::uint8_t DosCodeFor(int errorNumber) {
     switch (errorNumber) {
         case ENOENT:
-            return {2, "файл не найден"};
+            return 2;
         case ENOTDIR:
         case ENAMETOOLONG:
         case ELOOP:
-            return {3, "путь не найден"};
+            return 3;
         case EMFILE:
         case ENFILE:
-            return {4, "слишком много открытых файлов"};
+            return 4;
         case EACCES:
         case EPERM:
         case EISDIR:
-            return {5, "доступ запрещён"};
+        case kNotRegularFile:
+            return 5;
         case EBADF:
-            return {6, "файл не открыт"};
+            return 6;
         case ENOMEM:
-            return {8, "не хватает памяти"};
+            return 8;
         case EROFS:
-            return {19, "диск защищён от записи"};
+            return 19;
         case EBUSY:
         case ETXTBSY:
-            return {32, "файл занят другой программой"};
+            return 32;
         case ENOSPC:
         case EDQUOT:
-            return {39, "диск переполнен"};
+        case EFBIG:
+            return 39;
         case EXDEV:
-            return {17, "файлы на разных устройствах"};
+            return 17;
         default:
-            return {31, nullptr};
+            return 31;
     }
 }
 
@@ -78,6 +81,8 @@ DosError DosErrorFor(TableFault fault) {
             return {13, "такой записи в таблице нет"};
         case TableFault::kBadStructure:
             return {13, "неверное описание структуры таблицы"};
+        case TableFault::kReadOnly:
+            return {5, "таблица открыта только для чтения"};
     }
     return {31, "сбой"};
 }
@@ -85,13 +90,8 @@ DosError DosErrorFor(TableFault fault) {
 }  // namespace
 
 TableError SystemError(int errorNumber, const std::filesystem::path& file) {
-    const DosError dos = DosErrorFor(errorNumber);
     return TableError{
-        TableFault::kSystem,
-        dos.code,
-        errorNumber,
-        file,
-        dos.reason ? std::string(dos.reason) : std::generic_category().message(errorNumber),
+        TableFault::kSystem, DosCodeFor(errorNumber), errorNumber, file, FileErrorText(errorNumber),
         std::nullopt};
 }
 

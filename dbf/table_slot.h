@@ -8,6 +8,7 @@
 
 #include "dbf/table_file.h"
 #include "dbf/table_info.h"
+#include "io/safe_replace.h"
 
 namespace pko {
 
@@ -16,6 +17,12 @@ namespace pko {
 struct TableSlot {
     std::unique_ptr<TableFile> file;  // empty while the slot is closed
     std::filesystem::path name;
+    bool readOnly = false;
+    // While a change is built beside the table (BeginChange): the new file, which `file` is,
+    // until CommitChange renames it over `name`.
+    std::unique_ptr<Replacement> change;
+    // The size of the file when it was opened.
+    std::uint64_t openedSize = 0;
     std::array<char, kHeaderSize> header{};  // the header bytes as last read or written
     TableInfo info;
     std::array<FieldDescriptor, kMaxFields> fields{};

@@ -1,12 +1,11 @@
 #include "files/appearance_settings.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
+#include <algorithm>
 #include <array>
-#include <cerrno>
-#include <fstream>
+#include <memory>
 #include <system_error>
+
+#include "io/safe_replace.h"
 
 namespace pko {
 namespace {
@@ -44,50 +43,34 @@ AppearanceSettings FromBlock(const Block& block) {
     return settings;
 }
 
-// Writes all of `block` to `descriptor`, retrying short writes and interruptions.
-bool WriteAll(int descriptor, const Block& block) {
-    std::size_t done = 0;
-    while (done < block.size()) {
-        const ssize_t written = ::write(descriptor, block.data() + done, block.size() - done);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
 }  // namespace
 
 AppearanceSettings LoadAppearance(const std::filesystem::path& file) {
-    std::ifstream stream(file, std::ios::binary);
+    std::unique_ptr<File> input;
+    if (PosixFiles().Open(file, FileAccess::kRead, input) != 0) return AppearanceSettings{};
+    std::array<char, kAppearanceFileSize> bytes{};
+    std::size_t got = 0;
+    if (input->Read(bytes, got) != 0 || got < bytes.size()) return AppearanceSettings{};
     Block block{};
-    if (!stream.read(reinterpret_cast<char*>(block.data()),
-                     static_cast<std::streamsize>(block.size()))) {
-        return AppearanceSettings{};
-    }
+    std::transform(bytes.begin(), bytes.end(), block.begin(),
+                   [](char c) { return static_cast<unsigned char>(c); });
     return FromBlock(block);
 }
 
 bool SaveAppearance(const AppearanceSettings& settings, const std::filesystem::path& file) {
+    return SaveAppearance(PosixFiles(), settings, file);
+}
+
+bool SaveAppearance(FileLayer& files, const AppearanceSettings& settings,
+                    const std::filesystem::path& file) {
     std::error_code error;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), error);
     if (error) return false;
-
-    std::filesystem::path temporary = file;
-    temporary += ".XXXXXX";
-    std::string pattern = temporary.string();
-    const int descriptor = ::mkstemp(pattern.data());
-    if (descriptor < 0) return false;
-
-    const bool written = WriteAll(descriptor, ToBlock(settings)) && ::fsync(descriptor) == 0;
-    const bool closed = ::close(descriptor) == 0;
-    if (!written || !closed || ::rename(pattern.c_str(), file.c_str()) != 0) {
-        ::unlink(pattern.c_str());
-        return false;
-    }
-    return true;
+    const Block block = ToBlock(settings);
+    std::array<char, kAppearanceFileSize> bytes{};
+    std::transform(block.begin(), block.end(), bytes.begin(),
+                   [](unsigned char c) { return static_cast<char>(c); });
+    return ReplaceFile(files, file, [&](File& output) { return output.Write(bytes); }) == 0;
 }
 
 }  // namespace pko

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <filesystem>
 
+#include "io/file_layer.h"
+
 namespace pko {
 
 // How the form looks on screen and on paper. Read by the drawing every time it builds its
@@ -29,15 +31,17 @@ struct AppearanceSettings {
 inline constexpr std::size_t kAppearanceFileSize = 12;
 inline constexpr const char* kAppearanceFileName = "appearance.dat";
 
-// Reads the settings from `file`. A file that is missing, unreadable or shorter than
-// kAppearanceFileSize gives the built-in values; bytes after the first twelve are ignored.
-// Never reports.
+// Reads the settings from `file`. A file that is missing, unreadable, not a regular file or
+// shorter than kAppearanceFileSize gives the built-in values; bytes after the first twelve are
+// ignored. Never reports.
 AppearanceSettings LoadAppearance(const std::filesystem::path& file);
 
-// Writes `settings` as the whole content of `file`, creating its directory when missing.
-// The bytes go to a temporary file beside it, are flushed to disk and renamed over `file`,
-// so a failed save leaves the old file whole. Returns false on any failure; callers keep the
-// settings in effect for the run and need not report it.
+// Writes `settings` as the whole content of `file`, creating its directory when missing,
+// through ReplaceFile, so a failed save leaves the old file whole. Returns false on any
+// failure; callers keep the settings in effect for the run and need not report it.
 bool SaveAppearance(const AppearanceSettings& settings, const std::filesystem::path& file);
+// The same through `files`.
+bool SaveAppearance(FileLayer& files, const AppearanceSettings& settings,
+                    const std::filesystem::path& file);
 
 }  // namespace pko

@@ -1,12 +1,17 @@
 #include "form/form_export.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImageWriter>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
+
+#include <span>
+
+#include "io/file_error.h"
+#include "io/streams.h"
 
 #include "form/draw_captions.h"
 #include "form/draw_field_boxes.h"
@@ -26,12 +31,13 @@ QString WriteFailure(const QString& file, const QString& reason) {
     return QStringLiteral("Не удалось записать файл «%1»: %2").arg(file, reason);
 }
 
-// Replaces `file` with `bytes` through a temporary file beside it.
-std::optional<QString> SaveWhole(const QString& file, const QByteArray& bytes) {
-    QSaveFile output(file);
-    if (!output.open(QIODevice::WriteOnly)) return WriteFailure(file, output.errorString());
-    if (output.write(bytes) != bytes.size() || !output.commit()) {
-        return WriteFailure(file, output.errorString());
+// Writes `bytes` as the output `file` (see WriteOutput): a regular file is replaced only once
+// the new one is written whole and on the disk.
+std::optional<QString> SaveWhole(FileLayer& files, const QString& file, const QByteArray& bytes) {
+    const std::span<const char> data(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    if (const int error = WriteOutput(files, QFile::encodeName(file).toStdString(),
+                                      [&](File& output) { return output.Write(data); })) {
+        return WriteFailure(file, QString::fromStdString(FileErrorText(error)));
     }
     return std::nullopt;
 }
@@ -57,18 +63,18 @@ QImage RenderScreenForm(const OrderRecord& record, const FormAppearance& appeara
 }
 
 std::optional<QString> ExportPng(const QString& file, const OrderRecord& record,
-                                 const FormAppearance& appearance) {
+                                 const FormAppearance& appearance, FileLayer& files) {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "png");
     if (!writer.write(RenderScreenForm(record, appearance))) {
         return WriteFailure(file, writer.errorString());
     }
-    return SaveWhole(file, buffer.data());
+    return SaveWhole(files, file, buffer.data());
 }
 
 std::optional<QString> ExportPdf(const QString& file, const OrderRecord& record,
-                                 const FormAppearance& appearance) {
+                                 const FormAppearance& appearance, FileLayer& files) {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     {
@@ -84,7 +90,7 @@ std::optional<QString> ExportPdf(const QString& file, const OrderRecord& record,
             return WriteFailure(file, QStringLiteral("не удалось начать страницу PDF"));
         }
     }
-    return SaveWhole(file, buffer.data());
+    return SaveWhole(files, file, buffer.data());
 }
 
 }  // namespace pko

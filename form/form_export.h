@@ -7,6 +7,7 @@
 
 #include "form/canvas.h"
 #include "form/order_printout.h"
+#include "io/file_layer.h"
 #include "order/order_record.h"
 
 namespace pko {
@@ -24,15 +25,16 @@ void PaintScreenForm(Canvas& canvas, const OrderRecord& record, const FormAppear
 // PaintScreenForm on a white image of the whole form.
 QImage RenderScreenForm(const OrderRecord& record, const FormAppearance& appearance);
 
-// Writes RenderScreenForm as a PNG file. The file is replaced only once it is written
-// whole. On failure returns a message naming the file and the reason.
+// Writes RenderScreenForm as a PNG file, as every output is written (WriteOutput): a regular
+// file is replaced only once the new one is written whole, "-" is standard output. On failure
+// (any write, flush or close error) returns a message naming the file and the reason; the
+// old file is then whole.
 std::optional<QString> ExportPng(const QString& file, const OrderRecord& record,
-                                 const FormAppearance& appearance);
+                                 const FormAppearance& appearance, FileLayer& files = PosixFiles());
 
 // Prints the order into a one-page PDF file through OrderPrintout, as the print command
-// prints it, at the PDF device's resolution on an A4 page. The file is replaced only once it
-// is written whole. On failure returns a message naming the file and the reason.
+// prints it, at the PDF device's resolution on an A4 page; written and reported as ExportPng.
 std::optional<QString> ExportPdf(const QString& file, const OrderRecord& record,
-                                 const FormAppearance& appearance);
+                                 const FormAppearance& appearance, FileLayer& files = PosixFiles());
 
 }  // namespace pko

@@ -4,14 +4,14 @@
 #include <optional>
 #include <string>
 
+#include "io/file_layer.h"
 #include "order/order_record.h"
 
 namespace pko {
 
 // Why reading or writing an order file failed, for a message that also names the file.
-// `reason` is UTF-8 (QString::fromUtf8): the system's text for `errorNumber` in the user's
-// locale (a UTF-8 locale is assumed), or, with `errorNumber` 0, our own Russian text for a
-// file shorter than an order.
+// `reason` is Russian UTF-8 (QString::fromUtf8): FileErrorText of `errorNumber`, or, with
+// `errorNumber` 0, our own text for a file shorter than an order.
 struct FileError {
     int errorNumber = 0;
     std::string reason;
@@ -25,21 +25,25 @@ inline constexpr char kOrderFileExtension[] = ".zet";
 inline constexpr char kLastOrderFileName[] = "zet_p.dat";
 
 // Reads the first OrderRecord::kImageSize bytes of `file` into `record`, replacing every
-// field; any bytes after them are ignored. On failure (cannot open or read, or the file is
-// shorter than an image) returns the error and leaves `record` untouched.
+// field; any bytes after them are ignored. On failure (cannot open or read, not a regular
+// file, or shorter than an image) returns the error and leaves `record` untouched.
 [[nodiscard]] std::optional<FileError> ReadOrderFile(const std::filesystem::path& file,
                                                      OrderRecord& record);
 
-// Writes the image of `record` as the whole content of `file`, creating it or replacing it.
-// The write goes to a temporary file beside `file`, is flushed to disk and then renamed over
-// it, so on failure `file` keeps its old content and the temporary file is removed. A
-// replaced file keeps its permission bits.
+// Writes the image of `record` as the whole content of `file`, creating it or replacing it,
+// through ReplaceFile: on failure `file` keeps its old content and no temporary file is left.
+// A replaced file keeps its permission bits.
 [[nodiscard]] std::optional<FileError> WriteOrderFile(const std::filesystem::path& file,
+                                                      const OrderRecord& record);
+// The same through `files`.
+[[nodiscard]] std::optional<FileError> WriteOrderFile(FileLayer& files,
+                                                      const std::filesystem::path& file,
                                                       const OrderRecord& record);
 
 // Reads `file` into `record` if it can be opened: the bytes it holds (up to a whole image)
 // replace the first bytes of the record's image, so a short file fills the first fields and
-// leaves the rest as they were. A missing or unreadable file changes nothing. Never reports.
+// leaves the rest as they were. A missing or unreadable file, or one that is not a regular
+// file (a FIFO would block the start), changes nothing. Never reports.
 void LoadLastOrder(OrderRecord& record, const std::filesystem::path& file = kLastOrderFileName);
 
 // Writes `record` to `file` as WriteOrderFile does; a failure is ignored.

@@ -1,6 +1,7 @@
 #include "payers/payer_table.h"
 
 #include <algorithm>
+#include <chrono>
 #include <numeric>
 #include <system_error>
 #include <vector>
@@ -86,7 +87,18 @@ PayerResult RebuildPayerTable(DbfTable& table) {
     return {};
 }
 
+// Cuts what an unfinished change left after the records the header counts; the end byte
+// follows them again.
+PayerResult RepairPayerTable(DbfTable& table) {
+    if (auto error = table.UpdateHeader(kTableSlot)) return Fail(*error);
+    if (auto error = table.SyncTable(kTableSlot)) return Fail(*error);
+    return {};
+}
+
 PayerResult OpenExistingTable(DbfTable& table) {
+    if (auto error = table.OpenTable(kPayerTableName, kTableSlot)) return Fail(*error);
+    if (!table.SizeMatchesHeader(kTableSlot)) return RepairPayerTable(table);
+    table.CloseTable(kTableSlot);
     if (table.CopyTableFile(kPayerTableName, kPayerBackupName) != 0) {
         return "Не удалось сделать копию таблицы плательщиков в «" + std::string(kPayerBackupName) +
                "», таблица не открыта. " + TableMessage(*table.LastTableFailure());
@@ -103,6 +115,22 @@ std::string TableMessage(const TableError& error) {
         message += " Запись прервалась на плательщике № " + std::to_string(*error.record + 1) + ".";
     }
     return message;
+}
+
+PayerResult LockPayerTable(DirectoryLock& lock, std::chrono::milliseconds patience) {
+    if (auto error = EnsurePayerDirectory()) return error;
+    int errorNumber = 0;
+    switch (lock.Take(kPayerDirectory, patience, errorNumber)) {
+        case DirectoryLock::Outcome::kTaken:
+            return {};
+        case DirectoryLock::Outcome::kBusy:
+            return std::string(kPayerTableBusy) +
+                   ": её сейчас меняет другое окно или команда pko. Попробуйте позже.";
+        case DirectoryLock::Outcome::kFailed:
+            break;
+    }
+    return "Не удалось занять таблицу плательщиков в папке «" + std::string(kPayerDirectory) +
+           "»: " + SystemError(errorNumber, kPayerDirectory).reason + ".";
 }
 
 PayerResult PreparePayerTable(DbfTable& table) {

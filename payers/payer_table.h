@@ -1,10 +1,12 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
 
 #include "dbf/dbf_table.h"
+#include "io/directory_lock.h"
 #include "payers/payer_structure.h"
 
 namespace pko {
@@ -22,6 +24,20 @@ using PayerResult = std::optional<std::string>;
 // "«file»: reason" for an engine error.
 std::string TableMessage(const TableError& error);
 
+// What the user is told when another program holds the payer table.
+inline constexpr char kPayerTableBusy[] = "Таблица плательщиков занята другой программой";
+
+// How long a command waits for another program to finish with the payer table.
+inline constexpr std::chrono::milliseconds kPayerTablePatience{2000};
+
+// Takes the payer table for a change, into `lock`: every command and dialog that writes the
+// table holds this for the whole change, the backup included, so two programs never change
+// it at once. Creates "attr" when nothing of that name exists. Fails with kPayerTableBusy
+// (and a hint) when another program keeps it beyond `patience`, or with the reason when
+// "attr" cannot be made or locked.
+[[nodiscard]] PayerResult LockPayerTable(DirectoryLock& lock,
+                                         std::chrono::milliseconds patience = kPayerTablePatience);
+
 // Gets the payer table ready and leaves it open in slot 0 of `table`:
 //  - creates the directory "attr" when nothing of that name exists;
 //  - a missing table is created empty from the payer structure, written to the structure
@@ -30,7 +46,10 @@ std::string TableMessage(const TableError& error);
 //    record by record from that fresh copy, so every deletion flag becomes a space and each
 //    character field holds NUL bytes after its text. A table with fields other than
 //    character fields is not rewritten: the round trip through field texts would change
-//    them.
+//    them;
+//  - an existing table whose file is longer or shorter by its end byte than its header says
+//    (a change that did not finish) is cut back to the records its header counts, and then
+//    neither backed up nor rewritten: the backup keeps the table as it was before that change.
 // Fails without touching the table when "attr" cannot be made or the backup cannot be
 // written; a failure of the rewrite itself leaves the backup intact. Slot 1 is used for the
 // backup during the rewrite and closed again; on failure slot 0 is closed too.

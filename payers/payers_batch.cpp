@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <functional>
 #include <memory>
 #include <string>
@@ -10,6 +9,9 @@
 
 #include "dbf/dbf_table.h"
 #include "dbf/table_error.h"
+#include "io/directory_lock.h"
+#include "io/safe_replace.h"
+#include "io/streams.h"
 #include "payers/csv_rows.h"
 #include "payers/payer_csv.h"
 #include "payers/payer_export.h"
@@ -35,45 +37,25 @@ std::string WrongStructureMessage() {
            "» другой структуры: в ней должны быть десять символьных полей плательщика.";
 }
 
-TableResult ReadWholeFile(const std::filesystem::path& name, std::string& bytes) {
-    std::unique_ptr<TableFile> file;
-    if (int error = PosixFiles().Open(name, FileAccess::kRead, file))
-        return SystemError(error, name);
-    std::uint64_t size = 0;
-    if (int error = file->Size(size)) return SystemError(error, name);
-    bytes.resize(size);
-    std::size_t got = 0;
-    if (int error = file->Read(bytes, got)) return SystemError(error, name);
-    bytes.resize(got);
+// The bytes of the CSV file, or of standard input for "-".
+TableResult ReadCsvFile(const std::filesystem::path& name, std::string& bytes) {
+    std::unique_ptr<File> file;
+    if (int error = OpenInput(PosixFiles(), name, file)) return SystemError(error, name);
+    if (int error = ReadToEnd(*file, bytes)) return SystemError(error, name);
     return {};
 }
 
-// Writes `name` whole or not at all: `write` fills "name.new", which then takes the place of
-// `name`; on failure "name.new" is removed and `name` is as it was. Neither flushed to the
-// disk nor renamed over the old file, which makes the file system flush it just the same:
-// each costs more than the export, and a file lost in a crash is exported again in a moment,
-// while the table itself is only read.
-TableResult ReplaceExportFile(const std::filesystem::path& name,
-                              const std::function<TableResult(TableFile&)>& write) {
-    std::filesystem::path temporary = name;
-    temporary += ".new";
-    TableResult failed;
-    {
-        std::unique_ptr<TableFile> file;
-        if (int error = PosixFiles().Open(temporary, FileAccess::kCreate, file)) {
-            return SystemError(error, name);
-        }
-        failed = write(*file);
-    }
-    if (failed) {
-        PosixFiles().Remove(temporary);
-        return failed;
-    }
-    if (int error = PosixFiles().Remove(name); error != 0 && error != ENOENT) {
-        PosixFiles().Remove(temporary);
-        return SystemError(error, name);
-    }
-    if (int error = PosixFiles().Rename(temporary, name)) return SystemError(error, temporary);
+// Writes the CSV output as every output is written (see WriteOutput): a regular file is
+// replaced in one rename when whole, a device or FIFO written into, "-" is standard output.
+TableResult WriteExportFile(const std::filesystem::path& name,
+                            const std::function<TableResult(TableFile&)>& write) {
+    TableResult written;
+    const int error = WriteOutput(PosixFiles(), name, [&](File& file) {
+        written = write(file);
+        return written ? kWriteAbandoned : 0;
+    });
+    if (written) return written;
+    if (error) return SystemError(error, name);
     return {};
 }
 
@@ -87,12 +69,12 @@ int RunPayersExport(const std::filesystem::path& csvFile, std::ostream& err,
                              "» не найдена, выгружать нечего.");
     }
     DbfTable table;
-    if (auto error = table.OpenTable(kPayerTableName, kSlot)) {
+    if (auto error = table.OpenTableForReading(kPayerTableName, kSlot)) {
         return Fail(err, "Не удалось открыть таблицу плательщиков " + TableMessage(*error));
     }
     if (!HasPayerStructure(table, kSlot)) return Fail(err, WrongStructureMessage());
 
-    const TableResult written = ReplaceExportFile(csvFile, [&](TableFile& file) {
+    const TableResult written = WriteExportFile(csvFile, [&](TableFile& file) {
         return WritePayerCsv(table, kSlot, kPayerTableName, file, csvFile, dialect);
     });
     table.CloseTable(kSlot);
@@ -105,7 +87,7 @@ int RunPayersExport(const std::filesystem::path& csvFile, std::ostream& err,
 
 int RunPayersImport(const std::filesystem::path& csvFile, std::ostream& err) {
     std::string bytes;
-    if (auto error = ReadWholeFile(csvFile, bytes)) {
+    if (auto error = ReadCsvFile(csvFile, bytes)) {
         return Fail(err, "Не удалось прочитать файл " + TableMessage(*error));
     }
     const ParsedPayers parsed = ParsePayersCsv(bytes);
@@ -115,20 +97,28 @@ int RunPayersImport(const std::filesystem::path& csvFile, std::ostream& err) {
                              ". Файл не загружен, таблица плательщиков не изменена.");
     }
 
+    DirectoryLock lock;
+    if (auto error = LockPayerTable(lock)) {
+        return Fail(err, *error + " Файл " + CsvName(csvFile) + " не загружен.");
+    }
     DbfTable table;
     if (auto error = PreparePayerTable(table)) return Fail(err, *error);
     if (!HasPayerStructure(table, kSlot)) return Fail(err, WrongStructureMessage());
     const std::uint32_t count = table.Info(kSlot).recordCount;
     if (count + parsed.payers.size() > kMaxRecords) {
         return Fail(err, "В таблице плательщиков «" + std::string(kPayerTableName) + "» " +
-                             std::to_string(count) + " записей, а всего их может быть " +
-                             std::to_string(kMaxRecords) + "; файл " + CsvName(csvFile) +
-                             " не загружен, таблица не изменена.");
+                             std::to_string(count) + " записей, в файле " + CsvName(csvFile) + " " +
+                             std::to_string(parsed.payers.size()) +
+                             " плательщиков, а всего в таблице их может быть " +
+                             std::to_string(kMaxRecords) +
+                             "; файл не загружен, таблица не изменена.");
     }
     const std::string failed = "Загрузка из файла " + CsvName(csvFile) +
                                " прервана, таблица плательщиков осталась прежней. ";
-    // The engine appends only at the record count, so the count grows with each record; the
-    // header on disk keeps the old count until the end.
+    // The payers go into a copy of the table beside it, which replaces the table only when
+    // whole: a failure or a kill at any point leaves the table as it was.
+    if (auto error = table.BeginChange(kSlot)) return Fail(err, failed + TableMessage(*error));
+    table.CollectWrites(kSlot);
     for (std::size_t i = 0; i < parsed.payers.size(); ++i) {
         std::optional<std::string> error = PayerBuffersToRecord(table, parsed.payers[i]);
         const auto n = static_cast<std::uint32_t>(count + i);
@@ -137,18 +127,12 @@ int RunPayersImport(const std::filesystem::path& csvFile, std::ostream& err) {
                 error = TableMessage(*written);
             }
         }
-        if (error) {
-            // Cut what was appended past the old count.
-            table.SetRecordCount(kSlot, count);
-            static_cast<void>(table.UpdateHeader(kSlot));
-            return Fail(err, failed + *error);
-        }
+        if (error) return Fail(err, failed + *error);
         table.SetRecordCount(kSlot, n + 1);
     }
-    if (auto error = table.UpdateHeader(kSlot)) {
-        return Fail(err, "Не удалось дописать таблицу плательщиков " + TableMessage(*error) +
-                             " Её прежний вид сохранён в «" + kPayerBackupName + "».");
-    }
+    TableResult result = table.UpdateHeader(kSlot);
+    if (!result) result = table.CommitChange(kSlot);
+    if (result) return Fail(err, failed + TableMessage(*result));
     return 0;
 }
 

@@ -128,7 +128,8 @@ TEST(PdfExport, PlacesCaptionsAndValuesAtTheirPaperPositions) {
 TEST(Export, UnwritableOutputNamesTheFileAndLeavesNothing) {
     const QString file = QStringLiteral("no-such-folder/out");
     for (const auto write : {ExportPdf, ExportPng}) {
-        const std::optional<QString> failure = write(file, test::SampleOrder(), FormAppearance{});
+        const std::optional<QString> failure =
+            write(file, test::SampleOrder(), FormAppearance{}, PosixFiles());
         ASSERT_TRUE(failure);
         EXPECT_TRUE(failure->contains(file)) << failure->toStdString();
     }

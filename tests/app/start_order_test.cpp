@@ -74,7 +74,7 @@ TEST(StartOrder, UnreadableGivenOrderFileNamesTheFileAndTheReason) {
         const char* file;
         const char* reason;
     };
-    for (const Case& c : {Case{"missing.zet", "No such file"}, Case{"short.zet", "короче"}}) {
+    for (const Case& c : {Case{"missing.zet", "файл не найден"}, Case{"short.zet", "короче"}}) {
         const QString error = LoadStartOrder(c.file).error;
         EXPECT_TRUE(error.contains(QString::fromUtf8(c.file))) << error.toStdString();
         EXPECT_TRUE(error.contains(QString::fromUtf8(c.reason))) << error.toStdString();

@@ -5,8 +5,8 @@
 
 #include "dbf/dbf_table.h"
 #include "file_bytes.h"
+#include "io/failing_files.h"
 #include "tests/dbf/dbf_fixtures.h"
-#include "tests/dbf/failing_files.h"
 
 namespace pko {
 namespace {
@@ -16,7 +16,7 @@ using test::WriteFileBytes;
 
 bool NoTemporaryFiles() {
     for (const auto& entry : std::filesystem::directory_iterator(".")) {
-        if (entry.path().extension() == ".new") return false;
+        if (entry.path().extension() == ".tmp") return false;
     }
     return true;
 }
@@ -30,7 +30,7 @@ TEST(FailingFilesTest, CreatingLeavesTheOldFilesWholeWhenAWriteFails) {
         SCOPED_TRACE(budget);
         WriteFileBytes("yb_clt.dbf", "old table");
         WriteFileBytes("cli.ini", "old structure");
-        test::FailingFiles files(budget);
+        FailingFiles files(budget);
         DbfTable table(files);
         table.SetStructureFile("cli.ini");
         const TableResult result =
@@ -46,7 +46,7 @@ TEST(FailingFilesTest, CreatingLeavesTheOldFilesWholeWhenAWriteFails) {
         EXPECT_TRUE(NoTemporaryFiles());
         EXPECT_FALSE(table.IsOpen(0));
     }
-    test::FailingFiles enough(kStructureBytes + kTableBytes);
+    FailingFiles enough(kStructureBytes + kTableBytes);
     DbfTable table(enough);
     table.SetStructureFile("cli.ini");
     EXPECT_EQ(table.CreateTableFromList("yb_clt.dbf", test::PayerStructureLines()), std::nullopt);
@@ -54,12 +54,13 @@ TEST(FailingFilesTest, CreatingLeavesTheOldFilesWholeWhenAWriteFails) {
 }
 
 TEST(FailingFilesTest, CopyLeavesTheOldBackupWhole) {
-    const std::string source(700000, 's');
+    const std::string source = test::ThousandByteRecords(700);
     WriteFileBytes("yb_clt.dbf", source);
-    for (const std::uint64_t budget : {0, 1, 262144, 699999}) {
+    for (const std::uint64_t budget : {std::uint64_t{0}, std::uint64_t{1}, std::uint64_t{262144},
+                                       std::uint64_t{source.size() - 1}}) {
         SCOPED_TRACE(budget);
         WriteFileBytes("~yb_clt.dbf", "old backup");
-        test::FailingFiles files(budget);
+        FailingFiles files(budget);
         DbfTable table(files);
         EXPECT_NE(table.CopyTableFile("yb_clt.dbf", "~yb_clt.dbf"), 0);
         ASSERT_TRUE(table.LastTableFailure().has_value());
@@ -79,7 +80,7 @@ std::string ThreeRecords() {
 
 TEST(FailingFilesTest, FailedWritesInsideATableAreReported) {
     WriteFileBytes("t.dbf", ThreeRecords());
-    test::FailingFiles files(0);
+    FailingFiles files(0);
     DbfTable table(files);
     ASSERT_EQ(table.OpenTable("t.dbf", 0), std::nullopt);
     ASSERT_EQ(table.ReadRecord(0, 1), std::nullopt);
@@ -87,8 +88,9 @@ TEST(FailingFilesTest, FailedWritesInsideATableAreReported) {
     const TableResult write = table.WriteRecord(0, 3);
     ASSERT_TRUE(write.has_value());
     EXPECT_EQ(write->errorNumber, EIO);
-    // The flag of a record that was not stored is kept for the next try.
-    files.SetBudget(5);
+    // The flag of a record that was not stored is kept for the next try; an appended record
+    // takes the end byte with it.
+    files.SetBudget(6);
     ASSERT_EQ(table.WriteRecord(0, 3), std::nullopt);
 
     files.SetBudget(0);
@@ -108,7 +110,7 @@ TEST(FailingFilesTest, FailedWritesInsideATableAreReported) {
     ASSERT_EQ(reader.ReadRecord(0, 0), std::nullopt);
     EXPECT_EQ(reader.GetField(0, 1), "AAAA");
     const std::string bytes = ReadFileBytes("t.dbf");
-    EXPECT_EQ(bytes.substr(bytes.size() - 5), "*BBBB");
+    EXPECT_EQ(bytes.substr(bytes.size() - 6), "*BBBB\x1A");
 }
 
 // A disk that fills up while collected records are written: the failure is reported, names
@@ -122,7 +124,7 @@ TEST(FailingFilesTest, FailedCollectedWritesNameTheirFirstRecord) {
         SCOPED_TRACE(budget);
         const std::string original = test::ThousandByteRecords(kCount);
         WriteFileBytes("t.dbf", original);
-        test::FailingFiles files(budget);
+        FailingFiles files(budget);
         DbfTable table(files);
         ASSERT_EQ(table.OpenTable("t.dbf", 0), std::nullopt);
         table.CollectWrites(0);

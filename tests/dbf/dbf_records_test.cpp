@@ -230,25 +230,35 @@ TEST(CollectWritesTest, ClosingWritesWhatIsCollected) {
     EXPECT_EQ(ListField1(reader), (std::vector<std::string>{"old 0", "old 1", "kept"}));
 }
 
-TEST(CopyTableFileTest, CopiesBytesAndTimeStampAndReportsMissingFiles) {
-    WriteFileBytes("source.dbf", std::string(300000, 'x') + "end");
+// The copy is the table the header describes: bytes an unfinished write left after the
+// counted records are not carried into it.
+TEST(CopyTableFileTest, CopiesTheCountedTableAndTimeStampAndReportsMissingFiles) {
+    test::TableImage image;
+    image.fields = {{"NAME", 'C', 200}};
+    for (int k = 0; k < 2000; ++k)
+        image.records.push_back(" " + std::string(200, static_cast<char>('a' + k % 26)));
+    const std::string table = image.Bytes();
+    WriteFileBytes("source.dbf", table.substr(0, table.size() - 1) + "stray bytes");
     WriteFileBytes("copy.dbf", std::string(400000, 'y'));
     std::filesystem::last_write_time(
         "source.dbf", std::filesystem::last_write_time("source.dbf") - std::chrono::hours(30));
-    DbfTable table;
-    EXPECT_EQ(table.CopyTableFile("source.dbf", "copy.dbf"), 0);
-    EXPECT_EQ(ReadFileBytes("copy.dbf"), ReadFileBytes("source.dbf"));
+    DbfTable engine;
+    EXPECT_EQ(engine.CopyTableFile("source.dbf", "copy.dbf"), 0);
+    EXPECT_EQ(ReadFileBytes("copy.dbf"), table);
     EXPECT_EQ(std::filesystem::last_write_time("copy.dbf"),
               std::filesystem::last_write_time("source.dbf"));
-    EXPECT_EQ(table.LastTableError(), 0);
+    EXPECT_EQ(engine.LastTableError(), 0);
 
-    EXPECT_EQ(table.CopyTableFile("missing.dbf", "copy.dbf"), 2);
-    EXPECT_EQ(table.LastTableError(), 2);
-    EXPECT_EQ(table.CopyTableFile("source.dbf", "no/such/dir/copy.dbf"), 2);
-    EXPECT_EQ(table.CopyTableFile("no_dir/source.dbf", "copy.dbf"), 2);
+    EXPECT_EQ(engine.CopyTableFile("missing.dbf", "copy.dbf"), 2);
+    EXPECT_EQ(engine.LastTableError(), 2);
+    EXPECT_EQ(engine.CopyTableFile("source.dbf", "no/such/dir/copy.dbf"), 2);
+    EXPECT_EQ(engine.CopyTableFile("no_dir/source.dbf", "copy.dbf"), 2);
     WriteFileBytes("plain", "");
-    EXPECT_EQ(table.CopyTableFile("plain/x", "copy.dbf"), 3);
-    EXPECT_EQ(ReadFileBytes("copy.dbf"), ReadFileBytes("source.dbf"));
+    EXPECT_EQ(engine.CopyTableFile("plain/x", "copy.dbf"), 3);
+    // A source shorter than its header says is no table to back up.
+    WriteFileBytes("torn.dbf", table.substr(0, table.size() - 300));
+    EXPECT_EQ(engine.CopyTableFile("torn.dbf", "copy.dbf"), 11);
+    EXPECT_EQ(ReadFileBytes("copy.dbf"), table);
 }
 
 }  // namespace

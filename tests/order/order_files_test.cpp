@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 
 #include <csignal>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "file_bytes.h"
+#include "io/file_error.h"
 
 namespace pko {
 namespace {
@@ -104,20 +106,28 @@ TEST_F(OrderFilesTest, LongerFileGivesItsFirstImage) {
     EXPECT_EQ(record.ToImage(), SampleRecord().ToImage());
 }
 
-TEST_F(OrderFilesTest, UnreadableFileGivesTheSystemReason) {
+// A FIFO would block an open for reading until someone writes into it: it is refused at
+// once, as a directory is.
+TEST_F(OrderFilesTest, UnreadableFileGivesTheReason) {
     fs::create_directory("folder.zet");
+    ASSERT_EQ(::mkfifo("pipe.zet", 0600), 0);
     struct Case {
         const char* file;
         int errorNumber;
     };
-    for (const Case& c : {Case{"missing.zet", ENOENT}, Case{"folder.zet", EISDIR}}) {
+    for (const Case& c : {Case{"missing.zet", ENOENT}, Case{"folder.zet", EISDIR},
+                          Case{"pipe.zet", kNotRegularFile}}) {
         SCOPED_TRACE(c.file);
         OrderRecord record = SampleRecord();
         const std::optional<FileError> error = ReadOrderFile(c.file, record);
         ASSERT_TRUE(error);
         EXPECT_EQ(error->errorNumber, c.errorNumber);
-        EXPECT_EQ(error->reason, std::generic_category().message(c.errorNumber));
+        EXPECT_EQ(error->reason, FileErrorText(c.errorNumber));
         EXPECT_EQ(record.ToImage(), SampleRecord().ToImage());
+
+        OrderRecord started = SampleRecord();
+        LoadLastOrder(started, c.file);
+        EXPECT_EQ(started.ToImage(), SampleRecord().ToImage());
     }
 }
 

@@ -125,7 +125,7 @@ TEST_F(PayerExportTest, ATableCutShortAfterOpeningFailsAndLeavesNoFile) {
     ASSERT_FALSE(table.OpenTable(kPayerTableName, 0));
     std::filesystem::resize_file(kPayerTableName, 2000 * table.Info(0).recordLength);
     std::unique_ptr<TableFile> csv;
-    ASSERT_EQ(PosixFiles().Open("cut.csv", FileAccess::kCreate, csv), 0);
+    ASSERT_EQ(PosixFiles().CreateNew("cut.csv", 0644, csv), 0);
     const TableResult failed =
         WritePayerCsv(table, 0, kPayerTableName, *csv, "cut.csv", PayerCsvDialect::kUtf8);
     ASSERT_TRUE(failed);

@@ -6,8 +6,8 @@
 
 #include "dbf/dbf_table.h"
 #include "file_bytes.h"
+#include "io/failing_files.h"
 #include "payer_fixture.h"
-#include "tests/dbf/failing_files.h"
 #include "text/code_pages.h"
 
 namespace pko {
@@ -82,7 +82,9 @@ TEST_F(PreparePayerTableTest, BacksUpTheTableAsItWasThenCleansEveryRecord) {
     EXPECT_EQ(ReadFileBytes(kPayerBackupName), rebuilt);
 }
 
-TEST_F(PreparePayerTableTest, RewriteCleansRecordsAfterCleanOnesAndCutsTrailingBytes) {
+// Bytes after the counted records are what an unfinished change left: the opening cuts them
+// and keeps the backup of the last whole table; the next opening cleans as usual.
+TEST_F(PreparePayerTableTest, TrailingBytesAreCutAndTheBackupKeptThenRecordsCleaned) {
     test::AppendPayers({test::SamplePayer("Альфа"), test::SamplePayer("Бета"),
                         test::SamplePayer("Гамма"), test::SamplePayer("Дельта")});
     const std::string clean = ReadFileBytes(kPayerTableName);
@@ -90,14 +92,19 @@ TEST_F(PreparePayerTableTest, RewriteCleansRecordsAfterCleanOnesAndCutsTrailingB
     const auto record = [](std::size_t n) { return 354 + n * 608; };
     dirty[record(2)] = '*';
     dirty[record(3) + 607] = 'x';  // after the NUL that ends the last field's text
-    dirty.pop_back();
-    dirty += "junk after the records\x1A";
-    WriteFileBytes(kPayerTableName, dirty);
+    WriteFileBytes(kPayerBackupName, "the last whole table");
+    WriteFileBytes(kPayerTableName, dirty.substr(0, dirty.size() - 1) + "junk after the records");
 
     DbfTable table;
     ASSERT_FALSE(PreparePayerTable(table));
     table.CloseTable(0);
+    EXPECT_EQ(ReadFileBytes(kPayerTableName), dirty);
+    EXPECT_EQ(ReadFileBytes(kPayerBackupName), "the last whole table");
+
+    ASSERT_FALSE(PreparePayerTable(table));
+    table.CloseTable(0);
     EXPECT_EQ(ReadFileBytes(kPayerTableName), clean);
+    EXPECT_EQ(ReadFileBytes(kPayerBackupName), dirty);
 }
 
 // The disk fills up right after the backup: the backup was flushed to the disk before the
@@ -110,7 +117,7 @@ TEST_F(PreparePayerTableTest, FailedRewriteNamesThePayerAndKeepsTheBackup) {
     dirty[354 + 2 * 608] = '*';
     WriteFileBytes(kPayerTableName, dirty);
 
-    test::FailingFiles files(dirty.size());
+    FailingFiles files(dirty.size());
     DbfTable failing(files);
     const PayerResult result = PreparePayerTable(failing);
     ASSERT_TRUE(result);

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cerrno>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "io/file_layer.h"
+
+namespace pko {
+
+// For tests: the real files, with the failures of a failing machine where a test asks for
+// them. Writing stops with `writeError` once `budget` bytes have been written through all
+// files opened by this layer together (the write that crosses the budget writes its first
+// bytes up to it, as a full disk would); flushing, closing, creating and renaming fail with
+// the errno set for them (0: they work).
+class FailingFiles final : public FileLayer {
+  public:
+    explicit FailingFiles(std::uint64_t budget = UINT64_MAX, int writeError = EIO)
+        : budget_(budget), writeError_(writeError) {}
+
+    int Open(const std::filesystem::path& name, FileAccess access,
+             std::unique_ptr<File>& file) override;
+    int CreateNew(const std::filesystem::path& name, unsigned mode,
+                  std::unique_ptr<File>& file) override;
+    int Status(const std::filesystem::path& name, FileStatus& status) override {
+        return PosixFiles().Status(name, status);
+    }
+    int Rename(const std::filesystem::path& from, const std::filesystem::path& to) override {
+        return renameError_ ? renameError_ : PosixFiles().Rename(from, to);
+    }
+    int Remove(const std::filesystem::path& name) override { return PosixFiles().Remove(name); }
+    int CopyTimeStamp(const std::filesystem::path& from, const std::filesystem::path& to) override {
+        return PosixFiles().CopyTimeStamp(from, to);
+    }
+    int SyncDirectory(const std::filesystem::path& directory) override {
+        return PosixFiles().SyncDirectory(directory);
+    }
+
+    int OpenStandardInput(std::unique_ptr<File>& file) override {
+        return PosixFiles().OpenStandardInput(file);
+    }
+    int OpenStandardOutput(std::unique_ptr<File>& file) override {
+        return Wrap(PosixFiles().OpenStandardOutput(file), file);
+    }
+
+    void SetBudget(std::uint64_t budget) { budget_ = budget; }
+    void FailSync(int error) { syncError_ = error; }
+    void FailClose(int error) { closeError_ = error; }
+    void FailCreate(int error) { createError_ = error; }
+    void FailRename(int error) { renameError_ = error; }
+
+    // Writes went past the budget at least once.
+    bool Failed() const { return failed_; }
+    // How many times a file was flushed to the disk.
+    int Syncs() const { return syncs_; }
+
+  private:
+    friend class FailingFile;
+    // Puts a real file just opened (when `error` is 0) behind the failures.
+    int Wrap(int error, std::unique_ptr<File>& file);
+    std::uint64_t budget_;
+    int writeError_;
+    int syncError_ = 0;
+    int closeError_ = 0;
+    int createError_ = 0;
+    int renameError_ = 0;
+    bool failed_ = false;
+    int syncs_ = 0;
+};
+
+}  // namespace pko

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "io/file_layer.h"
+
+namespace pko {
+
+// The name that stands for standard input or output where a command reads or writes a stream.
+inline constexpr char kStandardStreamName[] = "-";
+
+// Opens an input stream: "-" is standard input (a pipe too), any other name a regular file.
+int OpenInput(FileLayer& files, const std::filesystem::path& name, std::unique_ptr<File>& file);
+
+// Reads `file` from its position to its end, whatever kind of stream it is.
+int ReadToEnd(File& file, std::string& bytes);
+
+// Writes an output: "-" is standard output; an existing file that is not regular (a device, a
+// FIFO) is written into, never removed or replaced; a regular file, or a new one, is written
+// through ReplaceFile, so it takes the old one's place in one rename when whole. `write`
+// returns as for ReplaceFile. Returns 0 or the errno of the first failure, closing included.
+int WriteOutput(FileLayer& files, const std::filesystem::path& name,
+                const std::function<int(File&)>& write);
+
+}  // namespace pko
