@@ -1,9 +1,10 @@
 #include "files/order_journal.h"
 
 #include <algorithm>
-#include <fstream>
 #include <system_error>
 
+#include "io/file_error.h"
+#include "io/streams.h"
 #include "order/order_files.h"
 #include "order/order_record.h"
 #include "text/code_pages.h"
@@ -133,24 +134,13 @@ std::string JournalCsv(const std::vector<JournalEntry>& entries) {
 }
 
 std::optional<std::string> WriteJournalCsv(const std::filesystem::path& file,
-                                           const std::vector<JournalEntry>& entries) {
+                                           const std::vector<JournalEntry>& entries,
+                                           FileLayer& files) {
     const std::string csv = JournalCsv(entries);
-    std::filesystem::path temporary = file;
-    temporary += ".new";
-    {
-        std::ofstream stream(temporary, std::ios::binary | std::ios::trunc);
-        stream.write(csv.data(), static_cast<std::streamsize>(csv.size()));
-        stream.flush();
-        if (!stream) {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            return "Не удалось записать «" + file.string() + "»";
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, file, error);
-    if (error) return "Не удалось записать «" + file.string() + "»: " + error.message();
-    return std::nullopt;
+    const int error = WriteOutput(files, file, [&](File& output) { return output.Write(csv); });
+    if (error == 0) return std::nullopt;
+    return "Не удалось записать журнал ордеров в файл «" + file.string() + "»: " +
+           FileErrorText(error);
 }
 
 }  // namespace pko

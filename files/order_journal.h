@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "io/file_layer.h"
 #include "words/calendar_date.h"
 
 namespace pko {
@@ -56,9 +57,11 @@ std::string FormatKopecks(std::int64_t kopecks);
 // Основание,Файл,Ошибка" and a row for each entry in its order.
 std::string JournalCsv(const std::vector<JournalEntry>& entries);
 
-// Writes JournalCsv as the whole content of `file`, replaced only once written whole. On
-// failure returns a message (UTF-8) naming the file and the reason.
+// Writes JournalCsv as every output is written (WriteOutput): a regular file is replaced only
+// once the new one is written whole, "-" is standard output. On failure returns a message
+// (UTF-8) naming the file and the reason.
 std::optional<std::string> WriteJournalCsv(const std::filesystem::path& file,
-                                           const std::vector<JournalEntry>& entries);
+                                           const std::vector<JournalEntry>& entries,
+                                           FileLayer& files = PosixFiles());
 
 }  // namespace pko

@@ -1,8 +1,11 @@
 #include "files/recent_orders.h"
 
 #include <algorithm>
-#include <fstream>
+#include <sstream>
 #include <system_error>
+
+#include "io/safe_replace.h"
+#include "io/streams.h"
 
 namespace pko {
 namespace {
@@ -31,20 +34,32 @@ void RecentOrders::Forget(const std::filesystem::path& file) {
     files_.erase(std::remove(files_.begin(), files_.end(), absolute), files_.end());
 }
 
-RecentOrders LoadRecentOrders(const std::filesystem::path& file) {
-    std::ifstream stream(file);
-    std::vector<std::filesystem::path> files;
-    for (std::string line; std::getline(stream, line) && files.size() < RecentOrders::kMaxCount;) {
+RecentOrders LoadRecentOrders(const std::filesystem::path& file, FileLayer& files) {
+    std::unique_ptr<File> input;
+    std::string text;
+    if (files.Open(file, FileAccess::kRead, input) != 0 || ReadToEnd(*input, text) != 0) return {};
+    std::vector<std::filesystem::path> names;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line) && names.size() < RecentOrders::kMaxCount;) {
         const std::filesystem::path name(line);
-        if (name.is_absolute()) files.push_back(name);
+        if (name.is_absolute()) names.push_back(name);
     }
-    return RecentOrders(std::move(files));
+    return RecentOrders(std::move(names));
 }
 
 std::string RecentOrdersText(const RecentOrders& recent) {
     std::string text;
     for (const std::filesystem::path& file : recent.Files()) text += file.string() + "\n";
     return text;
+}
+
+int SaveRecentOrders(const RecentOrders& recent, const std::filesystem::path& file,
+                     FileLayer& files) {
+    std::error_code error;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), error);
+    if (error) return error.value();
+    const std::string text = RecentOrdersText(recent);
+    return ReplaceFile(files, file, [&](File& output) { return output.Write(text); });
 }
 
 }  // namespace pko

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "io/file_layer.h"
+
 namespace pko {
 
 // The order files last opened or saved, newest first, for "Последние ордера".
@@ -29,11 +31,16 @@ class RecentOrders {
 // "recent_orders.txt" in the configuration folder: one absolute file name a line (UTF-8).
 inline constexpr char kRecentOrdersFileName[] = "recent_orders.txt";
 
-// Reads the list; a missing or unreadable file gives an empty list, and lines that are not
-// absolute names are skipped.
-RecentOrders LoadRecentOrders(const std::filesystem::path& file);
+// Reads the list; a missing or unreadable file (or one that is not a regular file) gives an
+// empty list, and lines that are not absolute names are skipped.
+RecentOrders LoadRecentOrders(const std::filesystem::path& file, FileLayer& files = PosixFiles());
 
 // The list as the file holds it.
 std::string RecentOrdersText(const RecentOrders& recent);
+
+// Writes the list as the whole content of `file` (its folder created when missing), replaced
+// only once written whole. Returns 0 or the errno of the failure.
+int SaveRecentOrders(const RecentOrders& recent, const std::filesystem::path& file,
+                     FileLayer& files = PosixFiles());
 
 }  // namespace pko

@@ -36,6 +36,9 @@ TEST(RecentOrdersTest, TheFileKeepsTheListAcrossARestart) {
     test::WriteFileBytes("recent.txt", RecentOrdersText(recent) + "relative.zet\n\n");
     EXPECT_EQ(LoadRecentOrders("recent.txt").Files(), (Paths{"/po/приход.zet", "/po/a b.zet"}));
     EXPECT_TRUE(LoadRecentOrders("missing.txt").Files().empty());
+
+    ASSERT_EQ(SaveRecentOrders(recent, "config/pko/recent.txt"), 0);
+    EXPECT_EQ(LoadRecentOrders("config/pko/recent.txt").Files(), recent.Files());
 }
 
 }  // namespace
