@@ -11,6 +11,7 @@ namespace pko {
 namespace {
 
 constexpr std::string_view kFile = "Файл";
+constexpr std::string_view kEdit = "Правка";
 constexpr std::string_view kSettings = "Настройки";
 constexpr std::string_view kFields = "Поля";
 constexpr std::string_view kHelp = "?";
@@ -18,8 +19,10 @@ constexpr std::string_view kBlankFont = "Шрифт бланка";
 constexpr std::string_view kTextFont = "Шрифт документа";
 
 constexpr MenuItem kMenuItems[] = {
+    {kNewOrderCommand, kFile, {}, "Новый ордер", "Ctrl+N"},
     {kOpenCommand, kFile, {}, "Открыть", "Ctrl+O"},
     {kSaveCommand, kFile, {}, "Сохранить", "Ctrl+S"},
+    {kJournalCommand, kFile, {}, "Журнал ордеров"},
     {kPrintCommand, kFile, {}, "Печатать", "Ctrl+P"},
     {kPreviewCommand, kFile, {}, "Предварительный просмотр"},
     {kExportPdfCommand, kFile, {}, "Экспорт в PDF...", "Ctrl+E"},
@@ -27,6 +30,10 @@ constexpr MenuItem kMenuItems[] = {
     {kPayerCommand, kFile, {}, "Плательщик"},
     {0, kFile, {}, {}},
     {kExitCommand, kFile, {}, "Выход", "Ctrl+Q"},
+    {kUndoCommand, kEdit, {}, "Отменить", "Ctrl+Z"},
+    {kRedoCommand, kEdit, {}, "Повторить", "Ctrl+Y"},
+    {0, kEdit, {}, {}},
+    {kVatCommand, kEdit, {}, "НДС..."},
     {kPrinterSetupCommand, kSettings, {}, "Настроить принтер"},
     {0, kSettings, {}, {}},
     {kBlankBoldCommand, kSettings, kBlankFont, "Жирный"},
@@ -76,6 +83,17 @@ void BuildMenu(QMenuBar& bar, std::span<const MenuItem> items) {
         action->setData(item.command);
         if (!item.shortcut.empty()) action->setShortcut(QKeySequence(Text(item.shortcut)));
     }
+}
+
+QAction* FindMenuAction(QMenuBar& bar, int command) {
+    for (QMenu* menu : bar.findChildren<QMenu*>()) {
+        for (QAction* action : menu->actions()) {
+            if (!action->menu() && !action->isSeparator() && action->data().toInt() == command) {
+                return action;
+            }
+        }
+    }
+    return nullptr;
 }
 
 }  // namespace pko

@@ -2,8 +2,10 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDate>
 #include <QFile>
 #include <QFileDialog>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -11,6 +13,7 @@
 #include <QPrinter>
 #include <QScreen>
 #include <QStyle>
+#include <QUndoStack>
 
 #include <optional>
 #include <utility>
@@ -26,6 +29,7 @@
 #include "app/window_geometry.h"
 #include "files/about_window.h"
 #include "files/appearance_commands.h"
+#include "files/appearance_file.h"
 #include "files/default_extension.h"
 #include "files/form_appearance_of.h"
 #include "form/draw_field_values.h"
@@ -47,9 +51,19 @@ EditedFields EditedFieldsOf(const CurrentField& field) {
     return place ? EditedFields{place->field, place->secondField} : EditedFields{};
 }
 
+CalendarDate Today() {
+    const QDate today = QDate::currentDate();
+    return {today.year(), today.month(), today.day()};
+}
+
 }  // namespace
 
 const OrderWindow::Command OrderWindow::kCommands[] = {
+    {kNewOrderCommand, &OrderWindow::NewOrder},
+    {kJournalCommand, &OrderWindow::ShowJournal},
+    {kUndoCommand, &OrderWindow::Undo},
+    {kRedoCommand, &OrderWindow::Redo},
+    {kVatCommand, &OrderWindow::FillVat},
     {kOpenCommand, &OrderWindow::OpenOrder},
     {kSaveCommand, &OrderWindow::SaveOrder},
     {kPrintCommand, &OrderWindow::Print},
@@ -70,12 +84,18 @@ OrderWindow::OrderWindow(const OrderRecord& startOrder, const AppearanceSettings
       formAppearance_(ToFormAppearance(appearance)),
       colorState_(ColorDialogState::FromTextColor(appearance.TextColor)),
       printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)),
-      geometryFile_(std::move(geometryFile)) {
+      geometryFile_(std::move(geometryFile)),
+      lastStep_(startOrder),
+      history_([this](const OrderRecord& order) { ReplaceOrder(order); }),
+      today_(Today),
+      recentFile_(AppearanceFile().parent_path() / kRecentOrdersFileName),
+      recent_(LoadRecentOrders(recentFile_)) {
     InitResources();
     SetUpWindow();
     SetUpMenu();
     // Placed once the menu is there: its height counts in the size that shows the blank.
     if (geometryFile_.empty() || !RestoreWindowGeometry(*this, geometryFile_)) PlaceAtStart();
+    UpdateMistakeMarks();
 }
 
 OrderWindow::~OrderWindow() {
@@ -121,6 +141,19 @@ void OrderWindow::closeEvent(QCloseEvent* event) {
 void OrderWindow::SetUpMenu() {
     BuildMenu(*menuBar(), MenuItems());
     connect(menuBar(), &QMenuBar::triggered, this, &OrderWindow::OnMenuAction);
+
+    // The recent orders change while the program runs: their submenu is made as it opens.
+    QAction* journal = FindMenuAction(*menuBar(), kJournalCommand);
+    recentMenu_ = new QMenu(QStringLiteral("Последние ордера"), this);
+    qobject_cast<QMenu*>(journal->parent())->insertAction(journal, recentMenu_->menuAction());
+    connect(recentMenu_, &QMenu::aboutToShow, this, &OrderWindow::RebuildRecentMenu);
+
+    QAction* undo = FindMenuAction(*menuBar(), kUndoCommand);
+    QAction* redo = FindMenuAction(*menuBar(), kRedoCommand);
+    undo->setEnabled(false);
+    redo->setEnabled(false);
+    connect(&history_.Stack(), &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
+    connect(&history_.Stack(), &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
 }
 
 void OrderWindow::OnMenuAction(QAction* action) { RunCommand(action->data().toInt()); }
@@ -151,7 +184,14 @@ void OrderWindow::CloseOnSignal() {
     close();
 }
 
-void OrderWindow::RepaintForm() { view_->viewport()->update(); }
+void OrderWindow::RepaintForm() {
+    UpdateMistakeMarks();
+    view_->viewport()->update();
+}
+
+void OrderWindow::ShowOrderInEditor() {
+    if (editor_) editor_->SetText(EditedText(record_, EditedFieldsOf(current_)));
+}
 
 void OrderWindow::Print() {
     StoreEditorText();
@@ -198,15 +238,19 @@ void OrderWindow::SetUpPrinter() {
 }
 
 void OrderWindow::ClearAllFields() {
+    StoreEditorText();
     record_.Clear();
     // Nothing of the old order may come back when the open editor closes.
-    if (editor_) editor_->SetText(EditedText(record_, EditedFieldsOf(current_)));
+    ShowOrderInEditor();
+    TakeStep(QStringLiteral("Очистить все поля"));
     RepaintForm();
 }
 
 void OrderWindow::ChoosePayer() {
     StoreEditorText();
     PayerCommand(this, record_);
+    ShowOrderInEditor();
+    TakeStep(QStringLiteral("Выбор плательщика"));
     RepaintForm();
 }
 
@@ -216,9 +260,9 @@ void OrderWindow::OpenOrder() {
     StoreEditorText();
     if (auto opened = orderFiles_.Open(this)) {
         record_ = *opened;
-        // The open editor shows the opened order's text: what was typed into the previous
-        // order must not reach this one.
-        if (editor_) editor_->SetText(EditedText(record_, EditedFieldsOf(current_)));
+        ShowOrderInEditor();
+        TakeStep(QStringLiteral("Открыть"));
+        RememberOrderFile(orderFiles_.LastFile());
     }
     view_->setFocus();
     RepaintForm();
@@ -226,7 +270,7 @@ void OrderWindow::OpenOrder() {
 
 void OrderWindow::SaveOrder() {
     StoreEditorText();
-    orderFiles_.Save(this, record_);
+    if (orderFiles_.Save(this, record_)) RememberOrderFile(orderFiles_.LastFile());
     view_->setFocus();
     RepaintForm();
 }
@@ -272,12 +316,14 @@ void OrderWindow::LoadEditorText() {
 void OrderWindow::StoreEditorText() {
     if (!current_.active || !editor_) return;
     StoreEditedText(record_, EditedFieldsOf(current_), editor_->Text());
+    TakeStep(QStringLiteral("Ввод поля"));
 }
 
 void OrderWindow::SyncReceipt() {
     for (const int place : pko::SyncReceipt(record_, current_.place, editor_->Text())) {
         RedrawPlace(place);
     }
+    UpdateMistakeMarks();
 }
 
 void OrderWindow::RedrawPlace(int place) {

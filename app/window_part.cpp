@@ -17,8 +17,8 @@
 namespace pko {
 namespace {
 
-using Export = std::optional<QString> (*)(const QString&, const OrderRecord&,
-                                          const FormAppearance&, FileLayer&);
+using Export = std::optional<QString> (*)(const QString&, const OrderRecord&, const FormAppearance&,
+                                          FileLayer&);
 
 void ReportError(const QString& message) { QTextStream(stderr) << "pko: " << message << Qt::endl; }
 
