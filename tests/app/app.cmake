@@ -3,7 +3,7 @@ find_package(Qt6 REQUIRED COMPONENTS Test)
 # The window, its start and exit, the menu, the screen paint and the exports, in process.
 pko_add_test(NAME app_window_tests
     SOURCES start_order_test.cpp order_window_test.cpp form_view_test.cpp window_geometry_test.cpp
-            form_export_test.cpp order_printout_test.cpp order_history_test.cpp
+            form_export_test.cpp order_printout_test.cpp order_history_test.cpp order_steps_test.cpp
     LIBS app_qt pko_sample_order Qt6::Test
     QT)
 
