@@ -21,6 +21,8 @@
 #include "app/menu_table.h"
 #include "app/order_window.h"
 #include "file_bytes.h"
+#include "files/appearance_file.h"
+#include "files/recent_orders.h"
 #include "files/journal_dialog.h"
 #include "files/vat_rate_dialog.h"
 #include "key_typing.h"
@@ -69,7 +71,12 @@ void TakeMessage(QString& text) {
 
 class OrderStepsTest : public testing::Test {
   protected:
-    void SetUp() override { Start(test::SampleOrder()); }
+    void SetUp() override {
+        // The tests share the working and the configuration folder.
+        std::filesystem::remove_all(kOrderFolderName);
+        std::filesystem::remove(AppearanceFile().parent_path() / kRecentOrdersFileName);
+        Start(test::SampleOrder());
+    }
 
     void Start(const OrderRecord& order) {
         window_ = std::make_unique<OrderWindow>(order, AppearanceSettings{});
