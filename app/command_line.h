@@ -36,7 +36,7 @@ struct CommandLine {
     std::string error;  // for kUsageError: what is wrong, in Russian (UTF-8)
 };
 
-// Parses `pko [ORDER.zet]`, `pko OPTION OPERANDS...` for the options of BatchCommands(),
+// Parses `pko [--] [ORDER.zet]`, `pko OPTION OPERANDS...` for the options of BatchCommands(),
 // `--help` and `--version`. Never fails: a wrong line gives kUsageError with its reason.
 CommandLine ParseCommandLine(std::span<const std::string> arguments);
 

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QTextStream>
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -36,6 +37,9 @@ int RunBatch(int argc, char** argv, const pko::CommandLine& line) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A file-size limit then makes the write fail with EFBIG, which every writer reports and
+    // survives, instead of killing the program halfway through a file.
+    std::signal(SIGXFSZ, SIG_IGN);
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     const pko::CommandLine line = pko::ParseCommandLine(arguments);
     // Names the configuration folder the appearance settings live in.

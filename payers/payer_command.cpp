@@ -17,6 +17,13 @@ void ShowProblem(QWidget* parent, const std::string& message) {
 }  // namespace
 
 bool PayerCommand(QWidget* parent, OrderRecord& order) {
+    // Held while the list is open, so another window cannot change the table under it, nor
+    // this one under another's.
+    DirectoryLock lock;
+    if (auto error = LockPayerTable(lock)) {
+        ShowProblem(parent, *error);
+        return false;
+    }
     DbfTable table;
     if (auto error = PreparePayerTable(table)) {
         ShowProblem(parent, *error);

@@ -4,6 +4,7 @@
 
 #include "payers/csv_rows.h"
 #include "text/code_pages.h"
+#include "text/utf8.h"
 
 namespace pko {
 namespace {
@@ -16,20 +17,10 @@ std::array<std::string, kPayerFieldCount> HeaderLabels() {
 
 bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
-// Well-formed enough to name its characters: every lead byte has its continuation bytes.
+// Strict UTF-8: no surrogates, no overlong forms, nothing above U+10FFFF.
 bool IsUtf8(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const std::size_t length = lead < 0x80                    ? 1
-                                   : lead >= 0xC2 && lead <= 0xDF ? 2
-                                   : lead >= 0xE0 && lead <= 0xEF ? 3
-                                   : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                                  : 0;
-        if (length == 0 || i + length > text.size()) return false;
-        for (std::size_t k = 1; k < length; ++k) {
-            if (!IsContinuation(text[i + k])) return false;
-        }
-        i += length;
+        if (!DecodeUtf8(text, i)) return false;
     }
     return true;
 }
@@ -52,7 +43,7 @@ std::string Quoted(std::string_view text) { return "«" + std::string(text) + "�
 std::optional<std::string> ConvertValue(std::string_view utf8, const PayerField& field,
                                         std::string& cp1251) {
     const std::string where = "поле " + Quoted(field.csvLabel) + ": ";
-    if (!IsUtf8(utf8)) return where + "текст не в кодировке UTF-8";
+    if (!IsUtf8(utf8)) return where + "текст не UTF-8";
     CodePageResult ansi = Utf8ToCp1251(utf8);
     if (!ansi.Ok()) {
         return where + "знака " + Quoted(Utf8Character(utf8, *ansi.firstFailure)) +
