@@ -143,63 +143,69 @@ TEST_F(PayerFaultsTest, KilledImportLeavesTheOldOrTheNewTableWhole) {
     }
 }
 
+using Names_ = std::vector<std::string>;
+
+// kKills times: a child repeats `step` on the payer table until it is killed at a random
+// moment; then `check` gets the names before and after, as both readers read them.
+void KillWhileChanging(std::mt19937& random, const std::function<bool(DbfTable&)>& step,
+                       const std::function<void(const Names_&, const Names_&)>& check) {
+    std::uniform_int_distribution<long> delay(0, 40000);
+    for (int kill = 0; kill < kKills; ++kill) {
+        SCOPED_TRACE(kill);
+        const Names_ before = NamesReadByBoth();
+        const pid_t child = StartChild([&] {
+            DbfTable table;
+            if (table.OpenTable(kPayerTableName, 0)) return 1;
+            while (step(table)) {
+            }
+            return 1;
+        });
+        KillAfter(child, std::chrono::microseconds(delay(random)));
+        check(before, NamesReadByBoth(true));
+    }
+}
+
 // A child that deletes the first payer again and again, and one that edits and appends, are
 // killed at random moments: every time the table is one a finished change left, whole.
 TEST_F(PayerFaultsTest, KilledDeletionsEditsAndAppendsLeaveAWholeTable) {
     WriteFileBytes("payers.csv", PayersCsv("Плательщик", 0, 5000));
     ASSERT_EQ(ImportQuietly("payers.csv"), 0);
-    const std::vector<std::string> original = NamesReadByBoth();
     std::mt19937 random(7);
-    std::uniform_int_distribution<long> delay(0, 40000);
 
-    for (int kill = 0; kill < kKills; ++kill) {
-        SCOPED_TRACE(kill);
-        const std::vector<std::string> before = NamesReadByBoth();
-        const pid_t child = StartChild([] {
-            DbfTable table;
-            if (table.OpenTable(kPayerTableName, 0)) return 1;
-            for (;;) {
-                if (table.DeleteRecords(0, 0, 1)) return 1;
-            }
+    KillWhileChanging(
+        random, [](DbfTable& table) { return !table.DeleteRecords(0, 0, 1); },
+        [](const Names_& before, const Names_& after) {
+            ASSERT_LE(after.size(), before.size());
+            EXPECT_TRUE(std::equal(after.begin(), after.end(), before.end() - after.size()));
         });
-        KillAfter(child, std::chrono::microseconds(delay(random)));
-        const std::vector<std::string> after = NamesReadByBoth();
-        ASSERT_LE(after.size(), before.size());
-        EXPECT_TRUE(std::equal(after.begin(), after.end(), before.end() - after.size()));
-    }
 
-    for (int kill = 0; kill < kKills; ++kill) {
-        SCOPED_TRACE(kill);
-        const std::vector<std::string> before = NamesReadByBoth();
-        const pid_t child = StartChild([] {
-            DbfTable table;
-            if (table.OpenTable(kPayerTableName, 0)) return 1;
-            for (std::uint32_t j = 0;; ++j) {
-                const std::uint32_t count = table.Info(0).recordCount;
-                if (table.ReadRecord(0, static_cast<std::int32_t>(j % count))) return 1;
-                table.SetField(0, 1, OemText("Правка " + std::to_string(j)));
-                if (table.WriteRecord(0, static_cast<std::int32_t>(j % count))) return 1;
-                table.SetField(0, 1, OemText("Добавлен " + std::to_string(j)));
-                if (table.WriteRecord(0, static_cast<std::int32_t>(count))) return 1;
-                table.SetRecordCount(0, count + 1);
-                if (table.UpdateHeader(0)) return 1;
+    std::uint32_t j = 0;
+    KillWhileChanging(
+        random,
+        [&j](DbfTable& table) {
+            const std::uint32_t count = table.Info(0).recordCount;
+            const auto edited = static_cast<std::int32_t>(j % count);
+            if (table.ReadRecord(0, edited)) return false;
+            table.SetField(0, 1, OemText("Правка " + std::to_string(j)));
+            if (table.WriteRecord(0, edited)) return false;
+            table.SetField(0, 1, OemText("Добавлен " + std::to_string(j++)));
+            if (table.WriteRecord(0, static_cast<std::int32_t>(count))) return false;
+            table.SetRecordCount(0, count + 1);
+            return !table.UpdateHeader(0);
+        },
+        [](const Names_& before, const Names_& after) {
+            ASSERT_GE(after.size(), before.size());
+            for (std::size_t k = 0; k < after.size(); ++k) {
+                if (k < before.size() && after[k] == before[k]) continue;
+                EXPECT_TRUE(after[k].starts_with(k < before.size() ? "Правка " : "Добавлен "))
+                    << k << ": " << after[k];
             }
+            // The next opening cuts what an unfinished append left: both readers agree again.
+            DbfTable table;
+            ASSERT_FALSE(PreparePayerTable(table));
+            table.CloseTable(0);
+            EXPECT_EQ(NamesReadByBoth(), after);
         });
-        KillAfter(child, std::chrono::microseconds(delay(random)));
-        const std::vector<std::string> after = NamesReadByBoth(true);
-        ASSERT_GE(after.size(), before.size());
-        for (std::size_t k = 0; k < after.size(); ++k) {
-            if (k < before.size() && after[k] == before[k]) continue;
-            EXPECT_TRUE(after[k].starts_with(k < before.size() ? "Правка " : "Добавлен "))
-                << k << ": " << after[k];
-        }
-        // The next opening cuts what an unfinished append left: both readers agree again.
-        DbfTable table;
-        ASSERT_FALSE(PreparePayerTable(table));
-        table.CloseTable(0);
-        EXPECT_EQ(NamesReadByBoth(), after);
-    }
-    EXPECT_FALSE(original.empty());
 }
 
 TEST_F(PayerFaultsTest, TwoImportsAtOnceKeepEveryRowAndABusyTableIsRefused) {
