@@ -74,7 +74,6 @@ OrderWindow::OrderWindow(const OrderRecord& startOrder, const AppearanceSettings
       appearance_(appearance),
       formAppearance_(ToFormAppearance(appearance)),
       colorState_(ColorDialogState::FromTextColor(appearance.TextColor)),
-      printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)),
       geometryFile_(std::move(geometryFile)) {
     InitResources();
     SetUpWindow();
@@ -158,6 +157,11 @@ void OrderWindow::CloseOnSignal() {
 
 void OrderWindow::RepaintForm() { view_->viewport()->update(); }
 
+QPrinter& OrderWindow::Printer() const {
+    if (!printer_) printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *printer_;
+}
+
 void OrderWindow::Print() {
     StoreEditorText();
     if (!HasPrintQueue()) {
@@ -166,12 +170,12 @@ void OrderWindow::Print() {
         RepaintForm();
         return;
     }
-    QPrintDialog dialog(printer_.get(), this);
+    QPrintDialog dialog(&Printer(), this);
     dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
     dialog.setMinMax(1, OrderPrintout::kPageCount);
     if (dialog.exec() == QDialog::Accepted) {
-        if (const auto failure = OrderPrintout(record_, formAppearance_).Print(*printer_)) {
-            ShowWarning(this, PrintFailure(printer_->printerName(), *failure));
+        if (const auto failure = OrderPrintout(record_, formAppearance_).Print(Printer())) {
+            ShowWarning(this, PrintFailure(Printer().printerName(), *failure));
         }
     }
     RepaintForm();
@@ -180,7 +184,7 @@ void OrderWindow::Print() {
 void OrderWindow::PreviewPrint() {
     StoreEditorText();
     const OrderPrintout printout(record_, formAppearance_);
-    QPrintPreviewDialog dialog(printer_.get(), this);
+    QPrintPreviewDialog dialog(&Printer(), this);
     // The preview's own print button prints through here too: a refusal is told, not lost.
     connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
             [this, &printout](QPrinter* printer) {
@@ -215,7 +219,7 @@ void OrderWindow::SetUpPrinter() {
         return;
     }
     // The choice stays with the printer for later prints.
-    ChoosePrinter(*printer_, this);
+    ChoosePrinter(Printer(), this);
 }
 
 void OrderWindow::ClearAllFields() {

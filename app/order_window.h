@@ -53,7 +53,8 @@ class OrderWindow final : public QMainWindow {
     // "Открыть" and "Сохранить" ask and tell through these; a test puts its own prompts in.
     OrderFileCommands& OrderFiles() { return orderFiles_; }
     FormView& View() const { return *view_; }
-    QPrinter& Printer() const { return *printer_; }
+    // Made on first use: a printer loads the print system's libraries.
+    QPrinter& Printer() const;
     // The open field editor, or nullptr.
     FieldEdit* Editor() const { return editor_; }
     const CurrentField& Current() const { return current_; }
@@ -106,7 +107,7 @@ class OrderWindow final : public QMainWindow {
     ColorDialogState colorState_;
     OrderFileCommands orderFiles_;
     FormView* view_ = nullptr;
-    std::unique_ptr<QPrinter> printer_;
+    mutable std::unique_ptr<QPrinter> printer_;
     std::filesystem::path geometryFile_;
     CurrentField current_;
     FieldEdit* editor_ = nullptr;  // open while current_.active

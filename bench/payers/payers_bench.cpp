@@ -64,6 +64,45 @@ void BM_DbviewListProcess(benchmark::State& state) {
 }
 BENCHMARK(BM_DbviewListProcess)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
+// `pko --payers-export - > OUT` against `dbview -b -t TABLE > OUT` at several sizes of the
+// table, run in pairs one after the other (see RunPaired); pin the program to one CPU
+// (taskset -c N) for steady figures. OUT is a file (second argument 1; pko flushes what it
+// writes to the disk, dbview does not) or /dev/null (0: the work alone). The time is pko's
+// median; "ratio" is the median of pko / dbview.
+void BM_PayersExportPairedWithDbview(benchmark::State& state) {
+    if (!pko::bench::ProgramExists("dbview")) {
+        state.SkipWithError("dbview is not installed (the yardstick only)");
+        return;
+    }
+    const auto count = static_cast<std::uint32_t>(state.range(0));
+    const bool intoFiles = state.range(1) != 0;
+    const fs::path directory = WorkDirectory() / ("payers-" + std::to_string(count));
+    fs::create_directories(directory);
+    fs::current_path(directory);
+    if (!fs::exists(pko::kPayerTableName)) pko::bench::WriteLargePayerTable(count);
+    const std::vector<std::string> pko = {PKO_BINARY, "--payers-export", "-"};
+    const std::vector<std::string> dbview = {"dbview", "-b", "-t", pko::kPayerTableName};
+    for (auto _ : state) {
+        const pko::bench::PairedRuns runs =
+            pko::bench::RunPaired(pko, intoFiles ? "payers.csv" : "", dbview,
+                                  intoFiles ? "dbview.txt" : "", count > 10'000 ? 15 : 40);
+        if (runs.failed) {
+            state.SkipWithError("pko or dbview failed");
+            break;
+        }
+        state.SetIterationTime(runs.firstMedian);
+        state.counters["dbview_ms"] = runs.secondMedian * 1000;
+        state.counters["ratio"] = runs.ratioMedian;
+    }
+    fs::current_path(WorkDirectory());
+}
+BENCHMARK(BM_PayersExportPairedWithDbview)
+    ->ArgsProduct({{1'000, 10'000, pko::kMaxRecords}, {0, 1}})
+    ->ArgNames({"payers", "into_file"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1);
+
 // Resident memory that one open list adds, measured once before any other list was made.
 void BM_OpenPayerListMemory(benchmark::State& state) {
     EnsureLargeTable();

@@ -10,11 +10,11 @@ pko_add_test(NAME app_window_tests
 
 # The real pko binary: the command line and the termination signals.
 pko_add_test(NAME app_process_tests
-    SOURCES pko_process_test.cpp
+    SOURCES pko_process_test.cpp page_raster.cpp
     LIBS app_qt pko_sample_order
     QT)
 target_compile_definitions(app_process_tests PRIVATE PKO_BINARY="$<TARGET_FILE:pko>"
-                           PKO_WINDOW_LIBRARY_FROM_BIN="${PKO_WINDOW_LIBRARY_FROM_BIN}")
+                           PKO_LIBRARY_DIR_FROM_BIN="${PKO_LIBRARY_DIR_FROM_BIN}")
 add_dependencies(app_process_tests pko)
 
 # Where the program works: the current directory, or the data directory for the desktop.

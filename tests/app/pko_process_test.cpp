@@ -24,6 +24,7 @@
 #include "file_bytes.h"
 #include "form/form_export.h"
 #include "order/order_files.h"
+#include "page_raster.h"
 #include "sample_order.h"
 
 namespace pko {
@@ -101,6 +102,20 @@ TEST(CommandLine, PngExportOfTheStartOrderIsTheWindowsPicture) {
               RenderScreenForm(LoadStartOrder(std::nullopt).record, FormAppearance{1, 1, kBlack}));
 }
 
+// The exports set the font system up with the blank's faces only; this process has the whole
+// system's fonts, as the window has.
+TEST(CommandLine, PdfExportDrawsThePageAsWithTheSystemsFonts) {
+    ASSERT_FALSE(WriteOrderFile("good.zet", test::SampleOrder()));
+    ASSERT_EQ(RunPko({"--export-pdf", "process.pdf", "good.zet"}).exitCode, 0);
+    ASSERT_FALSE(ExportPdf("here.pdf", test::SampleOrder(), FormAppearance{1, 1, kBlack}));
+    QString error;
+    const QImage process = test::RasterizePage("process.pdf", 1, 150, error);
+    ASSERT_FALSE(process.isNull()) << error.toStdString();
+    const QImage here = test::RasterizePage("here.pdf", 1, 150, error);
+    ASSERT_FALSE(here.isNull()) << error.toStdString();
+    EXPECT_TRUE(process == here);
+}
+
 // The shared objects the dynamic loader maps into a run of pko, by file name, as it reports
 // them itself (LD_DEBUG=files), so libraries opened late by dlopen count too.
 QStringList LoadedLibraries(const QStringList& arguments, int expectedExit) {
@@ -141,41 +156,52 @@ TEST(Launcher, CommandsThatDrawNothingLoadNeitherQtNorThePrintSystem) {
         {{"--bogus"}, 2},
         {{"--payers-import", "in.csv"}, 0},
         {{"--payers-export", "out.csv"}, 0},
+        {{"--payers-export", "excel.csv", "--excel"}, 0},
+        {{"--payers-export", "other.csv", "--bogus"}, 2},
     };
     for (const Case& c : cases) {
         const QStringList libraries = LoadedLibraries(c.arguments, c.exitCode);
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
         EXPECT_FALSE(libraries.isEmpty()) << "the loader reported nothing";
-        for (const char* prefix : {"libQt6", "libcups", "libpko_window", "libfontconfig"}) {
+        for (const char* prefix : {"libQt6", "libcups", "libpko_", "libfontconfig"}) {
             EXPECT_FALSE(LoadsAny(libraries, prefix)) << libraries.join(' ').toStdString();
         }
     }
     EXPECT_TRUE(test::ReadFileBytes("out.csv").ends_with("Альфа,Тверь,,,,,,,,\r\n"));
+    EXPECT_TRUE(test::ReadFileBytes("excel.csv")
+                    .ends_with("\xC0\xEB\xFC\xF4\xE0;\xD2\xE2\xE5\xF0\xFC;;;;;;;;\r\n"));
+    EXPECT_FALSE(std::filesystem::exists("other.csv"));
 
-    // The same evidence sees the window library where a command draws.
+    // The same evidence sees the exports' library where a command draws.
     const QStringList drawing = LoadedLibraries({"--export-png", "out.png"}, 0);
-    EXPECT_TRUE(LoadsAny(drawing, "libpko_window") && LoadsAny(drawing, "libQt6Gui"))
+    EXPECT_TRUE(LoadsAny(drawing, "libpko_export") && LoadsAny(drawing, "libQt6Gui"))
         << drawing.join(' ').toStdString();
 }
 
-TEST(Launcher, ExportsLoadNoPrintSystemLibrary) {
+TEST(Launcher, ExportsLoadNeitherTheWidgetsNorThePrintSystem) {
     ASSERT_FALSE(WriteOrderFile("good.zet", test::SampleOrder()));
     for (const char* option : {"--export-pdf", "--export-png"}) {
         const QStringList libraries = LoadedLibraries({option, "out", "good.zet"}, 0);
         EXPECT_TRUE(LoadsAny(libraries, "libQt6Gui")) << option;
-        EXPECT_FALSE(LoadsAny(libraries, "libcups")) << option << libraries.join(' ').toStdString();
+        for (const char* prefix :
+             {"libcups", "libQt6Widgets", "libQt6PrintSupport", "libpko_window"}) {
+            EXPECT_FALSE(LoadsAny(libraries, prefix))
+                << option << libraries.join(' ').toStdString();
+        }
     }
 }
 
-TEST(Launcher, FindsTheWindowLibraryWhereTheInstallPutsItOrSaysItIsMissing) {
+TEST(Launcher, FindsItsLibrariesWhereTheInstallPutsThemOrSaysOneIsMissing) {
     namespace fs = std::filesystem;
     const fs::path built = PKO_BINARY;
     const fs::path bin = "installed/bin";
-    const fs::path lib = bin / PKO_WINDOW_LIBRARY_FROM_BIN;
+    const fs::path lib = bin / PKO_LIBRARY_DIR_FROM_BIN;
     fs::create_directories(bin);
     fs::create_directories(lib);
     fs::copy_file(built, bin / "pko");
-    fs::copy_file(built.parent_path() / "libpko_window.so", lib / "libpko_window.so");
+    for (const char* library : {"libpko_window.so", "libpko_export.so"}) {
+        fs::copy_file(built.parent_path() / library, lib / library);
+    }
     fs::create_directory("alone");
     fs::copy_file(built, "alone/pko");
 
@@ -189,7 +215,7 @@ TEST(Launcher, FindsTheWindowLibraryWhereTheInstallPutsItOrSaysItIsMissing) {
     alone.start(QStringLiteral("alone/pko"), {"--export-png", "alone.png"});
     ASSERT_TRUE(alone.waitForFinished(60000));
     EXPECT_EQ(alone.exitCode(), 1);
-    EXPECT_TRUE(alone.readAllStandardError().contains("«libpko_window.so»"));
+    EXPECT_TRUE(alone.readAllStandardError().contains("«libpko_export.so»"));
     EXPECT_FALSE(fs::exists("alone.png"));
 }
 
@@ -214,6 +240,27 @@ bool RunsItsEventLoop(QProcess& process) {
     return CatchesSigterm(process.processId());
 }
 
+// Starts a pko window (offscreen) with `arguments` and waits until it runs its event loop.
+void StartWindow(QProcess& process, const QStringList& arguments = {}) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(PKO_BINARY), arguments);
+    ASSERT_TRUE(RunsItsEventLoop(process));
+}
+
+// The print system's library comes with the first print, not with the window.
+TEST(Launcher, WindowStartsWithoutThePrintSystemLibrary) {
+    QProcess process;
+    StartWindow(process);
+    const std::string maps =
+        test::ReadFileBytes("/proc/" + std::to_string(process.processId()) + "/maps");
+    ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_NE(maps.find("libQt6Widgets"), std::string::npos);
+    EXPECT_EQ(maps.find("libcups"), std::string::npos);
+}
+
 TEST(TerminationSignal, ClosesTheWindowAndKeepsTheOrder) {
     OrderRecord stale = test::SampleOrder();
     stale.amountWordsLine1 = "stale words";
@@ -222,11 +269,7 @@ TEST(TerminationSignal, ClosesTheWindowAndKeepsTheOrder) {
         const OrderRecord shown = LoadStartOrder(std::nullopt).record;
 
         QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
-        process.setProcessEnvironment(environment);
-        process.start(QStringLiteral(PKO_BINARY), {});
-        ASSERT_TRUE(RunsItsEventLoop(process));
+        StartWindow(process);
 
         ::kill(static_cast<pid_t>(process.processId()), signal);
         ASSERT_TRUE(process.waitForFinished(30000));
@@ -264,15 +307,6 @@ TEST(DesktopStart, OpensTheGivenOrderAndKeepsItsFilesInTheDataDirectory) {
     std::vector<fs::path> left;
     for (const auto& entry : fs::directory_iterator(start)) left.push_back(entry.path());
     EXPECT_EQ(left, std::vector<fs::path>{start / "orders"});
-}
-
-// Starts a pko window (offscreen) with `arguments` and waits until it runs its event loop.
-void StartWindow(QProcess& process, const QStringList& arguments) {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(PKO_BINARY), arguments);
-    ASSERT_TRUE(RunsItsEventLoop(process));
 }
 
 void CloseWindow(QProcess& process) {
