@@ -1,5 +1,7 @@
 #pragma once
 
+#include "files/appearance_command.h"
+
 namespace pko {
 
 // The window's command numbers, as the menu carries them.
@@ -21,13 +23,13 @@ inline constexpr int kRedoCommand = 302;
 inline constexpr int kVatCommand = 303;
 
 // "Настройки": the weight of the blank's font and of the entered text, the text colour.
-inline constexpr int kBlankBoldCommand = 211;
-inline constexpr int kBlankThinCommand = 212;
-inline constexpr int kBlankSemiboldCommand = 213;
-inline constexpr int kTextBoldCommand = 221;
-inline constexpr int kTextThinCommand = 222;
-inline constexpr int kTextColorCommand = 223;
-inline constexpr int kTextSemiboldCommand = 224;
+inline constexpr int kBlankBoldCommand = static_cast<int>(AppearanceCommand::kBlankBold);
+inline constexpr int kBlankThinCommand = static_cast<int>(AppearanceCommand::kBlankThin);
+inline constexpr int kBlankSemiboldCommand = static_cast<int>(AppearanceCommand::kBlankSemibold);
+inline constexpr int kTextBoldCommand = static_cast<int>(AppearanceCommand::kTextBold);
+inline constexpr int kTextThinCommand = static_cast<int>(AppearanceCommand::kTextThin);
+inline constexpr int kTextColorCommand = static_cast<int>(AppearanceCommand::kTextColor);
+inline constexpr int kTextSemiboldCommand = static_cast<int>(AppearanceCommand::kTextSemibold);
 
 // The "Поля" commands: each brings one area of the form into view.
 inline constexpr int kShowDocNumberCommand = 241;

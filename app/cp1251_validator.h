@@ -3,6 +3,8 @@
 #include <QString>
 #include <QValidator>
 
+#include <utility>
+
 namespace pko {
 
 // Accepts only text that the order can hold: every character must exist in CP1251.
@@ -13,8 +15,9 @@ class Cp1251Validator final : public QValidator {
 
     State validate(QString& input, int& position) const override;
 
-    // The character of the last refusal, empty when the last text was accepted.
-    const QString& Refused() const { return refused_; }
+    // The character of the last refusal, once: empty when it was taken already or the last
+    // text was accepted.
+    QString TakeRefused() { return std::exchange(refused_, {}); }
 
   private:
     mutable QString refused_;

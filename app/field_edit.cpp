@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include <functional>
+#include <optional>
 
 #include "app/cp1251_validator.h"
 #include "app/mistake_tint.h"
@@ -66,7 +67,9 @@ class OneLineEdit final : public QLineEdit {
         setValidator(validator);
         // A refusal at the length limit is the limit itself, not worth a word.
         connect(this, &QLineEdit::inputRejected, this, [this, validator] {
-            if (!validator->Refused().isEmpty()) hooks_.refused(validator->Refused());
+            if (const QString refused = validator->TakeRefused(); !refused.isEmpty()) {
+                hooks_.refused(refused);
+            }
         });
     }
 

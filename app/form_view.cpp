@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QToolTip>
@@ -10,6 +11,7 @@
 #include <algorithm>
 
 #include "app/mistake_tint.h"
+#include "form/culling_canvas.h"
 #include "form/form_export.h"
 #include "form/painter_canvas.h"
 
@@ -59,11 +61,14 @@ void FormView::keyPressEvent(QKeyEvent* event) {
     QAbstractScrollArea::keyPressEvent(event);
 }
 
-void FormView::paintEvent(QPaintEvent*) {
+void FormView::paintEvent(QPaintEvent* event) {
     QPainter painter(viewport());
     painter.translate(-ScrollPosition());
     PainterCanvas canvas(painter);
-    PaintScreenForm(canvas, record_, appearance_);
+    // A keystroke repaints a few places: only what can reach them is drawn.
+    const QRect area = event->rect().translated(ScrollPosition());
+    CullingCanvas culled(canvas, {area.left(), area.top(), area.right() + 1, area.bottom() + 1});
+    PaintScreenForm(culled, record_, appearance_);
     // Under the value, so it stays readable.
     painter.setCompositionMode(QPainter::CompositionMode_Multiply);
     for (const MistakeMark& mark : marks_) painter.fillRect(mark.formRect, kMistakeTint);

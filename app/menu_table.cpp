@@ -10,48 +10,50 @@
 namespace pko {
 namespace {
 
-constexpr std::string_view kFile = "Файл";
-constexpr std::string_view kEdit = "Правка";
-constexpr std::string_view kSettings = "Настройки";
-constexpr std::string_view kFields = "Поля";
-constexpr std::string_view kHelp = "?";
-constexpr std::string_view kBlankFont = "Шрифт бланка";
-constexpr std::string_view kTextFont = "Шрифт документа";
+constexpr std::string_view kFile = "&Файл";
+constexpr std::string_view kEdit = "Пр&авка";
+constexpr std::string_view kSettings = "&Настройки";
+constexpr std::string_view kFields = "&Поля";
+constexpr std::string_view kHelp = "&?";
+constexpr std::string_view kBlankFont = "Шрифт &бланка";
+constexpr std::string_view kTextFont = "Шрифт &документа";
 
+// Each text marks its mnemonic with "&" (Alt+Ф opens "Файл"), one letter of its own within
+// its menu.
 constexpr MenuItem kMenuItems[] = {
-    {kNewOrderCommand, kFile, {}, "Новый ордер", "Ctrl+N"},
-    {kOpenCommand, kFile, {}, "Открыть", "Ctrl+O"},
-    {kSaveCommand, kFile, {}, "Сохранить", "Ctrl+S"},
-    {kJournalCommand, kFile, {}, "Журнал ордеров"},
-    {kPrintCommand, kFile, {}, "Печатать", "Ctrl+P"},
-    {kPreviewCommand, kFile, {}, "Предварительный просмотр"},
-    {kExportPdfCommand, kFile, {}, "Экспорт в PDF...", "Ctrl+E"},
-    {kClearAllFieldsCommand, kFile, {}, "Очистить все поля"},
-    {kPayerCommand, kFile, {}, "Плательщик"},
+    {kNewOrderCommand, kFile, {}, "&Новый ордер", "Ctrl+N"},
+    {kOpenCommand, kFile, {}, "&Открыть", "Ctrl+O"},
+    {kSaveCommand, kFile, {}, "&Сохранить", "Ctrl+S"},
+    {kJournalCommand, kFile, {}, "&Журнал ордеров"},
+    {kPrintCommand, kFile, {}, "&Печатать", "Ctrl+P"},
+    {kPreviewCommand, kFile, {}, "Предварительный п&росмотр"},
+    {kExportPdfCommand, kFile, {}, "&Экспорт в PDF...", "Ctrl+E"},
+    {kClearAllFieldsCommand, kFile, {}, "О&чистить все поля"},
+    {kPayerCommand, kFile, {}, "П&лательщик"},
     {0, kFile, {}, {}},
-    {kExitCommand, kFile, {}, "Выход", "Ctrl+Q"},
-    {kUndoCommand, kEdit, {}, "Отменить", "Ctrl+Z"},
-    {kRedoCommand, kEdit, {}, "Повторить", "Ctrl+Y"},
+    {kExitCommand, kFile, {}, "&Выход", "Ctrl+Q"},
+    {kUndoCommand, kEdit, {}, "&Отменить", "Ctrl+Z"},
+    {kRedoCommand, kEdit, {}, "Повто&рить", "Ctrl+Y"},
     {0, kEdit, {}, {}},
-    {kVatCommand, kEdit, {}, "НДС..."},
-    {kPrinterSetupCommand, kSettings, {}, "Настроить принтер"},
+    {kVatCommand, kEdit, {}, "&НДС..."},
+    {kPrinterSetupCommand, kSettings, {}, "Настроить &принтер"},
     {0, kSettings, {}, {}},
-    {kBlankBoldCommand, kSettings, kBlankFont, "Жирный"},
-    {kBlankSemiboldCommand, kSettings, kBlankFont, "Полужирный"},
-    {kBlankThinCommand, kSettings, kBlankFont, "Тонкий"},
-    {kTextBoldCommand, kSettings, kTextFont, "Жирный"},
-    {kTextSemiboldCommand, kSettings, kTextFont, "Полужирный"},
-    {kTextThinCommand, kSettings, kTextFont, "Тонкий"},
-    {kTextColorCommand, kSettings, kTextFont, "Цвет"},
-    {kShowDocNumberCommand, kFields, {}, "№ документа"},
-    {kShowAmountCommand, kFields, {}, "Сумма"},
-    {kShowOrganizationCommand, kFields, {}, "Предприятие"},
-    {kShowPayerCommand, kFields, {}, "Принято от.."},
-    {kShowBasisCommand, kFields, {}, "Основание"},
-    {kShowAttachmentCommand, kFields, {}, "Приложение"},
-    {kShowDocDateCommand, kFields, {}, "Дата"},
-    {kAboutCommand, kHelp, {}, "О программе"},
-    {kHomePageCommand, kHelp, {}, "Программные продукты"},
+    {kBlankBoldCommand, kSettings, kBlankFont, "&Жирный"},
+    {kBlankSemiboldCommand, kSettings, kBlankFont, "&Полужирный"},
+    {kBlankThinCommand, kSettings, kBlankFont, "&Тонкий"},
+    {kTextBoldCommand, kSettings, kTextFont, "&Жирный"},
+    {kTextSemiboldCommand, kSettings, kTextFont, "&Полужирный"},
+    {kTextThinCommand, kSettings, kTextFont, "&Тонкий"},
+    {kTextColorCommand, kSettings, kTextFont, "&Цвет"},
+    {kShowDocNumberCommand, kFields, {}, "№ &документа"},
+    {kShowAmountCommand, kFields, {}, "&Сумма"},
+    {kShowOrganizationCommand, kFields, {}, "&Предприятие"},
+    {kShowPayerCommand, kFields, {}, "П&ринято от.."},
+    {kShowBasisCommand, kFields, {}, "&Основание"},
+    {kShowAttachmentCommand, kFields, {}, "Прило&жение"},
+    {kShowDocDateCommand, kFields, {}, "Д&ата"},
+    {kAboutCommand, kHelp, {}, "&О программе"},
+    {kHomePageCommand, kHelp, {}, "П&рограммные продукты"},
 };
 
 QString Text(std::string_view utf8) {

@@ -12,9 +12,9 @@ namespace pko {
 // submenu in it) need not be adjacent: each lands at the end of its menu.
 struct MenuItem {
     int command = 0;                 // 0: a separator
-    std::string_view menu;           // the top-level menu's text (UTF-8)
+    std::string_view menu;           // the top-level menu's text (UTF-8, "&" before the mnemonic)
     std::string_view submenu;        // empty: directly in the menu
-    std::string_view text;           // the item's text (UTF-8)
+    std::string_view text;           // the item's text (UTF-8, "&" before the mnemonic)
     std::string_view shortcut = {};  // a key sequence in portable text, e.g. "Ctrl+P"
 };
 

@@ -4,6 +4,8 @@
 #include <QCloseEvent>
 #include <QDate>
 #include <QFile>
+#include <QDir>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
@@ -20,6 +22,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <string>
+#include <QStatusBar>
 
 #include "app/commands.h"
 #include "app/field_edit.h"
@@ -33,6 +37,7 @@
 #include "files/default_extension.h"
 #include "files/form_appearance_of.h"
 #include "form/draw_field_values.h"
+#include "app/print_commands.h"
 #include "form/form_export.h"
 #include "form/form_scale.h"
 #include "order/order_files.h"
@@ -83,7 +88,6 @@ OrderWindow::OrderWindow(const OrderRecord& startOrder, const AppearanceSettings
       appearance_(appearance),
       formAppearance_(ToFormAppearance(appearance)),
       colorState_(ColorDialogState::FromTextColor(appearance.TextColor)),
-      printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)),
       geometryFile_(std::move(geometryFile)),
       lastStep_(startOrder),
       history_([this](const OrderRecord& order) { ReplaceOrder(order); }),
@@ -144,7 +148,7 @@ void OrderWindow::SetUpMenu() {
 
     // The recent orders change while the program runs: their submenu is made as it opens.
     QAction* journal = FindMenuAction(*menuBar(), kJournalCommand);
-    recentMenu_ = new QMenu(QStringLiteral("Последние ордера"), this);
+    recentMenu_ = new QMenu(QStringLiteral("Последние ор&дера"), this);
     qobject_cast<QMenu*>(journal->parent())->insertAction(journal, recentMenu_->menuAction());
     connect(recentMenu_, &QMenu::aboutToShow, this, &OrderWindow::RebuildRecentMenu);
 
@@ -189,19 +193,25 @@ void OrderWindow::RepaintForm() {
     view_->viewport()->update();
 }
 
-void OrderWindow::ShowOrderInEditor() {
-    if (editor_) editor_->SetText(EditedText(record_, EditedFieldsOf(current_)));
+QPrinter& OrderWindow::Printer() const {
+    if (!printer_) printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *printer_;
 }
 
 void OrderWindow::Print() {
     StoreEditorText();
-    QPrintDialog dialog(printer_.get(), this);
+    if (!HasPrintQueue()) {
+        // Never a print into a file the user did not ask for: the export says where it goes.
+        if (OfferPdfExportInstead(this)) ExportPdfFile();
+        RepaintForm();
+        return;
+    }
+    QPrintDialog dialog(&Printer(), this);
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
     dialog.setMinMax(1, OrderPrintout::kPageCount);
     if (dialog.exec() == QDialog::Accepted) {
-        if (const auto failure = OrderPrintout(record_, formAppearance_).Print(*printer_)) {
-            QMessageBox::warning(this, QString::fromUtf16(OrderPrintout::kTitle),
-                                 QStringLiteral("Не удалось напечатать ордер на принтере «%1»: %2")
-                                     .arg(printer_->printerName(), *failure));
+        if (const auto failure = OrderPrintout(record_, formAppearance_).Print(Printer())) {
+            ShowWarning(this, PrintFailure(Printer().printerName(), *failure));
         }
     }
     RepaintForm();
@@ -210,46 +220,60 @@ void OrderWindow::Print() {
 void OrderWindow::PreviewPrint() {
     StoreEditorText();
     const OrderPrintout printout(record_, formAppearance_);
-    QPrintPreviewDialog dialog(printer_.get(), this);
+    QPrintPreviewDialog dialog(&Printer(), this);
+    // The preview's own print button prints through here too: a refusal is told, not lost.
     connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
-            [&printout](QPrinter* printer) { printout.Print(*printer); });
+            [this, &printout](QPrinter* printer) {
+                if (const auto failure = printout.Print(*printer)) {
+                    ShowWarning(this, PrintFailure(printer->printerName(), *failure));
+                }
+            });
     dialog.exec();
     RepaintForm();
 }
 
 void OrderWindow::ExportPdfFile() {
     StoreEditorText();
-    QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Экспорт в PDF"), {},
+    QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Экспорт в PDF"),
+                                                PdfExportFolder(lastExportFolder_),
                                                 QStringLiteral("PDF (*.pdf)"));
     if (file.isEmpty()) return;
     file = QFile::decodeName(
         WithDefaultExtension(QFile::encodeName(file).toStdString(), ".pdf").c_str());
     if (const auto failure = ExportPdf(file, record_, formAppearance_)) {
-        QMessageBox::warning(this, QString::fromUtf16(OrderPrintout::kTitle), *failure);
+        ShowWarning(this, *failure);
+        return;
     }
+    lastExportFolder_ = QFileInfo(file).absolutePath();
+    statusBar()->showMessage(
+        QStringLiteral("Ордер записан в файл «%1»").arg(QDir::toNativeSeparators(file)));
 }
 
 void OrderWindow::SetUpPrinter() {
-    // A print dialog that only chooses: the choice stays with the printer for later prints.
-    QPrintDialog dialog(printer_.get(), this);
-    dialog.setWindowTitle(QStringLiteral("Настроить принтер"));
-    dialog.setMinMax(1, OrderPrintout::kPageCount);
-    dialog.exec();
+    if (!HasPrintQueue()) {
+        ReportNoPrinterToChoose(this);
+        return;
+    }
+    // The choice stays with the printer for later prints.
+    ChoosePrinter(Printer(), this);
 }
 
 void OrderWindow::ClearAllFields() {
     StoreEditorText();
     record_.Clear();
     // Nothing of the old order may come back when the open editor closes.
-    ShowOrderInEditor();
+    ShowRecordInEditor();
     TakeStep(QStringLiteral("Очистить все поля"));
     RepaintForm();
 }
 
 void OrderWindow::ChoosePayer() {
     StoreEditorText();
-    PayerCommand(this, record_);
-    ShowOrderInEditor();
+    // A name longer than «Принято от» takes is shortened; say so for a while.
+    const QString notice = PayerCommand(this, record_).notice;
+    if (!notice.isEmpty()) statusBar()->showMessage(notice, 15000);
+    // The chosen payer, not the text typed before, is what the open editor stores later.
+    ShowRecordInEditor();
     TakeStep(QStringLiteral("Выбор плательщика"));
     RepaintForm();
 }
@@ -260,7 +284,8 @@ void OrderWindow::OpenOrder() {
     StoreEditorText();
     if (auto opened = orderFiles_.Open(this)) {
         record_ = *opened;
-        ShowOrderInEditor();
+        // What was typed into the previous order must not reach this one.
+        ShowRecordInEditor();
         TakeStep(QStringLiteral("Открыть"));
         RememberOrderFile(orderFiles_.LastFile());
     }
@@ -311,6 +336,13 @@ void OrderWindow::OpenFieldEditor() {
 void OrderWindow::LoadEditorText() {
     editor_->SetText(EditedText(record_, EditedFieldsOf(current_)));
     SyncReceipt();
+}
+
+void OrderWindow::ShowRecordInEditor() {
+    if (!editor_) return;
+    const std::string text = EditedText(record_, EditedFieldsOf(current_));
+    // The same text stays as it is, with its caret and undo.
+    if (editor_->Text() != text) editor_->SetText(text);
 }
 
 void OrderWindow::StoreEditorText() {

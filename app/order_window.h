@@ -57,7 +57,8 @@ class OrderWindow final : public QMainWindow {
     // "Открыть" and "Сохранить" ask and tell through these; a test puts its own prompts in.
     OrderFileCommands& OrderFiles() { return orderFiles_; }
     FormView& View() const { return *view_; }
-    QPrinter& Printer() const { return *printer_; }
+    // Made on first use: a printer loads the print system's libraries.
+    QPrinter& Printer() const;
     // The open field editor, or nullptr.
     FieldEdit* Editor() const { return editor_; }
     const CurrentField& Current() const { return current_; }
@@ -91,6 +92,8 @@ class OrderWindow final : public QMainWindow {
     void OpenFieldEditor();
     void LoadEditorText();
     void StoreEditorText();
+    // After the record changed under the open editor: it shows the record's text of its field.
+    void ShowRecordInEditor();
     void SyncReceipt();
     void RedrawPlace(int place);
     void CloseFieldEditor();
@@ -117,9 +120,6 @@ class OrderWindow final : public QMainWindow {
     void ShowJournal();
     void RebuildRecentMenu();
     void RememberOrderFile(const QString& file);
-    // The open editor shows the order's text of its field: what was typed into the previous
-    // order must not reach this one.
-    void ShowOrderInEditor();
     // Replaces the whole order, the open editor's text included, and shows it.
     void ReplaceOrder(const OrderRecord& order);
     // Records what changed the order since the last step as a step called `text`.
@@ -133,7 +133,7 @@ class OrderWindow final : public QMainWindow {
     ColorDialogState colorState_;
     OrderFileCommands orderFiles_;
     FormView* view_ = nullptr;
-    std::unique_ptr<QPrinter> printer_;
+    mutable std::unique_ptr<QPrinter> printer_;
     std::filesystem::path geometryFile_;
     CurrentField current_;
     FieldEdit* editor_ = nullptr;  // open while current_.active
@@ -143,6 +143,7 @@ class OrderWindow final : public QMainWindow {
     std::filesystem::path recentFile_;
     RecentOrders recent_;
     QMenu* recentMenu_ = nullptr;
+    QString lastExportFolder_;  // where the PDF export dialog starts next
 };
 
 }  // namespace pko

@@ -5,12 +5,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
-#include <QMessageBox>
 #include <QUndoStack>
 
 #include "app/field_edit.h"
 #include "app/form_view.h"
 #include "app/order_window.h"
+#include "app/print_commands.h"
 #include "files/journal_dialog.h"
 #include "files/vat_rate_dialog.h"
 #include "order/order_files.h"
@@ -26,8 +26,6 @@ namespace {
 constexpr int kDocDatePlace = 8;
 constexpr int kAmountPlace = 17;
 
-QString Title() { return QString::fromUtf16(OrderPrintout::kTitle); }
-
 QString FileName(const std::filesystem::path& file) { return QFile::decodeName(file.c_str()); }
 
 }  // namespace
@@ -40,14 +38,14 @@ void OrderWindow::TakeStep(const QString& text) {
 void OrderWindow::ReplaceOrder(const OrderRecord& order) {
     record_ = order;
     lastStep_ = order;
-    ShowOrderInEditor();
+    ShowRecordInEditor();
     RepaintForm();
 }
 
 void OrderWindow::NewOrder() {
     StoreEditorText();
     record_ = NextOrder(record_, today_());
-    ShowOrderInEditor();
+    ShowRecordInEditor();
     TakeStep(QStringLiteral("Новый ордер"));
     RepaintForm();
 }
@@ -69,15 +67,14 @@ void OrderWindow::FillVat() {
     if (!rate) return;
     const std::optional<std::string> text = VatText(record_.amountText.View(), *rate);
     if (!text) {
-        QMessageBox::warning(this, QStringLiteral("НДС"),
-                             QStringLiteral("Сумму «%1» не прочитать как рубли и копейки: НДС "
-                                            "не посчитан. Исправьте сумму и повторите.")
-                                 .arg(QStringFromCp1251(record_.amountText.View())));
+        ShowWarning(this, QStringLiteral("Сумму «%1» не прочитать как рубли и копейки: НДС "
+                                         "не посчитан. Исправьте сумму и повторите.")
+                              .arg(QStringFromCp1251(record_.amountText.View())));
         return;
     }
     record_.including = *text;
     record_.receiptIncluding = *text;
-    ShowOrderInEditor();
+    ShowRecordInEditor();
     TakeStep(QStringLiteral("НДС"));
     RepaintForm();
 }
@@ -87,7 +84,7 @@ void OrderWindow::OpenOrderFile(const std::filesystem::path& file) {
     const QString name = FileName(file);
     if (auto opened = orderFiles_.OpenFile(this, name)) {
         record_ = *opened;
-        ShowOrderInEditor();
+        ShowRecordInEditor();
         TakeStep(QStringLiteral("Открыть"));
         RememberOrderFile(name);
     }
@@ -121,10 +118,9 @@ void OrderWindow::RebuildRecentMenu() {
             if (!QFileInfo(name).isFile()) {
                 recent_.Forget(file);
                 SaveRecentOrders(recent_, recentFile_);
-                QMessageBox::warning(this, Title(),
-                                     QStringLiteral("Файла ордера «%1» больше нет; он убран из "
-                                                    "списка последних ордеров.")
-                                         .arg(name));
+                ShowWarning(this, QStringLiteral("Файла ордера «%1» больше нет; он убран из "
+                                                 "списка последних ордеров.")
+                                      .arg(name));
                 return;
             }
             OpenOrderFile(file);

@@ -12,22 +12,23 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The folders the library may be in: the executable's own (the build tree) and the private
-// library folder the install puts it in, relative to the executable so that a moved install
-// still finds it.
-std::vector<fs::path> LibraryCandidates() {
+// Where the library `file` may be: beside the executable (the build tree) or in the private
+// library folder the install puts it in, found relative to the executable so that a moved
+// install still finds it.
+std::vector<fs::path> LibraryCandidates(const char* file) {
     std::error_code unknown;
     const fs::path executable = fs::read_symlink("/proc/self/exe", unknown);
-    if (unknown) return {kWindowLibraryFile};
+    if (unknown) return {file};
     const fs::path folder = executable.parent_path();
-    return {folder / kWindowLibraryFile, folder / PKO_WINDOW_LIBRARY_FROM_BIN / kWindowLibraryFile};
+    return {folder / file, folder / PKO_LIBRARY_DIR_FROM_BIN / file};
 }
 
 }  // namespace
 
 int RunWindowPart(const WindowPartCall& call) {
+    const char* file = LibraryFileFor(call.part);
     std::string reasons;
-    for (const fs::path& candidate : LibraryCandidates()) {
+    for (const fs::path& candidate : LibraryCandidates(file)) {
         std::error_code unknown;
         if (!fs::exists(candidate, unknown)) continue;
         // Never closed: the Qt application and its plugins live until the process ends.
@@ -43,7 +44,7 @@ int RunWindowPart(const WindowPartCall& call) {
         }
         return entry(call);
     }
-    std::fprintf(stderr, "pko: не удалось загрузить библиотеку окна «%s»%s\n", kWindowLibraryFile,
+    std::fprintf(stderr, "pko: не удалось загрузить библиотеку «%s»%s\n", file,
                  reasons.empty() ? ": файл не найден рядом с программой" : reasons.c_str());
     return 1;
 }

@@ -27,12 +27,12 @@ AboutWindow::AboutWindow(QWidget* owner)
     : QWidget(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint),
       okButton_(new QPushButton(QStringLiteral("O.K."), this)) {
     InitAboutResources();
+    picture_ = QImage(QStringLiteral(":/BITMAP_4.png"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Информация о программе"));
     setFixedSize(kAboutWidth, kAboutHeight);
     move(100, 100);
     okButton_->setGeometry(192, 80, 120, 20);
-    okButton_->setAutoDefault(false);
     connect(okButton_, &QPushButton::clicked, this, &QWidget::close);
 }
 
@@ -41,7 +41,7 @@ void AboutWindow::paintEvent(QPaintEvent*) {
     PainterCanvas canvas(painter);
     DrawAboutPaper(canvas);
     painter.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
-    painter.drawImage(kAboutPictureX, kAboutPictureY, QImage(QStringLiteral(":/BITMAP_4.png")));
+    painter.drawImage(kAboutPictureX, kAboutPictureY, picture_);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     DrawAboutTexts(canvas);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QWidget>
 
 class QPushButton;
@@ -13,6 +14,8 @@ inline constexpr char kHomePageAddress[] = "https://pko.example/";
 // squared paper, the office-supplies picture, the year and the maker. The button "O.K."
 // closes and destroys it.
 class AboutWindow : public QWidget {
+    Q_OBJECT
+
   public:
     explicit AboutWindow(QWidget* owner);
 
@@ -23,6 +26,7 @@ class AboutWindow : public QWidget {
 
   private:
     QPushButton* okButton_;
+    QImage picture_;  // "BITMAP_4", ANDed into the paper
 };
 
 // "О программе": shows the one About window of `owner`, creating it when none is open, and

@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QMessageBox>
 
-#include <cerrno>
 #include <system_error>
 
 #include "files/appearance_command.h"
@@ -21,16 +20,13 @@ bool ChooseTextColor(ColorDialogState& colorState, QWidget* parent) {
 
 void SaveOrReport(const AppearanceSettings& settings, QWidget* parent) {
     const std::filesystem::path file = AppearanceFile();
-    errno = 0;
-    if (SaveAppearance(settings, file)) return;
-    const int error = errno;
-    const QString reason = error != 0
-                               ? QString::fromStdString(std::generic_category().message(error))
-                               : QStringLiteral("причина неизвестна");
-    QMessageBox::warning(parent, QStringLiteral("Настройки"),
-                         QStringLiteral("Не удалось сохранить настройки в файл «%1»: %2. Они "
-                                        "действуют до выхода из программы.")
-                             .arg(QFile::decodeName(file.c_str()), reason));
+    std::error_code reason;
+    if (SaveAppearance(settings, file, &reason)) return;
+    QMessageBox::warning(
+        parent, QStringLiteral("Настройки"),
+        QStringLiteral("Не удалось сохранить настройки в файл «%1»: %2. Они "
+                       "действуют до выхода из программы.")
+            .arg(QFile::decodeName(file.c_str()), QString::fromStdString(reason.message())));
 }
 
 }  // namespace

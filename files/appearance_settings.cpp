@@ -57,20 +57,27 @@ AppearanceSettings LoadAppearance(const std::filesystem::path& file) {
     return FromBlock(block);
 }
 
-bool SaveAppearance(const AppearanceSettings& settings, const std::filesystem::path& file) {
-    return SaveAppearance(PosixFiles(), settings, file);
+bool SaveAppearance(const AppearanceSettings& settings, const std::filesystem::path& file,
+                    std::error_code* reason) {
+    return SaveAppearance(PosixFiles(), settings, file, reason);
 }
 
 bool SaveAppearance(FileLayer& files, const AppearanceSettings& settings,
-                    const std::filesystem::path& file) {
+                    const std::filesystem::path& file, std::error_code* reason) {
+    const auto fail = [reason](std::error_code why) {
+        if (reason != nullptr) *reason = why;
+        return false;
+    };
     std::error_code error;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), error);
-    if (error) return false;
+    if (error) return fail(error);
     const Block block = ToBlock(settings);
     std::array<char, kAppearanceFileSize> bytes{};
     std::transform(block.begin(), block.end(), bytes.begin(),
                    [](unsigned char c) { return static_cast<char>(c); });
-    return ReplaceFile(files, file, [&](File& output) { return output.Write(bytes); }) == 0;
+    const int written = ReplaceFile(files, file, [&](File& output) { return output.Write(bytes); });
+    if (written != 0) return fail({written, std::generic_category()});
+    return true;
 }
 
 }  // namespace pko

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <system_error>
 
 #include "io/file_layer.h"
 
@@ -38,10 +39,12 @@ AppearanceSettings LoadAppearance(const std::filesystem::path& file);
 
 // Writes `settings` as the whole content of `file`, creating its directory when missing,
 // through ReplaceFile, so a failed save leaves the old file whole. Returns false on any
-// failure; callers keep the settings in effect for the run and need not report it.
-bool SaveAppearance(const AppearanceSettings& settings, const std::filesystem::path& file);
+// failure, with its reason in `reason` when given; callers keep the settings in effect for
+// the run.
+bool SaveAppearance(const AppearanceSettings& settings, const std::filesystem::path& file,
+                    std::error_code* reason = nullptr);
 // The same through `files`.
 bool SaveAppearance(FileLayer& files, const AppearanceSettings& settings,
-                    const std::filesystem::path& file);
+                    const std::filesystem::path& file, std::error_code* reason = nullptr);
 
 }  // namespace pko

@@ -46,9 +46,8 @@ class OrderFileCommands {
     std::optional<OrderRecord> OpenFile(QWidget* parent, const QString& file);
 
     // Asks for a file name and writes `record` to it, replacing a file the user agreed to
-    // replace. Returns false when the user cancelled or the file
-    // could not be written (a message names the file and the reason; an old file stays
-    // whole).
+    // replace. Returns false when the user cancelled or the file could not be written (a
+    // message names the file and the reason; an old file stays whole).
     bool Save(QWidget* parent, const OrderRecord& record);
 
     // The file last opened or saved in this run; empty before.

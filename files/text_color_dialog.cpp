@@ -13,6 +13,8 @@ TextColorDialog::TextColorDialog(ColorDialogState& state, QWidget* parent)
         {ui_->blueBar, state.blue}, {ui_->greenBar, state.green}, {ui_->redBar, state.red}};
     for (const auto& [bar, position] : bars) {
         bar->setRange(ColorDialogState::kLowest, ColorDialogState::kHighest);
+        // A scroll bar's keys run backwards by default; a colour grows to the right.
+        bar->setInvertedControls(false);
         bar->setValue(position);
         connect(bar, &QScrollBar::valueChanged, this, &TextColorDialog::ShowSample);
     }

@@ -27,6 +27,10 @@ namespace {
 constexpr int kPdfResolution = 1200;
 constexpr double kPdfMarginPoints = 10.0;
 
+// Qt turns a PNG's quality q into the compression level (100 - q) * 9 / 91: 80 is level 1,
+// several times faster than the default level for a file a few percent larger.
+constexpr int kFastPngQuality = 80;
+
 QString WriteFailure(const QString& file, const QString& reason) {
     return QStringLiteral("Не удалось записать файл «%1»: %2").arg(file, reason);
 }
@@ -67,6 +71,7 @@ std::optional<QString> ExportPng(const QString& file, const OrderRecord& record,
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "png");
+    writer.setQuality(kFastPngQuality);
     if (!writer.write(RenderScreenForm(record, appearance))) {
         return WriteFailure(file, writer.errorString());
     }

@@ -2,8 +2,8 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPrinter>
 
 #include <algorithm>
 
@@ -11,7 +11,6 @@
 #include "form/draw_field_values.h"
 #include "form/draw_rules.h"
 #include "form/painter_canvas.h"
-#include "form/print_job_status.h"
 
 namespace pko {
 namespace {
@@ -24,19 +23,6 @@ std::uint16_t ToMetric(int value) {
 
 OrderPrintout::OrderPrintout(const OrderRecord& record, const FormAppearance& appearance)
     : record_(record), appearance_(appearance) {}
-
-std::optional<QString> OrderPrintout::Print(QPrinter& printer) const {
-    printer.setDocName(QString::fromUtf16(kTitle));
-    // Printers that cannot repeat a document themselves (PDF output among them) get one
-    // page per copy from us.
-    const int copies = printer.supportsMultipleCopies() ? 1 : std::max(1, printer.copyCount());
-    const bool toQueue = PrintsToQueue(printer);
-    if (!PrintPages(printer, copies)) {
-        return QStringLiteral("принтер не может начать задание печати");
-    }
-    // The print engine hands the job over when the painter ends and drops the answer.
-    return toQueue ? SubmittedJobRefusal(printer) : std::nullopt;
-}
 
 bool OrderPrintout::PrintPages(QPagedPaintDevice& device, int copies) const {
     QPainter painter;

@@ -23,7 +23,7 @@ class OrderPrintout {
   public:
     static constexpr int kPageCount = 1;
     // The print job's and the document's name.
-    static constexpr const char16_t* kTitle = u"Приходно кассовый ордер";
+    static constexpr const char16_t* kTitle = u"Приходный кассовый ордер";
 
     OrderPrintout(const OrderRecord& record, const FormAppearance& appearance);
 

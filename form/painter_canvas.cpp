@@ -6,9 +6,11 @@
 
 #include <QColor>
 #include <QFontMetrics>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPen>
 #include <QPoint>
+#include <QPointF>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -31,7 +33,26 @@ int Lead(int thickness) { return (thickness - 1) / 2; }
 
 }  // namespace
 
-PainterCanvas::PainterCanvas(QPainter& painter) : painter_(painter), defaultFont_(painter.font()) {}
+PainterCanvas::PainterCanvas(QPainter& painter)
+    : painter_(painter),
+      defaultFont_(painter.font()),
+      hairlines_(painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Picture) {}
+
+void PainterCanvas::InkBand(const QRect& band, const QColor& color) {
+    painter_.fillRect(band, color);
+    if (!hairlines_) return;
+    // A hairline is one full pixel at any scale.
+    painter_.setPen(QPen(color, 0, Qt::SolidLine, Qt::FlatCap));
+    const double left = band.x();
+    const double top = band.y();
+    if (band.width() >= band.height()) {
+        const double middle = top + band.height() / 2.0;
+        painter_.drawLine(QPointF(left, middle), QPointF(left + band.width(), middle));
+    } else {
+        const double middle = left + band.width() / 2.0;
+        painter_.drawLine(QPointF(middle, top), QPointF(middle, top + band.height()));
+    }
+}
 
 Pen PainterCanvas::SelectPen(const Pen& pen) { return std::exchange(pen_, pen); }
 
@@ -66,10 +87,10 @@ void PainterCanvas::Rectangle(std::int32_t left, std::int32_t top, std::int32_t 
     const int spanX = right - 1 - left + across;
     const int spanY = bottom - 1 - top + down;
     const QColor color = ToQColor(pen_.color);
-    painter_.fillRect(QRect(x, y, spanX, down), color);
-    painter_.fillRect(QRect(x, y + bottom - 1 - top, spanX, down), color);
-    painter_.fillRect(QRect(x, y, across, spanY), color);
-    painter_.fillRect(QRect(x + right - 1 - left, y, across, spanY), color);
+    InkBand(QRect(x, y, spanX, down), color);
+    InkBand(QRect(x, y + bottom - 1 - top, spanX, down), color);
+    InkBand(QRect(x, y, across, spanY), color);
+    InkBand(QRect(x + right - 1 - left, y, across, spanY), color);
 }
 
 void PainterCanvas::MoveTo(std::int32_t x, std::int32_t y) {
@@ -86,11 +107,11 @@ void PainterCanvas::LineTo(std::int32_t x, std::int32_t y) {
         // From the start towards the end, leaving the end point out.
         const int first = fromX < x ? fromX : x + 1;
         const int down = Down(pen_);
-        painter_.fillRect(QRect(first, y - Lead(down), std::abs(x - fromX), down), color);
+        InkBand(QRect(first, y - Lead(down), std::abs(x - fromX), down), color);
     } else if (fromX == x && fromY != y) {
         const int first = fromY < y ? fromY : y + 1;
         const int across = Across(pen_);
-        painter_.fillRect(QRect(x - Lead(across), first, across, std::abs(y - fromY)), color);
+        InkBand(QRect(x - Lead(across), first, across, std::abs(y - fromY)), color);
     } else if (fromX != x) {
         painter_.setPen(QPen(color, std::max(Across(pen_), Down(pen_))));
         painter_.drawLine(fromX, fromY, x, y);

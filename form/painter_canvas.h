@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <string_view>
 
+#include <QColor>
 #include <QFont>
+#include <QRect>
 
 #include "form/canvas.h"
 
@@ -28,6 +30,10 @@ struct MeasuredFont;
 //
 // Lines keep the end-point rule when horizontal or vertical, as all the blank's lines are;
 // a slanted line is drawn by QPainter, end point included.
+//
+// A painter that records a picture to be shown at any scale (a print preview's pages) also
+// gets a hairline along the middle of every line and outline: a preview shrinks a page of
+// 1/300-inch rules below a pixel, which Qt then draws faint in proportion or not at all.
 class PainterCanvas final : public Canvas {
   public:
     explicit PainterCanvas(QPainter& painter);
@@ -47,8 +53,12 @@ class PainterCanvas final : public Canvas {
     void TextOut(std::int32_t x, std::int32_t y, std::string_view text) override;
 
   private:
+    // Inks a line's or an outline's band with the pen colour.
+    void InkBand(const QRect& band, const QColor& color);
+
     QPainter& painter_;
     QFont defaultFont_;
+    bool hairlines_;
     const MeasuredFont* measuredFont_ = nullptr;  // null while the default font is selected
     Pen pen_;
     Brush brush_;

@@ -1,9 +1,13 @@
 #include "form/print_job_status.h"
 
+#include "form/order_printout.h"
+
 #include <QPaintEngine>
 #include <QPrinter>
 
 #include <dlfcn.h>
+
+#include <algorithm>
 
 // Only the declarations: the library itself is loaded when a job is checked, so that a start
 // of the program does not pay for the print system's libraries.
@@ -71,6 +75,21 @@ bool FindQueue(const CupsFunctions& cups, const QPrinter& printer) {
 }
 
 }  // namespace
+
+// Here rather than with the rest of the printout: only printing on a printer needs Qt's
+// printing support, and the exports, which draw the same page, link without it.
+std::optional<QString> OrderPrintout::Print(QPrinter& printer) const {
+    printer.setDocName(QString::fromUtf16(kTitle));
+    // Printers that cannot repeat a document themselves (PDF output among them) get one
+    // page per copy from us.
+    const int copies = printer.supportsMultipleCopies() ? 1 : std::max(1, printer.copyCount());
+    const bool toQueue = PrintsToQueue(printer);
+    if (!PrintPages(printer, copies)) {
+        return QStringLiteral("принтер не может начать задание печати");
+    }
+    // The print engine hands the job over when the painter ends and drops the answer.
+    return toQueue ? SubmittedJobRefusal(printer) : std::nullopt;
+}
 
 bool PrintsToQueue(const QPrinter& printer) {
     // Qt's CUPS engine writes a PDF and submits it when the painter ends; a print preview

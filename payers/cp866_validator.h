@@ -1,26 +1,28 @@
 #pragma once
 
+#include <functional>
+
 #include <QString>
 #include <QValidator>
 
 namespace pko {
 
-// Accepts only text that the payer table can hold: every character must exist in CP1251 and
-// in CP866. Remembers the first character it refused, so the editor can say which one.
+// Lets into an editor only text that the payer table can hold, as the user types or pastes
+// it: typographic quotes, dashes, the ellipsis and the no-break space become their plain
+// forms (see PlainFormOf), and any other character that CP1251 or CP866 lacks is dropped,
+// the rest of the text staying as it was. Each drop is told to `refused` with the first
+// character dropped, so the dialog can say why.
 class Cp866Validator : public QValidator {
     Q_OBJECT
 
   public:
-    using QValidator::QValidator;
+    Cp866Validator(std::function<void(const QString&)> refused, QObject* parent)
+        : QValidator(parent), refused_(std::move(refused)) {}
 
     State validate(QString& input, int& position) const override;
 
-    // The character of the last refusal, empty when the last text was accepted.
-    const QString& Refused() const { return refused_; }
-    void ForgetRefused() { refused_.clear(); }
-
   private:
-    mutable QString refused_;
+    std::function<void(const QString&)> refused_;
 };
 
 }  // namespace pko

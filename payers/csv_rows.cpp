@@ -78,14 +78,18 @@ std::optional<std::string> CsvReader::ReadQuoted(std::string& field) {
             ++position_;
             continue;
         }
-        if (!AtRowEnd() && csv_[position_] != ',')
-            return "после закрывающей кавычки идёт не запятая";
+        if (!AtRowEnd() && csv_[position_] != separator_) {
+            return std::string("после закрывающей кавычки идёт не разделитель «") + separator_ +
+                   "»";
+        }
         return {};
     }
 }
 
 std::optional<std::string> CsvReader::ReadPlain(std::string& field) {
-    const std::size_t end = csv_.find_first_of(",\r\n", position_);
+    const char stops[] = {separator_, '\r', '\n'};
+    const std::size_t end =
+        csv_.find_first_of(std::string_view(stops, std::size(stops)), position_);
     const std::size_t stop = end == std::string_view::npos ? csv_.size() : end;
     const std::string_view part = csv_.substr(position_, stop - position_);
     if (part.find('"') != std::string_view::npos) {
@@ -110,7 +114,7 @@ bool CsvReader::Next(std::vector<std::string>& fields, std::size_t& line,
             return true;
         }
         if (AtRowEnd()) break;
-        ++position_;  // the comma
+        ++position_;  // the separator
     }
     SkipRowEnd();
     return true;

@@ -16,12 +16,14 @@ void AppendCsvValue(std::string& csv, std::string_view value);
 // Appends one CSV row of `values` (each as AppendCsvValue writes it), ended by CR LF.
 void AppendCsvRow(std::string& csv, std::span<const std::string> values);
 
-// Reads CSV rows one by one: fields separated by commas, rows ended by LF, CR LF or CR, a
-// field in double quotes may hold commas, line breaks and doubled quotes. The bytes are not
-// interpreted otherwise. `csv` must outlive the reader.
+// Reads CSV rows one by one: fields separated by `separator` (a comma, or the semicolon of
+// spreadsheets in Russian), rows ended by LF, CR LF or CR, a field in double quotes may hold
+// separators, line breaks and doubled quotes. The bytes are not interpreted otherwise: any
+// ASCII-compatible encoding reads alike. `csv` must outlive the reader.
 class CsvReader {
   public:
-    explicit CsvReader(std::string_view csv) : csv_(csv) {}
+    explicit CsvReader(std::string_view csv, char separator = ',')
+        : csv_(csv), separator_(separator) {}
 
     // The next row into `fields`, with `line` the number (from 1) of the line it starts on.
     // Returns false at the end of the text. On malformed quoting `error` receives the reason
@@ -36,6 +38,7 @@ class CsvReader {
     std::optional<std::string> ReadPlain(std::string& field);
 
     std::string_view csv_;
+    char separator_;
     std::size_t position_ = 0;
     std::size_t line_ = 1;
 };

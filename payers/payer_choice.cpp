@@ -13,16 +13,20 @@ std::int32_t& SelectedPayerIndex() {
     return index;
 }
 
-void PutPayerIntoOrder(OrderRecord& order, std::string_view name) {
+std::size_t PutPayerIntoOrder(OrderRecord& order, std::string_view name) {
     order.payerName = name;
     std::string head(order.payerName.View());
     std::string tail;
     BreakLine(head, tail, 20);
     order.receiptPayerLine1 = head;
     order.receiptPayerLine2 = std::string_view(tail).substr(0, 30);
+    // Other programs pad names with blanks to the field's length; those are no loss.
+    const std::size_t end = name.find_last_not_of(' ');
+    return end == std::string_view::npos ? 0 : end + 1;
 }
 
-PayerResult TakePayer(DbfTable& table, std::int32_t index, OrderRecord& order) {
+PayerResult TakePayer(DbfTable& table, std::int32_t index, OrderRecord& order,
+                      std::size_t& nameLength) {
     constexpr int kSlot = 0;
     if (auto error = table.OpenTable(kPayerTableName, kSlot)) return TableMessage(*error);
     // An empty table reads as a record of spaces; that is no payer to take.
@@ -32,7 +36,7 @@ PayerResult TakePayer(DbfTable& table, std::int32_t index, OrderRecord& order) {
     const std::string name = CurrentPayerName(table, kSlot);
     table.CloseTable(kSlot);
     if (read) return TableMessage(*read);
-    PutPayerIntoOrder(order, name);
+    nameLength = PutPayerIntoOrder(order, name);
     return {};
 }
 

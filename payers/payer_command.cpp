@@ -14,31 +14,46 @@ void ShowProblem(QWidget* parent, const std::string& message) {
     QMessageBox::warning(parent, "Выбор плательщика", QString::fromStdString(message));
 }
 
+QString ShortenedNameNotice(std::size_t nameLength) {
+    if (nameLength <= kOrderPayerNameLength) return {};
+    return QString("Имя плательщика длиннее поля «Принято от»: из %1 знаков вошли первые %2.")
+        .arg(nameLength)
+        .arg(kOrderPayerNameLength);
+}
+
 }  // namespace
 
-bool PayerCommand(QWidget* parent, OrderRecord& order) {
+PayerCommandOutcome PayerCommand(QWidget* parent, OrderRecord& order) {
+    // Held while the list is open, so another window cannot change the table under it, nor
+    // this one under another's.
+    DirectoryLock lock;
+    if (auto error = LockPayerTable(lock)) {
+        ShowProblem(parent, *error);
+        return {};
+    }
     DbfTable table;
     if (auto error = PreparePayerTable(table)) {
         ShowProblem(parent, *error);
-        return false;
+        return {};
     }
     if (!CanListPayers(table, 0)) {
         table.CloseTable(0);
         ShowProblem(parent, "Таблица плательщиков «" + std::string(kPayerTableName) +
                                 "» другой структуры: её первое поле не текстовое.");
-        return false;
+        return {};
     }
     int result = 0;
     {
         PayerListDialog dialog(table, SelectedPayerIndex(), parent);
         result = dialog.exec();
     }
-    if (result != PayerListDialog::kPayerChosen) return false;
-    if (auto error = TakePayer(table, SelectedPayerIndex(), order)) {
+    if (result != PayerListDialog::kPayerChosen) return {};
+    std::size_t nameLength = 0;
+    if (auto error = TakePayer(table, SelectedPayerIndex(), order, nameLength)) {
         ShowProblem(parent, *error);
-        return false;
+        return {};
     }
-    return true;
+    return {true, ShortenedNameNotice(nameLength)};
 }
 
 }  // namespace pko

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class QWidget;
 
 namespace pko {
@@ -10,8 +12,13 @@ struct OrderRecord;
 // runs the payer list over it; after "Выбор" the chosen payer's name fills payerName and
 // the receipt's two payer lines (see PutPayerIntoOrder). The choice is kept in
 // SelectedPayerIndex(). A table that cannot be made ready or listed is named in a message
-// and nothing is changed. Returns true when the order was changed; the caller repaints the
-// form in every case.
-bool PayerCommand(QWidget* parent, OrderRecord& order);
+// and nothing is changed. The caller repaints the form in every case.
+struct PayerCommandOutcome {
+    bool orderChanged = false;
+    // For the main window's status bar: says that the chosen name was longer than «Принято
+    // от» takes and to how many characters it was shortened; empty otherwise.
+    QString notice;
+};
+PayerCommandOutcome PayerCommand(QWidget* parent, OrderRecord& order);
 
 }  // namespace pko

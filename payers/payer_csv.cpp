@@ -1,12 +1,25 @@
 #include "payers/payer_csv.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 
 #include "payers/csv_rows.h"
 #include "text/code_pages.h"
+#include "text/typography.h"
+#include "text/utf8.h"
 
 namespace pko {
 namespace {
+
+enum class CsvEncoding : std::uint8_t { kUtf8, kWindows1251 };
+
+struct CsvDialect {
+    char separator = ',';
+    CsvEncoding encoding = CsvEncoding::kUtf8;
+};
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 std::array<std::string, kPayerFieldCount> HeaderLabels() {
     std::array<std::string, kPayerFieldCount> labels;
@@ -15,24 +28,6 @@ std::array<std::string, kPayerFieldCount> HeaderLabels() {
 }
 
 bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
-// Well-formed enough to name its characters: every lead byte has its continuation bytes.
-bool IsUtf8(std::string_view text) {
-    for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const std::size_t length = lead < 0x80                    ? 1
-                                   : lead >= 0xC2 && lead <= 0xDF ? 2
-                                   : lead >= 0xE0 && lead <= 0xEF ? 3
-                                   : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                                  : 0;
-        if (length == 0 || i + length > text.size()) return false;
-        for (std::size_t k = 1; k < length; ++k) {
-            if (!IsContinuation(text[i + k])) return false;
-        }
-        i += length;
-    }
-    return true;
-}
 
 // The UTF-8 bytes of character `index` (counted in characters) of well-formed `utf8`.
 std::string_view Utf8Character(std::string_view utf8, std::size_t index) {
@@ -48,30 +43,60 @@ std::string_view Utf8Character(std::string_view utf8, std::size_t index) {
 
 std::string Quoted(std::string_view text) { return "«" + std::string(text) + "»"; }
 
-// The value as the table will hold it (CP1251), or why it cannot be held.
-std::optional<std::string> ConvertValue(std::string_view utf8, const PayerField& field,
-                                        std::string& cp1251) {
-    const std::string where = "поле " + Quoted(field.csvLabel) + ": ";
-    if (!IsUtf8(utf8)) return where + "текст не в кодировке UTF-8";
-    CodePageResult ansi = Utf8ToCp1251(utf8);
-    if (!ansi.Ok()) {
-        return where + "знака " + Quoted(Utf8Character(utf8, *ansi.firstFailure)) +
-               " нет в кодировке таблицы плательщиков (CP866)";
+std::string NotInTable(std::string_view utf8Character) {
+    return "знака " + Quoted(utf8Character) + " нет в кодировке таблицы плательщиков (CP866)";
+}
+
+// `value` in CP1251 with its typographic characters in their plain forms, or why it cannot
+// be.
+std::optional<std::string> ToCp1251(std::string_view value, CsvEncoding encoding,
+                                    std::string& cp1251) {
+    if (encoding == CsvEncoding::kWindows1251) {
+        cp1251 = WithPlainTypography(value);
+        return {};
     }
-    const CodePageResult oem = AnsiToOemText(ansi.text);
-    if (!oem.Ok()) {
-        return where + "знака " + Quoted(Cp1251ToUtf8(ansi.text.substr(*oem.firstFailure, 1))) +
-               " нет в кодировке таблицы плательщиков (CP866)";
-    }
-    if (ansi.text.find('\0') != std::string::npos) return where + "в тексте есть нулевой байт";
-    // As the edit dialog: a text fills its field less one character, the NUL that ends it.
-    const std::size_t most = field.length - 1u;
-    if (ansi.text.size() > most) {
-        return where + "текст длиннее " + std::to_string(most) + " знаков (" +
-               std::to_string(ansi.text.size()) + ")";
-    }
+    const std::optional<std::string> plain = WithPlainTypographyUtf8(value);
+    if (!plain) return "текст не UTF-8";
+    CodePageResult ansi = Utf8ToCp1251(*plain);
+    if (!ansi.Ok()) return NotInTable(Utf8Character(*plain, *ansi.firstFailure));
     cp1251 = std::move(ansi.text);
     return {};
+}
+
+// The value as the table will hold it (CP1251), or why it cannot be held.
+std::optional<std::string> ConvertValue(std::string_view value, CsvEncoding encoding,
+                                        const PayerField& field, std::string& cp1251) {
+    const std::string where = "поле " + Quoted(field.csvLabel) + ": ";
+    std::string ansi;
+    if (auto bad = ToCp1251(value, encoding, ansi)) return where + *bad;
+    const CodePageResult oem = AnsiToOemText(ansi);
+    if (!oem.Ok()) return where + NotInTable(Cp1251ToUtf8(ansi.substr(*oem.firstFailure, 1)));
+    if (ansi.find('\0') != std::string::npos) return where + "в тексте есть нулевой байт";
+    // As the edit dialog: a text fills its field less one character, the NUL that ends it.
+    const std::size_t most = field.length - 1u;
+    if (ansi.size() > most) {
+        return where + "текст длиннее " + std::to_string(most) + " знаков (" +
+               std::to_string(ansi.size()) + ")";
+    }
+    cp1251 = std::move(ansi);
+    return {};
+}
+
+// The first line that is not empty, without its line end.
+std::string_view FirstLine(std::string_view csv) {
+    const std::size_t start = csv.find_first_not_of("\r\n");
+    if (start == std::string_view::npos) return {};
+    const std::size_t end = csv.find_first_of("\r\n", start);
+    return csv.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+}
+
+std::string DialectText(std::string_view headerLine, const CsvDialect& dialect) {
+    std::string text = headerLine.find_first_of(";,") == std::string_view::npos
+                           ? std::string("нет ни «;», ни «,»")
+                           : std::string("разделитель «") + dialect.separator + "»";
+    text +=
+        dialect.encoding == CsvEncoding::kUtf8 ? ", кодировка UTF-8" : ", кодировка Windows-1251";
+    return text;
 }
 
 ParsedPayers Refuse(std::size_t line, std::string reason) {
@@ -80,6 +105,18 @@ ParsedPayers Refuse(std::size_t line, std::string reason) {
 
 bool IsBlank(const std::vector<std::string>& fields) {
     return fields.size() == 1 && fields.front().empty();
+}
+
+// How the file was written, as told from its header row (see ParsePayersCsv).
+CsvDialect DetectCsvDialect(std::string_view csv) {
+    const bool marked = csv.starts_with(kByteOrderMark);
+    if (marked) csv.remove_prefix(kByteOrderMark.size());
+    const std::string_view header = FirstLine(csv);
+    CsvDialect dialect;
+    dialect.encoding = marked || IsUtf8(header) ? CsvEncoding::kUtf8 : CsvEncoding::kWindows1251;
+    const auto semicolons = std::count(header.begin(), header.end(), ';');
+    dialect.separator = semicolons > std::count(header.begin(), header.end(), ',') ? ';' : ',';
+    return dialect;
 }
 
 }  // namespace
@@ -92,10 +129,10 @@ std::string PayerCsvHeader() {
 }
 
 ParsedPayers ParsePayersCsv(std::string_view csv) {
-    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    const CsvDialect dialect = DetectCsvDialect(csv);
     if (csv.starts_with(kByteOrderMark)) csv.remove_prefix(kByteOrderMark.size());
 
-    CsvReader reader(csv);
+    CsvReader reader(csv, dialect.separator);
     std::vector<std::string> fields;
     std::size_t line = 1;
     std::optional<std::string> error;
@@ -106,9 +143,16 @@ ParsedPayers ParsePayersCsv(std::string_view csv) {
         if (IsBlank(fields)) continue;
         if (!headerSeen) {
             const auto labels = HeaderLabels();
-            if (!std::equal(fields.begin(), fields.end(), labels.begin(), labels.end())) {
-                return Refuse(line, "первой строкой должен идти заголовок: " +
-                                        PayerCsvHeader().substr(0, PayerCsvHeader().size() - 2));
+            const auto sameLabel = [&](const std::string& field, const std::string& label) {
+                return dialect.encoding == CsvEncoding::kUtf8 ? field == label
+                                                              : Cp1251ToUtf8(field) == label;
+            };
+            if (!std::equal(fields.begin(), fields.end(), labels.begin(), labels.end(),
+                            sameLabel)) {
+                return Refuse(line, "первой строкой должен идти заголовок " +
+                                        PayerCsvHeader().substr(0, PayerCsvHeader().size() - 2) +
+                                        " (через «,» или «;»), а в ней " +
+                                        DialectText(FirstLine(csv), dialect));
             }
             headerSeen = true;
             continue;
@@ -118,7 +162,8 @@ ParsedPayers ParsePayersCsv(std::string_view csv) {
         }
         PayerRecord& payer = parsed.payers.emplace_back();
         for (std::size_t k = 0; k < fields.size(); ++k) {
-            if (auto bad = ConvertValue(fields[k], kPayerFields[k], payer.fields[k])) {
+            if (auto bad =
+                    ConvertValue(fields[k], dialect.encoding, kPayerFields[k], payer.fields[k])) {
                 return Refuse(line, *bad);
             }
         }

@@ -10,8 +10,8 @@
 
 namespace pko {
 
-// Payers as CSV: UTF-8, a header row of the ten column labels (the edit dialog's, with the
-// two unlabelled bank lines as "Банк 2" and "Банк 3"), then one row per payer.
+// Payers as CSV: a header row of the ten column labels (the edit dialog's, with the two
+// unlabelled bank lines as "Банк 2" and "Банк 3"), then one row per payer.
 
 // The header row, ended by CR LF.
 std::string PayerCsvHeader();
@@ -28,11 +28,16 @@ struct ParsedPayers {
     std::optional<PayerCsvError> error;  // set: the whole file is refused, `payers` is empty
 };
 
-// Reads a CSV file of payers. A UTF-8 byte order mark is skipped; the first row must be the
-// header; empty lines are skipped; a row may have fewer than ten values (the rest are empty)
-// but not more. A value too long for its field, malformed UTF-8, a NUL or a character CP866
-// cannot hold refuses the file; a value may fill its field less one character, as in the
-// edit dialog.
+// Reads a CSV file of payers as a spreadsheet or pko saves it, told apart from the header
+// row: UTF-8 after a byte order mark or when the header is valid UTF-8, else Windows-1251;
+// ';' between values when the header holds more of them than commas, else ','. The byte
+// order mark is skipped; the first row must be the header (a refusal names the separator
+// and encoding found); empty lines
+// are skipped; a row may have fewer than ten values (the rest are empty) but not more.
+// Typographic quotes, dashes, the ellipsis and the no-break space become their plain forms,
+// as in the edit dialog. A value then too long for its field, malformed UTF-8, a NUL or a
+// character CP866 cannot hold refuses the file; a value may fill its field less one
+// character, as in the edit dialog.
 ParsedPayers ParsePayersCsv(std::string_view csv);
 
 }  // namespace pko

@@ -13,32 +13,17 @@
 namespace pko {
 namespace {
 
-// What a byte asks of a value: quoting (the separator, a quote, a line break) or a table
-// look-up (no ASCII). A value that asks neither is copied as it is.
-enum ByteNeeds : std::uint8_t { kCopy = 0, kQuotes = 1, kLookUp = 2 };
-
-std::array<std::uint8_t, 256> ByteNeedsOf(char separator) {
-    std::array<std::uint8_t, 256> needs{};
-    for (std::size_t byte = 0x80; byte < needs.size(); ++byte) needs[byte] = kLookUp;
-    for (const char c : {separator, '"', '\r', '\n'})
-        needs[static_cast<unsigned char>(c)] = kQuotes;
-    return needs;
+// The bytes that make a value quoted: the separator, a quote, a line break.
+std::array<bool, 256> QuotedBy(char separator) {
+    std::array<bool, 256> quotes{};
+    for (const char c : {separator, '"', '\r', '\n'}) quotes[static_cast<unsigned char>(c)] = true;
+    return quotes;
 }
 
-const std::array<std::uint8_t, 256>& NeedsFor(char separator) {
-    static const auto comma = ByteNeedsOf(',');
-    static const auto semicolon = ByteNeedsOf(';');
+const std::array<bool, 256>& QuotesFor(char separator) {
+    static const auto comma = QuotedBy(',');
+    static const auto semicolon = QuotedBy(';');
     return separator == ',' ? comma : semicolon;
-}
-
-// The character of every byte is at most three bytes, stored four at a time.
-char* Encode(std::string_view cp866, const TranscodeTable& table, char* out) {
-    for (const char c : cp866) {
-        const EncodedCharacter& character = table[static_cast<unsigned char>(c)];
-        std::memcpy(out, character.bytes.data(), character.bytes.size());
-        out += character.length;
-    }
-    return out;
 }
 
 constexpr std::size_t kReadBlock = std::size_t{1} << 20;
@@ -48,9 +33,8 @@ constexpr std::size_t kWriteBlock = std::size_t{1} << 20;
 
 PayerCsvRows::PayerCsvRows(PayerCsvDialect dialect)
     : separator_(dialect == PayerCsvDialect::kUtf8 ? ',' : ';'),
-      plain_(dialect == PayerCsvDialect::kUtf8 ? Cp866ToUtf8Table() : Cp866ToCp1251Table()),
-      quoted_(plain_) {
-    quoted_['"'] = EncodedCharacter{{'"', '"', 0, 0}, 2};
+      table_(dialect == PayerCsvDialect::kUtf8 ? Cp866ToUtf8Table() : Cp866ToCp1251Table()) {
+    table_['"'] = EncodedCharacter{{'"', '"', 0, 0}, 2};
 }
 
 std::size_t PayerCsvRows::MostBytes(std::size_t valueBytes, std::size_t valueCount) {
@@ -66,18 +50,25 @@ char* PayerCsvRows::WriteValue(std::string_view cp866, char* out) const {
     }
     while (!cp866.empty() && cp866.back() == ' ') cp866.remove_suffix(1);
 
-    const auto& needs = NeedsFor(separator_);
-    std::uint8_t asked = kCopy;
-    for (const char c : cp866) asked |= needs[static_cast<unsigned char>(c)];
-    if (asked == kCopy) {
-        std::memcpy(out, cp866.data(), cp866.size());
-        return out + cp866.size();
+    // One pass: encoded one byte further on, a quote doubled, while looking for what asks for
+    // quotes; then the quotes are put around it, or it moves back by that byte.
+    const bool* quotes = QuotesFor(separator_).data();
+    const EncodedCharacter* table = table_.data();
+    bool quoted = false;
+    char* end = out + 1;
+    for (const char c : cp866) {
+        const auto byte = static_cast<unsigned char>(c);
+        quoted |= quotes[byte];
+        std::memcpy(end, table[byte].bytes.data(), sizeof(EncodedCharacter::bytes));
+        end += table[byte].length;
     }
-    if ((asked & kQuotes) == 0) return Encode(cp866, plain_, out);
-    *out++ = '"';
-    out = Encode(cp866, quoted_, out);
-    *out++ = '"';
-    return out;
+    if (quoted) {
+        *out = '"';
+        *end++ = '"';
+        return end;
+    }
+    std::memmove(out, out + 1, static_cast<std::size_t>(end - out - 1));
+    return end - 1;
 }
 
 char* PayerCsvRows::Write(std::span<const std::string_view> values, char* out) const {

@@ -40,8 +40,7 @@ class PayerCsvRows {
     char* WriteValue(std::string_view cp866, char* out) const;
 
     char separator_;
-    const TranscodeTable& plain_;
-    TranscodeTable quoted_;  // `plain_` with the double quote doubled
+    TranscodeTable table_;  // the dialect's encoding, with the double quote doubled
 };
 
 // Writes the header row and then every record of the payer table open in `slot` of `table`

@@ -1,14 +1,17 @@
 #include "payers/payer_list_dialog.h"
 
+#include <QApplication>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
-#include <QListWidget>
+#include <QListView>
 #include <QMessageBox>
-#include <QStringList>
+#include <QPushButton>
 
 #include "payers/dialog_keys.h"
 #include "payers/payer_edit_dialog.h"
-#include "payers/payer_table.h"
-#include "text/qt_text.h"
+#include "payers/payer_name_model.h"
+#include "payers/payer_operations.h"
+#include "payers/two_answers.h"
 #include "ui_DIALOG_VFIR1.h"
 
 namespace pko {
@@ -16,152 +19,176 @@ namespace {
 
 constexpr int kSlot = 0;
 
-QString Message(const std::string& utf8) { return QString::fromStdString(utf8); }
-
-const char kWrongStructure[] =
-    "Таблица плательщиков другой структуры: в ней нет десяти полей плательщика, "
-    "поэтому её записи здесь не редактируются и не добавляются.";
+bool IsListMove(const QKeyEvent& event) {
+    switch (event.key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            return true;
+        default:
+            return false;
+    }
+}
 
 }  // namespace
 
 PayerListDialog::PayerListDialog(DbfTable& table, std::int32_t& selectedPayerIndex, QWidget* parent)
     : QDialog(parent),
       ui_(std::make_unique<Ui::PayerListDialog>()),
+      names_(new PayerNameModel(this)),
       table_(table),
       selectedPayerIndex_(selectedPayerIndex) {
     ui_->setupUi(this);
+    ui_->payerList->setModel(names_);
     connect(ui_->chooseButton, &QPushButton::clicked, this, &PayerListDialog::ChoosePayer);
     connect(ui_->editButton, &QPushButton::clicked, this, &PayerListDialog::EditPayer);
     connect(ui_->newButton, &QPushButton::clicked, this, &PayerListDialog::NewPayer);
+    connect(ui_->copyButton, &QPushButton::clicked, this, &PayerListDialog::CopyPayer);
     connect(ui_->deleteButton, &QPushButton::clicked, this, &PayerListDialog::DeletePayer);
     connect(ui_->cancelButton, &QPushButton::clicked, this, &PayerListDialog::CancelPayerList);
-    connect(ui_->payerList, &QListWidget::itemDoubleClicked, this, &PayerListDialog::ChoosePayer);
-    FillList();
-    Select(0);
+    connect(ui_->payerList, &QListView::doubleClicked, this, &PayerListDialog::ChoosePayer);
+    connect(ui_->searchLine, &QLineEdit::textChanged, this, &PayerListDialog::Narrow);
+    connect(ui_->payerList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &PayerListDialog::UpdateButtons);
+    std::string problem;
+    if (!names_->Fill(table_, problem)) ShowProblem(problem);
+    SelectRow(0);
+    ui_->searchLine->setFocus();
 }
 
 PayerListDialog::~PayerListDialog() { table_.CloseTable(kSlot); }
 
-QListWidget* PayerListDialog::List() const { return ui_->payerList; }
+QListView* PayerListDialog::List() const { return ui_->payerList; }
 
-int PayerListDialog::SelectedPosition() const {
-    const QList<QListWidgetItem*> selected = ui_->payerList->selectedItems();
-    return selected.isEmpty() ? -1 : ui_->payerList->row(selected.front());
+QLineEdit* PayerListDialog::SearchLine() const { return ui_->searchLine; }
+
+std::int32_t PayerListDialog::SelectedPosition() const {
+    const QModelIndexList selected = ui_->payerList->selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? -1 : names_->RecordAt(selected.front().row());
 }
 
-void PayerListDialog::FillList() {
-    const std::uint32_t count = table_.Info(kSlot).recordCount;
-    QStringList names;
-    names.reserve(static_cast<qsizetype>(count));
-    for (std::uint32_t n = 0; n < count; ++n) {
-        if (auto error = table_.ReadRecord(kSlot, static_cast<std::int32_t>(n))) {
-            ShowProblem(
-                Message("Не удалось прочитать таблицу плательщиков " + TableMessage(*error)));
-            break;
-        }
-        names.append(QStringFromCp1251(CurrentPayerName(table_, kSlot)));
+void PayerListDialog::Select(std::int32_t record) { SelectRow(names_->RowOf(record)); }
+
+void PayerListDialog::SelectRow(int row) {
+    QListView* list = ui_->payerList;
+    if (row < 0 || row >= names_->rowCount()) {
+        list->selectionModel()->clear();
+    } else {
+        const QModelIndex index = names_->index(row);
+        list->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+        list->scrollTo(index);
     }
-    ui_->payerList->clear();
-    ui_->payerList->addItems(names);
+    UpdateButtons();
 }
 
-void PayerListDialog::Select(int position) {
-    QListWidget* list = ui_->payerList;
-    if (position < 0 || position >= list->count()) {
-        list->clearSelection();
-        list->setCurrentRow(-1);
-        return;
+void PayerListDialog::UpdateButtons() {
+    const bool selected = SelectedPosition() >= 0;
+    for (QPushButton* button :
+         {ui_->chooseButton, ui_->editButton, ui_->copyButton, ui_->deleteButton}) {
+        button->setEnabled(selected);
     }
-    list->setCurrentRow(position, QItemSelectionModel::ClearAndSelect);
 }
 
-void PayerListDialog::ShowProblem(const QString& message) {
-    QMessageBox::warning(this, windowTitle(), message);
+void PayerListDialog::Narrow(const QString& text) {
+    names_->SetSearch(text);
+    SelectRow(0);
+}
+
+void PayerListDialog::ShowProblem(const std::string& message) {
+    QMessageBox::warning(this, windowTitle(), QString::fromStdString(message));
+}
+
+void PayerListDialog::ShowFailedChange(const std::string& message, std::int32_t record) {
+    ShowProblem(message);
+    // A change that failed half-way may have left the table otherwise than the list shows.
+    std::string problem;
+    if (!names_->Fill(table_, problem)) ShowProblem(problem);
+    Select(record);
 }
 
 void PayerListDialog::ChoosePayer() {
-    const int position = SelectedPosition();
-    if (position < 0) return;
-    selectedPayerIndex_ = position;
+    const std::int32_t record = SelectedPosition();
+    if (record < 0) return;
+    selectedPayerIndex_ = record;
     done(kPayerChosen);
 }
 
 void PayerListDialog::CancelPayerList() { done(kPayerListCancelled); }
 
+std::optional<PayerRecord> PayerListDialog::Edit(const PayerRecord& payer) {
+    PayerEditDialog edit(payer, this);
+    if (edit.exec() != PayerEditDialog::kPayerEntered) return std::nullopt;
+    return edit.Entered();
+}
+
 void PayerListDialog::EditPayer() {
-    const int k = SelectedPosition();
+    const std::int32_t k = SelectedPosition();
     selectedPayerIndex_ = k;
-    editOutcome_ = 0;
     if (k < 0) return;
-    if (!HasPayerStructure(table_, kSlot)) {
-        ShowProblem(kWrongStructure);
-        return;
+    if (auto error = RequirePayerStructure(table_)) return ShowProblem(*error);
+    PayerRecord payer;
+    if (auto error = ReadPayer(table_, k, payer)) return ShowProblem(*error);
+    if (const std::optional<PayerRecord> entered = Edit(payer)) {
+        if (auto error = WritePayer(table_, k, *entered)) return ShowFailedChange(*error, k);
+        names_->SetName(k, table_.FieldView(kSlot, 1));
     }
-    if (auto error = table_.ReadRecord(kSlot, k)) {
-        ShowProblem(Message("Не удалось прочитать плательщика " + TableMessage(*error)));
-        return;
-    }
-    PayerEditDialog edit(RecordToPayerBuffers(table_), this);
-    if (edit.exec() == PayerEditDialog::kPayerEntered) {
-        std::optional<std::string> error = PayerBuffersToRecord(table_, edit.Entered());
-        if (!error) {
-            if (auto written = table_.WriteRecord(kSlot, k)) error = TableMessage(*written);
-        }
-        if (error) {
-            ShowProblem(Message("Плательщик не сохранён. " + *error));
-        } else {
-            editOutcome_ = PayerEditDialog::kPayerEntered;
-            ui_->payerList->item(k)->setText(QStringFromCp1251(edit.Entered().fields[0]));
-        }
-    }
+    // The edited payer stays in view even when its new name no longer matches the search.
+    if (names_->RowOf(k) < 0) ui_->searchLine->clear();
     Select(k);
 }
 
-void PayerListDialog::NewPayer() {
-    if (!HasPayerStructure(table_, kSlot)) {
-        ShowProblem(kWrongStructure);
-        return;
+void PayerListDialog::AddPayer(const PayerRecord& start) {
+    if (auto error = RequirePayerStructure(table_)) return ShowProblem(*error);
+    const std::optional<PayerRecord> entered = Edit(start);
+    if (!entered) return;
+    const std::int32_t added = names_->RecordCount();
+    if (auto error = AppendPayer(table_, *entered)) {
+        return ShowFailedChange(*error, SelectedPosition());
     }
-    // The new payer starts as a copy of the current record: the last one listed, or the one
-    // edited last.
-    const std::uint32_t count = table_.Info(kSlot).recordCount;
-    TableResult error = table_.WriteRecord(kSlot, static_cast<std::int32_t>(count));
-    if (!error) {
-        table_.SetRecordCount(kSlot, count + 1);
-        error = table_.UpdateHeader(kSlot);
-        if (error) {
-            table_.SetRecordCount(kSlot, count);
-            static_cast<void>(table_.UpdateHeader(kSlot));
-        }
-    }
-    if (error) {
-        ShowProblem(Message("Не удалось добавить плательщика " + TableMessage(*error)));
-        return;
-    }
-    ui_->payerList->addItem(QStringFromCp1251(CurrentPayerName(table_, kSlot)));
-    Select(ui_->payerList->count() - 1);
-    EditPayer();
-    if (editOutcome_ != PayerEditDialog::kPayerEntered) DeletePayer();
+    names_->AppendName(table_.FieldView(kSlot, 1));
+    if (names_->RowOf(added) < 0) ui_->searchLine->clear();
+    Select(added);
+}
+
+void PayerListDialog::NewPayer() { AddPayer(PayerRecord{}); }
+
+void PayerListDialog::CopyPayer() {
+    const std::int32_t k = SelectedPosition();
+    if (k < 0) return;
+    PayerRecord payer;
+    if (auto error = ReadPayer(table_, k, payer)) return ShowProblem(*error);
+    AddPayer(payer);
 }
 
 void PayerListDialog::DeletePayer() {
-    const int k = SelectedPosition();
+    const std::int32_t k = SelectedPosition();
     selectedPayerIndex_ = k;
     if (k < 0) return;
-    if (auto error = table_.DeleteRecords(kSlot, k, 1)) {
-        ShowProblem(Message("Не удалось удалить плательщика " + TableMessage(*error)));
-        FillList();
-        Select(k);
+    if (!AskTwoWays(this, QMessageBox::Question, windowTitle(),
+                    "Удалить плательщика «" + names_->Name(k) + "»?", "Да", "Нет")) {
         return;
     }
-    delete ui_->payerList->takeItem(k);
-    Select(k - 1);
+
+    const int row = names_->RowOf(k);
+    if (auto error = pko::DeletePayer(table_, k)) return ShowFailedChange(*error, k);
+    names_->RemoveRecord(k);
+    // The entry before the deleted one; none after deleting the first.
+    SelectRow(row - 1);
 }
 
 void PayerListDialog::keyPressEvent(QKeyEvent* event) {
     if (PressFocusedButton(*this, *event)) return;
     if (IsEnterKey(*event)) {
         ChoosePayer();
+        return;
+    }
+    if (event->key() == Qt::Key_Escape && !ui_->searchLine->text().isEmpty()) {
+        ui_->searchLine->clear();
+        return;
+    }
+    if (focusWidget() == ui_->searchLine && IsListMove(*event)) {
+        QApplication::sendEvent(ui_->payerList, event);
         return;
     }
     QDialog::keyPressEvent(event);

@@ -2,26 +2,37 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include <QDialog>
 
 #include "dbf/dbf_table.h"
+#include "payers/payer_structure.h"
 
-class QListWidget;
+class QLineEdit;
+class QListView;
 namespace Ui {
 class PayerListDialog;
 }
 
 namespace pko {
 
+class PayerNameModel;
+
 // "DIALOG_VFIR1": the names of the payers (field 1 of every record, in record order) in the
-// list 101, over the payer table open in slot 0 of `table`, with "Выбор" 102, "Редак." 103,
-// "Новый" 106, "Удал." 104 and "Отмена" 105. List positions are record numbers.
+// list 101 under a search line that narrows it at each keystroke to the names containing
+// the typed text (any case); over the payer table open in slot 0 of `table`, with "Выбор"
+// 102, "Редак." 103, "Новый" 106, "Копия" 107, "Удал." 104 and "Отмена" 105. "Выбор",
+// "Редак.", "Копия" and "Удал." act on the highlighted payer, wherever it lies in the table,
+// and are disabled while none is highlighted. "Новый" starts from empty fields and "Копия"
+// from the highlighted payer's; either appends only when the edit is entered. "Удал." asks
+// first. The table changes through the payer operations only.
 //
-// exec() returns kPayerChosen after "Выбор" (also Enter in the list or a double click) with
-// the chosen position in `selectedPayerIndex`, kPayerListCancelled after "Отмена", 0 after
-// Escape or the close box. "Выбор" with nothing selected does nothing. Table failures are
-// shown in a message; the list always shows what the table holds.
+// exec() returns kPayerChosen after "Выбор" (also Enter in the list or the search line, or a
+// double click) with the chosen record in `selectedPayerIndex`, kPayerListCancelled after
+// "Отмена", 0 after Escape with an empty search line or the close box (Escape with text in
+// it clears the search). Table failures are shown in a message; the list always shows what
+// the table holds.
 class PayerListDialog : public QDialog {
     Q_OBJECT
 
@@ -30,20 +41,25 @@ class PayerListDialog : public QDialog {
     static constexpr int kPayerListCancelled = 4;
 
     // `table` has the payer table open in slot 0 (see PreparePayerTable) with a character
-    // field first; both references must outlive the dialog. The list shows position 0
-    // selected.
+    // field first; both references must outlive the dialog. The list shows the first payer
+    // highlighted.
     PayerListDialog(DbfTable& table, std::int32_t& selectedPayerIndex, QWidget* parent = nullptr);
     ~PayerListDialog() override;  // closes slot 0
 
-    QListWidget* List() const;
+    QListView* List() const;
+    QLineEdit* SearchLine() const;
+    const PayerNameModel& Names() const { return *names_; }
 
-    // The selected position, -1 when nothing is selected.
-    int SelectedPosition() const;
+    // The record of the highlighted payer, -1 when none is.
+    std::int32_t SelectedPosition() const;
+    // Highlights the shown payer of `record`; nothing when it is not shown.
+    void Select(std::int32_t record);
 
   public slots:
     void ChoosePayer();      // 102
     void EditPayer();        // 103
     void NewPayer();         // 106
+    void CopyPayer();        // 107
     void DeletePayer();      // 104
     void CancelPayerList();  // 105
 
@@ -51,14 +67,20 @@ class PayerListDialog : public QDialog {
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
-    void FillList();
-    void Select(int position);
-    void ShowProblem(const QString& message);
+    void Narrow(const QString& text);
+    void SelectRow(int row);
+    void UpdateButtons();
+    // Runs the edit dialog on `payer`; the texts entered, or nullopt when not entered.
+    std::optional<PayerRecord> Edit(const PayerRecord& payer);
+    void AddPayer(const PayerRecord& start);
+    void ShowProblem(const std::string& message);
+    // Shows why a change failed and lists the table again, highlighting `record`.
+    void ShowFailedChange(const std::string& message, std::int32_t record);
 
     std::unique_ptr<Ui::PayerListDialog> ui_;
+    PayerNameModel* names_;
     DbfTable& table_;
     std::int32_t& selectedPayerIndex_;
-    int editOutcome_ = 0;  // of the last "Редак.": 0, or kPayerEntered when it was entered
 };
 
 }  // namespace pko

@@ -15,6 +15,7 @@
 #include "payers/csv_rows.h"
 #include "payers/payer_csv.h"
 #include "payers/payer_export.h"
+#include "payers/payer_operations.h"
 #include "payers/payer_table.h"
 #include "text/code_pages.h"
 
@@ -113,26 +114,9 @@ int RunPayersImport(const std::filesystem::path& csvFile, std::ostream& err) {
                              std::to_string(kMaxRecords) +
                              "; файл не загружен, таблица не изменена.");
     }
-    const std::string failed = "Загрузка из файла " + CsvName(csvFile) +
-                               " прервана, таблица плательщиков осталась прежней. ";
-    // The payers go into a copy of the table beside it, which replaces the table only when
-    // whole: a failure or a kill at any point leaves the table as it was.
-    if (auto error = table.BeginChange(kSlot)) return Fail(err, failed + TableMessage(*error));
-    table.CollectWrites(kSlot);
-    for (std::size_t i = 0; i < parsed.payers.size(); ++i) {
-        std::optional<std::string> error = PayerBuffersToRecord(table, parsed.payers[i]);
-        const auto n = static_cast<std::uint32_t>(count + i);
-        if (!error) {
-            if (auto written = table.WriteRecord(kSlot, static_cast<std::int32_t>(n))) {
-                error = TableMessage(*written);
-            }
-        }
-        if (error) return Fail(err, failed + *error);
-        table.SetRecordCount(kSlot, n + 1);
+    if (auto error = AppendPayers(table, parsed.payers)) {
+        return Fail(err, "Файл " + CsvName(csvFile) + " не загружен. " + *error);
     }
-    TableResult result = table.UpdateHeader(kSlot);
-    if (!result) result = table.CommitChange(kSlot);
-    if (result) return Fail(err, failed + TableMessage(*result));
     return 0;
 }
 

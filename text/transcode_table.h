@@ -6,8 +6,9 @@
 namespace pko {
 
 // One character in a target encoding, ready to be stored in one go: the first `length`
-// bytes (1 to 3) of `bytes` are the character, the rest are zeros.
-struct EncodedCharacter {
+// bytes (1 to 3) of `bytes` are the character, the rest are zeros. Eight bytes in all, so a
+// table look-up is one aligned load.
+struct alignas(8) EncodedCharacter {
     std::array<char, 4> bytes{};
     std::uint8_t length = 0;
 };

@@ -35,4 +35,13 @@ constexpr std::optional<char32_t> DecodeUtf8(std::string_view text, std::size_t&
     return c;
 }
 
+// True when every character of `text` is well-formed UTF-8 (no overlong forms, surrogates or
+// values past U+10FFFF).
+constexpr bool IsUtf8(std::string_view text) {
+    for (std::size_t pos = 0; pos < text.size();) {
+        if (!DecodeUtf8(text, pos)) return false;
+    }
+    return true;
+}
+
 }  // namespace pko

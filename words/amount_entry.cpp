@@ -12,6 +12,13 @@ namespace {
 constexpr std::uint8_t kOrderWordsWidth = 52;
 constexpr std::uint8_t kReceiptWordsWidth = 30;
 
+void PutDigits(OrderRecord& record, std::string_view rubles, std::string_view kopecks) {
+    record.receiptRubles = rubles;
+    record.kopecks = kopecks;
+    record.receiptKopecks = kopecks;
+    record.receiptWordsKopecks = kopecks;
+}
+
 void PutWords(OrderRecord& record, std::string_view words) {
     const std::size_t orderHead = BreakPoint(words, kOrderWordsWidth);
     record.amountWordsLine1 = words.substr(0, orderHead);
@@ -30,12 +37,16 @@ void PutWords(OrderRecord& record, std::string_view words) {
 
 void ApplyAmountText(OrderRecord& record, std::string_view text) {
     TypedAmountBuffer buffer;
-    const auto [amount, rubles, kopecks] = NormalizeTypedAmount(text, buffer);
+    const TypedAmount typed = NormalizeTypedAmount(text, buffer);
+    if (typed.blank) {
+        // Nothing but blanks: no amount, so no kopecks either.
+        PutDigits(record, {}, {});
+        PutWords(record, {});
+        return;
+    }
+    const std::string_view amount = typed.amount;
 
-    record.receiptRubles = rubles;
-    record.kopecks = kopecks;
-    record.receiptKopecks = kopecks;
-    record.receiptWordsKopecks = kopecks;
+    PutDigits(record, typed.rubles, typed.kopecks);
 
     const AmountCheck check = CheckAmount(amount);
     if (check.code != kAmountSpelled) {

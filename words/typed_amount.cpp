@@ -35,7 +35,8 @@ TypedAmount NormalizeTypedAmount(std::string_view text, TypedAmountBuffer& buffe
     }
     const std::string_view amount(buffer.data(), length);
     const std::size_t rublesLength = amount.find('.');
-    return {amount, amount.substr(0, rublesLength), amount.substr(rublesLength + 1)};
+    return {amount, amount.substr(0, rublesLength), amount.substr(rublesLength + 1),
+            typedEnd == buffer.begin()};
 }
 
 std::optional<std::int64_t> TypedAmountInKopecks(std::string_view text) {

@@ -19,6 +19,7 @@ struct TypedAmount {
     std::string_view amount;   // views the buffer handed to NormalizeTypedAmount
     std::string_view rubles;   // the part before the point
     std::string_view kopecks;  // the part after it ("00" when none was typed)
+    bool blank = false;        // nothing but blanks was typed
 };
 
 // Spaces are dropped, and the first "=", then the first "-", "," and "р" each become the

@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -13,7 +15,7 @@ extern char** environ;
 
 namespace pko::bench {
 
-pid_t StartChild(const std::vector<std::string>& arguments) {
+pid_t StartChild(const std::vector<std::string>& arguments, const std::string& outputFile) {
     std::vector<char*> argv;
     for (const std::string& argument : arguments) {
         argv.push_back(const_cast<char*>(argument.c_str()));
@@ -22,7 +24,12 @@ pid_t StartChild(const std::vector<std::string>& arguments) {
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    if (outputFile.empty()) {
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputFile.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    }
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
     const int started = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
@@ -38,9 +45,51 @@ int WaitForExit(pid_t child) {
     return WEXITSTATUS(status);
 }
 
-int RunToExit(const std::vector<std::string>& arguments) {
-    const pid_t child = StartChild(arguments);
+int RunToExit(const std::vector<std::string>& arguments, const std::string& outputFile) {
+    const pid_t child = StartChild(arguments, outputFile);
     return child < 0 ? -1 : WaitForExit(child);
+}
+
+double TimedRun(const std::vector<std::string>& arguments, const std::string& outputFile) {
+    const auto start = std::chrono::steady_clock::now();
+    const int exitCode = RunToExit(arguments, outputFile);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    return exitCode == 0 ? took.count() : -1;
+}
+
+namespace {
+
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+}  // namespace
+
+PairedRuns RunPaired(const std::vector<std::string>& first, const std::string& firstOutput,
+                     const std::vector<std::string>& second, const std::string& secondOutput,
+                     int pairs) {
+    std::vector<double> firsts;
+    std::vector<double> seconds;
+    std::vector<double> ratios;
+    PairedRuns runs;
+    for (int i = 0; i < pairs; ++i) {
+        const double a = TimedRun(first, firstOutput);
+        const double b = TimedRun(second, secondOutput);
+        if (a < 0 || b <= 0) {
+            runs.failed = true;
+            return runs;
+        }
+        firsts.push_back(a);
+        seconds.push_back(b);
+        ratios.push_back(a / b);
+    }
+    runs.firstMedian = Median(firsts);
+    runs.secondMedian = Median(seconds);
+    runs.ratioMedian = Median(ratios);
+    return runs;
 }
 
 bool ProgramExists(const std::string& program) {

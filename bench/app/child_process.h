@@ -8,14 +8,30 @@
 namespace pko::bench {
 
 // Starts `arguments[0]` (looked up in PATH when it has no slash) with the rest as its
-// arguments and its output thrown away. Returns its pid, or -1 when it could not be started.
-pid_t StartChild(const std::vector<std::string>& arguments);
+// arguments and its output thrown away, or its standard output into `outputFile` (created or
+// emptied) when one is given. Returns its pid, or -1 when it could not be started.
+pid_t StartChild(const std::vector<std::string>& arguments, const std::string& outputFile = {});
 
 // Waits for a child started above. Returns its exit code, or -1 when it ended by a signal.
 int WaitForExit(pid_t child);
 
 // StartChild and WaitForExit in one; -1 also when it could not be started.
-int RunToExit(const std::vector<std::string>& arguments);
+int RunToExit(const std::vector<std::string>& arguments, const std::string& outputFile = {});
+
+// The wall-clock seconds of one RunToExit, or a negative number when the run failed.
+double TimedRun(const std::vector<std::string>& arguments, const std::string& outputFile = {});
+
+// Figures of two commands run in pairs, one right after the other, so that both meet the
+// same state of the machine; for whole-process comparisons.
+struct PairedRuns {
+    double firstMedian = 0;   // seconds
+    double secondMedian = 0;  // seconds
+    double ratioMedian = 0;   // the median over the pairs of first / second
+    bool failed = false;      // a run of either command failed
+};
+PairedRuns RunPaired(const std::vector<std::string>& first, const std::string& firstOutput,
+                     const std::vector<std::string>& second, const std::string& secondOutput,
+                     int pairs);
 
 // True when `program` names an executable file, directly or through PATH.
 bool ProgramExists(const std::string& program);

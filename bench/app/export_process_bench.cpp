@@ -1,5 +1,5 @@
 // Whole-process timings: `pko --export-pdf` of a filled-in order from start to exit, and, as
-// the yardstick, an office suite turning a one-page document into PDF.
+// the yardstick, an office suite turning a one-page document into PDF; `pko --version`.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -36,10 +36,21 @@ void BM_ExportPdfProcess(benchmark::State& state) {
 }
 BENCHMARK(BM_ExportPdfProcess)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
-void BM_OfficeConvertToPdf(benchmark::State& state) {
+// A program that loads nothing it does not use starts and ends in about a millisecond.
+void BM_VersionProcess(benchmark::State& state) {
+    const std::vector<std::string> command = {PKO_BINARY, "--version"};
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(pko::bench::RunToExit(command));
+    }
+}
+BENCHMARK(BM_VersionProcess)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+
+// The office suite's conversion of a one-page document, ready to run; empty when the suite is
+// missing or fails (the reason in `why`).
+std::vector<std::string> OfficeConversion(std::string& why) {
     if (!pko::bench::ProgramExists("libreoffice")) {
-        state.SkipWithError("libreoffice is not installed (the yardstick only)");
-        return;
+        why = "libreoffice is not installed (the yardstick only)";
+        return {};
     }
     const fs::path document = WorkDirectory() / "letter.txt";
     std::ofstream(document) << "Приходный кассовый ордер № 17 от 05.03.2024\n"
@@ -57,7 +68,17 @@ void BM_OfficeConvertToPdf(benchmark::State& state) {
         document.string()};
     // The first run builds the office profile; it is not what a conversion costs.
     if (pko::bench::RunToExit(command) != 0) {
-        state.SkipWithError("libreoffice --convert-to pdf failed");
+        why = "libreoffice --convert-to pdf failed";
+        return {};
+    }
+    return command;
+}
+
+void BM_OfficeConvertToPdf(benchmark::State& state) {
+    std::string why;
+    const std::vector<std::string> command = OfficeConversion(why);
+    if (command.empty()) {
+        state.SkipWithError(why.c_str());
         return;
     }
     for (auto _ : state) {
@@ -65,6 +86,34 @@ void BM_OfficeConvertToPdf(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_OfficeConvertToPdf)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// `pko --export-pdf` and the office conversion run in pairs, one right after the other; the
+// time is pko's median, "times_faster" the median over the pairs of office / pko.
+void BM_ExportPdfPairedWithOffice(benchmark::State& state) {
+    std::string why;
+    const std::vector<std::string> office = OfficeConversion(why);
+    const fs::path order = WorkDirectory() / "sample.zet";
+    if (office.empty() || pko::WriteOrderFile(order, pko::test::SampleOrder())) {
+        state.SkipWithError(office.empty() ? why.c_str() : "cannot write the sample order");
+        return;
+    }
+    const std::vector<std::string> pko = {PKO_BINARY, "--export-pdf",
+                                          (WorkDirectory() / "out.pdf").string(), order.string()};
+    for (auto _ : state) {
+        const pko::bench::PairedRuns runs = pko::bench::RunPaired(pko, {}, office, {}, 7);
+        if (runs.failed) {
+            state.SkipWithError("pko or libreoffice failed");
+            break;
+        }
+        state.SetIterationTime(runs.firstMedian);
+        state.counters["office_ms"] = runs.secondMedian * 1000;
+        state.counters["times_faster"] = 1 / runs.ratioMedian;
+    }
+}
+BENCHMARK(BM_ExportPdfPairedWithOffice)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1);
 
 }  // namespace
 

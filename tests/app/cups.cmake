@@ -6,8 +6,8 @@ target_link_libraries(pko_sample_order PUBLIC order text)
 # Printing through a private CUPS scheduler into a file queue; skipped where the machine
 # cannot run one (not root, CUPS missing).
 pko_add_test(NAME cups_print_tests
-    SOURCES cups_print_test.cpp cups_scheduler.cpp page_raster.cpp postscript_title.cpp
-    LIBS pko_sample_order form_qt Qt6::PrintSupport
+    SOURCES cups_print_test.cpp cups_scheduler.cpp postscript_title.cpp
+    LIBS app_qt pko_sample_order pko_page_raster form_qt Qt6::PrintSupport
     QT)
 # ctest shows the run as skipped, with the reason in its output, when there is no print system.
 set_tests_properties(cups_print_tests PROPERTIES SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")

@@ -1,6 +1,13 @@
+#include <QAbstractButton>
+#include <QAction>
+#include <QDialogButtonBox>
 #include <QFile>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QPushButton>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -8,13 +15,17 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <string>
 
+#include "app/order_window.h"
 #include "cups_scheduler.h"
 #include "file_bytes.h"
 #include "form/form_export.h"
 #include "form/order_printout.h"
+#include "modal_dialog.h"
 #include "page_raster.h"
 #include "postscript_title.h"
+#include "printed_rules.h"
 #include "sample_order.h"
 
 namespace pko::test {
@@ -24,7 +35,7 @@ using namespace std::chrono_literals;
 
 const QString kQueue = QStringLiteral("pko_file_queue");
 // The job's name as the scheduler reports it; the printout gives it.
-const QString kDocumentName = QStringLiteral("Приходно кассовый ордер");
+const QString kDocumentName = QStringLiteral("Приходный кассовый ордер");
 
 class CupsPrintTest : public testing::Test {
   protected:
@@ -157,6 +168,25 @@ TEST_F(CupsPrintTest, QueuePrintsTheOrderAsPostScriptMatchingThePdfExport) {
     }
 }
 
+// The job goes out at the printer's 1200 dpi; on the page its rules keep the thickness and
+// the places of the 300-dpi blank.
+TEST_F(CupsPrintTest, PrintedRulesKeepTheThicknessOfThe300DpiBlank) {
+    OrderRecord empty;
+    empty.Clear();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPrinterName(kQueue);
+    const std::optional<QString> failure = OrderPrintout(empty, FormAppearance{}).Print(printer);
+    ASSERT_FALSE(failure) << failure->toStdString();
+    FinishedJob();
+
+    QString error;
+    const QImage page = RasterizePage(JobFile(), 1, 300, error);
+    ASSERT_FALSE(page.isNull()) << error.toStdString();
+    std::string faults;
+    for (const std::string& fault : RuleFaultsAt300Dpi(page)) faults += fault + '\n';
+    EXPECT_TRUE(faults.empty()) << faults;
+}
+
 TEST_F(CupsPrintTest, TwoCopiesSendOnePageAskedForTwice) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPrinterName(kQueue);
@@ -176,6 +206,70 @@ TEST_F(CupsPrintTest, TwoCopiesSendOnePageAskedForTwice) {
         ASSERT_FALSE(second.isNull()) << error.toStdString();
         EXPECT_EQ(first, second);
     }
+}
+
+// The window's print command prints on the queue its dialog shows, and the printer setup only
+// chooses: its button reads "Выбрать" and no job reaches the queue.
+TEST_F(CupsPrintTest, WindowPrintsThroughItsDialogAndItsSetUpOnlyChooses) {
+    OrderWindow window(SampleOrder(), AppearanceSettings{});
+    window.show();
+    window.Printer().setPrinterName(kQueue);
+    const qsizetype jobsBefore = JobsOf(kQueue).size();
+
+    QString setUpTitle;
+    QString setUpButton;
+    WhenModalShows<QPrintDialog>([&](QPrintDialog& dialog) {
+        setUpTitle = dialog.windowTitle();
+        if (auto* buttons = dialog.findChild<QDialogButtonBox*>()) {
+            setUpButton = buttons->button(QDialogButtonBox::Ok)->text();
+        }
+        dialog.accept();
+    });
+    window.RunCommand(201);
+    EXPECT_EQ(setUpTitle, QStringLiteral("Настроить принтер"));
+    EXPECT_EQ(setUpButton, QStringLiteral("Выбрать"));
+    EXPECT_EQ(window.Printer().printerName(), kQueue);
+    EXPECT_EQ(JobsOf(kQueue).size(), jobsBefore);
+    EXPECT_FALSE(QFile::exists(JobFile()));
+
+    WhenModalShows<QPrintDialog>([](QPrintDialog& dialog) { dialog.accept(); });
+    window.RunCommand(101);
+    const QByteArray job = FinishedJob();
+    EXPECT_TRUE(job.startsWith("%!PS-Adobe")) << job.left(200).toStdString();
+    EXPECT_EQ(PostScriptTitle(job), kDocumentName.toUtf8());
+    EXPECT_EQ(JobsOf(kQueue).size(), jobsBefore + 1);
+}
+
+// Printing from the preview's own print button reports a refusal as "Печатать" does.
+TEST_F(CupsPrintTest, PreviewsPrintButtonReportsARefusal) {
+    const QString queue = AddOwnQueue(QStringLiteral("pko_refusing_preview"));
+    OrderWindow window(SampleOrder(), AppearanceSettings{});
+    window.show();
+    window.Printer().setPrinterName(queue);
+    RunCupsCommand(QStringLiteral("cupsreject"), {queue});
+
+    QString told;
+    WhenModalShows<QPrintPreviewDialog>([&told](QPrintPreviewDialog& preview) {
+        QAction* print = nullptr;
+        for (QAction* action : preview.findChildren<QAction*>()) {
+            if (action->text() == QStringLiteral("Print")) print = action;
+        }
+        ASSERT_NE(print, nullptr);
+        WhenModalShows<QPrintDialog>([&told](QPrintDialog& dialog) {
+            WhenModalShows<QMessageBox>([&told](QMessageBox& box) {
+                told = box.text();
+                box.buttons().front()->click();
+            });
+            dialog.accept();
+        });
+        print->trigger();
+        preview.reject();
+    });
+    window.RunCommand(107);
+    EXPECT_TRUE(told.startsWith(
+        QStringLiteral("Не удалось напечатать ордер на принтере «%1»: ").arg(queue)))
+        << told.toStdString();
+    EXPECT_TRUE(JobsOf(queue).isEmpty());
 }
 
 // Ways a queue chosen for printing stops taking jobs before the print.

@@ -4,11 +4,13 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPaintEvent>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -24,6 +26,8 @@
 #include "form/form_export.h"
 #include "key_typing.h"
 #include "order/order_files.h"
+#include "payer_fixture.h"
+#include "payers/payer_list_dialog.h"
 #include "sample_order.h"
 #include "text/qt_text.h"
 
@@ -328,6 +332,10 @@ TEST_F(FieldEditTest, RefusesWhatCP1251LacksTypedOrPastedAndKeepsTyping) {
         EXPECT_EQ(EditorText(),
                   point.y() == 450 ? QStringLiteral("Ёж №1 €«»") : QStringLiteral("Ёж №1 €«»\r\n"));
         EXPECT_EQ(refused.count(), 2);
+        // Running into the length limit, even just after a refusal, refuses no character.
+        Type(Control(), QStringLiteral("中"));
+        Type(Control(), QString(60, QLatin1Char('x')));
+        EXPECT_EQ(refused.count(), 3);
     }
 }
 
@@ -480,6 +488,43 @@ TEST_F(FieldEditTest, OpeningShowsTheOpenedOrdersTextInTheOpenEditor) {
     EXPECT_EQ(EditorText(), QStringLiteral("Иванов Иван Иванович"));
     ClickForm(900, 85);
     EXPECT_EQ(Record().ToImage(), other.ToImage());
+}
+
+TEST_F(FieldEditTest, AChosenPayerReplacesWhatTheOpenEditorHeld) {
+    test::AppendPayers({test::SamplePayer("Сидоров Пётр Ильич")});
+    ClickForm(400, 450);
+    Type(Control(), QStringLiteral("набрано до выбора"));
+    QTimer::singleShot(0, [] {
+        auto* list = qobject_cast<PayerListDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(list, nullptr);
+        list->Select(0);
+        list->ChoosePayer();
+    });
+    window_->RunCommand(105);  // "Плательщик"
+    ASSERT_NE(Editor(), nullptr);
+    EXPECT_EQ(EditorText(), QStringLiteral("Сидоров Пётр Ильич"));
+    ClickForm(900, 85);
+    EXPECT_EQ(Field("payerName"), QStringLiteral("Сидоров Пётр Ильич"));
+}
+
+TEST_F(FieldEditTest, PrintingPreviewAndExportStoreTheOpenEditorsTextFirst) {
+    ClickForm(400, 450);
+    for (const int command : {101, 107, 108}) {  // "Печатать", preview, PDF export
+        const QString typed = QStringLiteral("Плательщик ") + QString::number(command);
+        QTest::keyClick(Control(), Qt::Key_A, Qt::ControlModifier);
+        Type(Control(), typed);
+        // Each command's dialog sees the order as stored; it is closed unused.
+        QString seen;
+        QTimer::singleShot(0, [this, &seen] {
+            seen = Field("payerName");
+            QWidget* dialog = QApplication::activeModalWidget();
+            ASSERT_NE(dialog, nullptr);
+            dialog->close();
+        });
+        window_->RunCommand(command);
+        EXPECT_EQ(seen, typed) << command;
+        ASSERT_NE(Editor(), nullptr);
+    }
 }
 
 TEST_F(FieldEditTest, ClosingTheWindowStoresTheOpenEditorsText) {

@@ -32,7 +32,7 @@ TEST(OrderPrintout, PrintsOnePagePerCopyUnderTheOrdersTitle) {
         ASSERT_FALSE(failure) << failure->toStdString();
 
         const QString info = PdfInfo(file);
-        EXPECT_TRUE(info.contains(QStringLiteral("Title:           Приходно кассовый ордер")))
+        EXPECT_TRUE(info.contains(QStringLiteral("Title:           Приходный кассовый ордер")))
             << info.toStdString();
         EXPECT_TRUE(info.contains(QStringLiteral("Pages:           %1").arg(copies)))
             << info.toStdString();

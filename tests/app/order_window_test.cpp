@@ -1,32 +1,41 @@
 #include "app/order_window.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStatusBar>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/form_view.h"
+#include "app/print_commands.h"
 #include "file_bytes.h"
 #include "files/appearance_file.h"
 #include "files/form_appearance_of.h"
 #include "form/form_export.h"
+#include "modal_dialog.h"
 #include "order/order_files.h"
 #include "sample_order.h"
 
@@ -60,7 +69,7 @@ QAction* OrderWindowTest::ActionFor(int command) const {
 }
 
 TEST_F(OrderWindowTest, OpensWithItsTitleAndIconMaximisedWhenTheScreenCannotHoldTheBlank) {
-    EXPECT_EQ(window_->windowTitle(), QStringLiteral("Приходно кассовый ордер"));
+    EXPECT_EQ(window_->windowTitle(), QStringLiteral("Приходный кассовый ордер"));
     EXPECT_FALSE(window_->windowIcon().isNull());
     EXPECT_EQ(window_->View().viewport()->cursor().shape(), Qt::ArrowCursor);
 
@@ -112,36 +121,36 @@ TEST_F(OrderWindowTest, MenuCarriesEveryCommandNumberAndShortcut) {
             {menu, action->text(), action->data().toInt(), action->shortcut().toString()});
     }
     const std::vector<Item> expected = {
-        {"Файл", "Новый ордер", 110, "Ctrl+N"},
-        {"Файл", "Открыть", 102, "Ctrl+O"},
-        {"Файл", "Сохранить", 103, "Ctrl+S"},
-        {"Файл", "Журнал ордеров", 111},
-        {"Файл", "Печатать", 101, "Ctrl+P"},
-        {"Файл", "Предварительный просмотр", 107},
-        {"Файл", "Экспорт в PDF...", 108, "Ctrl+E"},
-        {"Файл", "Очистить все поля", 106},
-        {"Файл", "Плательщик", 105},
-        {"Файл", "Выход", 109, "Ctrl+Q"},
-        {"Правка", "Отменить", 301, "Ctrl+Z"},
-        {"Правка", "Повторить", 302, "Ctrl+Y"},
-        {"Правка", "НДС...", 303},
-        {"Настройки", "Настроить принтер", 201},
-        {"Настройки/Шрифт бланка", "Жирный", 211},
-        {"Настройки/Шрифт бланка", "Полужирный", 213},
-        {"Настройки/Шрифт бланка", "Тонкий", 212},
-        {"Настройки/Шрифт документа", "Жирный", 221},
-        {"Настройки/Шрифт документа", "Полужирный", 224},
-        {"Настройки/Шрифт документа", "Тонкий", 222},
-        {"Настройки/Шрифт документа", "Цвет", 223},
-        {"Поля", "№ документа", 241},
-        {"Поля", "Сумма", 242},
-        {"Поля", "Предприятие", 244},
-        {"Поля", "Принято от..", 245},
-        {"Поля", "Основание", 246},
-        {"Поля", "Приложение", 247},
-        {"Поля", "Дата", 248},
-        {"?", "О программе", 401},
-        {"?", "Программные продукты", 402},
+        {"&Файл", "&Новый ордер", 110, "Ctrl+N"},
+        {"&Файл", "&Открыть", 102, "Ctrl+O"},
+        {"&Файл", "&Сохранить", 103, "Ctrl+S"},
+        {"&Файл", "&Журнал ордеров", 111},
+        {"&Файл", "&Печатать", 101, "Ctrl+P"},
+        {"&Файл", "Предварительный п&росмотр", 107},
+        {"&Файл", "&Экспорт в PDF...", 108, "Ctrl+E"},
+        {"&Файл", "О&чистить все поля", 106},
+        {"&Файл", "П&лательщик", 105},
+        {"&Файл", "&Выход", 109, "Ctrl+Q"},
+        {"Пр&авка", "&Отменить", 301, "Ctrl+Z"},
+        {"Пр&авка", "Повто&рить", 302, "Ctrl+Y"},
+        {"Пр&авка", "&НДС...", 303},
+        {"&Настройки", "Настроить &принтер", 201},
+        {"&Настройки/Шрифт &бланка", "&Жирный", 211},
+        {"&Настройки/Шрифт &бланка", "&Полужирный", 213},
+        {"&Настройки/Шрифт &бланка", "&Тонкий", 212},
+        {"&Настройки/Шрифт &документа", "&Жирный", 221},
+        {"&Настройки/Шрифт &документа", "&Полужирный", 224},
+        {"&Настройки/Шрифт &документа", "&Тонкий", 222},
+        {"&Настройки/Шрифт &документа", "&Цвет", 223},
+        {"&Поля", "№ &документа", 241},
+        {"&Поля", "&Сумма", 242},
+        {"&Поля", "&Предприятие", 244},
+        {"&Поля", "П&ринято от..", 245},
+        {"&Поля", "&Основание", 246},
+        {"&Поля", "Прило&жение", 247},
+        {"&Поля", "Д&ата", 248},
+        {"&?", "&О программе", 401},
+        {"&?", "П&рограммные продукты", 402},
     };
     ASSERT_EQ(items.size(), expected.size());
     for (std::size_t i = 0; i < items.size(); ++i) {
@@ -181,6 +190,37 @@ TEST_F(OrderWindowTest, AnAppearanceCommandKeepsTheWholeSettingsAndRedraws) {
     EXPECT_EQ(shown, bold.copy(shown.rect()));
 }
 
+// Every menu and item has a mnemonic, none shared within its menu; Alt with the letter opens
+// the menu.
+TEST_F(OrderWindowTest, EveryMenuAndItemHasAMnemonicOfItsOwn) {
+    const auto checkMnemonics = [](const QList<QAction*>& actions, const QString& where) {
+        std::set<QString> seen;
+        for (const QAction* action : actions) {
+            if (action->isSeparator()) continue;
+            const QString mnemonic = QKeySequence::mnemonic(action->text()).toString();
+            EXPECT_FALSE(mnemonic.isEmpty())
+                << where.toStdString() << ": " << action->text().toStdString();
+            EXPECT_TRUE(seen.insert(mnemonic.toLower()).second)
+                << where.toStdString() << ": " << action->text().toStdString() << " repeats "
+                << mnemonic.toStdString();
+        }
+    };
+    checkMnemonics(window_->menuBar()->actions(), QStringLiteral("menu bar"));
+    for (QAction* top : window_->menuBar()->actions()) {
+        checkMnemonics(top->menu()->actions(), top->text());
+    }
+
+    window_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    QTest::sendKeyEvent(QTest::Click, window_.get(), static_cast<Qt::Key>(u'Ф'),
+                        QStringLiteral("ф"), Qt::AltModifier);
+    QApplication::processEvents();
+    const QWidget* opened = QApplication::activePopupWidget();
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened, window_->menuBar()->actions().front()->menu());
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+}
+
 TEST_F(OrderWindowTest, TriggeredActionRunsItsCommand) {
     QAction* clear = ActionFor(106);
     ASSERT_NE(clear, nullptr);
@@ -191,43 +231,100 @@ TEST_F(OrderWindowTest, TriggeredActionRunsItsCommand) {
     EXPECT_FALSE(window_->isVisible());
 }
 
-// Accepts the print dialog the command opens, once its event loop runs.
-void AcceptPrintDialogSoon() {
-    QTimer::singleShot(0, [] {
-        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        dialog->accept();
+// The window's print commands where the print system has no queue, as on a machine with no
+// printer installed.
+class NoPrinterTest : public OrderWindowTest {
+  protected:
+    void SetUp() override {
+        if (HasPrintQueue()) GTEST_SKIP() << "this machine has a printer";
+        OrderWindowTest::SetUp();
+    }
+
+    QString StatusText() const {
+        const QStatusBar* bar = window_->findChild<QStatusBar*>();
+        return bar ? bar->currentMessage() : QString();
+    }
+};
+
+QAbstractButton* ButtonReading(QMessageBox& box, const QString& text) {
+    for (QAbstractButton* button : box.buttons()) {
+        if (button->text() == text) return button;
+    }
+    return nullptr;
+}
+
+// Chooses `file` in the file dialog that shows next, once it has been seen to start in
+// `folder`.
+void SaveAsSoon(const QString& folder, const QString& file) {
+    test::WhenModalShows<QFileDialog>([folder, file](QFileDialog& dialog) {
+        EXPECT_EQ(dialog.directory().absolutePath(), QDir(folder).absolutePath());
+        dialog.selectFile(QDir(folder).absoluteFilePath(file));
+        static_cast<QDialog&>(dialog).accept();  // public in QDialog
     });
 }
 
-TEST_F(OrderWindowTest, PrintCommandPrintsThePageThroughTheDialog) {
-    QPrinter& printer = window_->Printer();
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    // The dialog takes a relative name as relative to the home folder.
-    const QString file = QDir::current().absoluteFilePath(QStringLiteral("printed.pdf"));
-    printer.setOutputFileName(file);
-    printer.setCopyCount(2);
-    AcceptPrintDialogSoon();
-    window_->RunCommand(101);
+TEST_F(NoPrinterTest, PrintSaysSoAndOffersThePdfExportInstead) {
+    const QString home =
+        QDir::home().absoluteFilePath(QStringLiteral("Приходный кассовый ордер.pdf"));
+    const bool homeFileWasThere = QFile::exists(home);
+    for (const bool takeTheOffer : {false, true}) {
+        SCOPED_TRACE(takeTheOffer ? "export taken" : "cancelled");
+        QString offered;
+        test::WhenModalShows<QMessageBox>([&offered, takeTheOffer](QMessageBox& box) {
+            offered = box.text();
+            QAbstractButton* exportButton = ButtonReading(box, QStringLiteral("Экспорт в PDF..."));
+            ASSERT_NE(exportButton, nullptr);
+            ASSERT_NE(ButtonReading(box, QStringLiteral("Отмена")), nullptr);
+            (takeTheOffer ? exportButton : ButtonReading(box, QStringLiteral("Отмена")))->click();
+        });
+        if (takeTheOffer) SaveAsSoon(QStringLiteral("po"), QStringLiteral("order.pdf"));
+        window_->RunCommand(101);
 
-    QProcess info;
-    info.start(QStringLiteral("pdfinfo"), {file});
-    ASSERT_TRUE(info.waitForFinished(30000));
-    const QString text = QString::fromUtf8(info.readAllStandardOutput());
-    EXPECT_TRUE(text.contains(QStringLiteral("Приходно кассовый ордер"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Pages: +2\\n"))))
-        << text.toStdString();
+        EXPECT_TRUE(offered.contains(QStringLiteral("не установлен ни один принтер")))
+            << offered.toStdString();
+        EXPECT_EQ(QFile::exists(QStringLiteral("po/order.pdf")), takeTheOffer);
+    }
+    EXPECT_TRUE(
+        StatusText().contains(QDir::current().absoluteFilePath(QStringLiteral("po/order.pdf"))))
+        << StatusText().toStdString();
+    EXPECT_EQ(QFile::exists(home), homeFileWasThere);
 }
 
-TEST_F(OrderWindowTest, PrinterSetupOnlyChooses) {
-    QPrinter& printer = window_->Printer();
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    const QString file = QDir::current().absoluteFilePath(QStringLiteral("chosen.pdf"));
-    printer.setOutputFileName(file);
-    AcceptPrintDialogSoon();
+TEST_F(NoPrinterTest, PrinterSetupSaysThereIsNothingToChoose) {
+    QString told;
+    test::WhenModalShows<QMessageBox>([&told](QMessageBox& box) {
+        told = box.text();
+        ASSERT_EQ(box.buttons().size(), 1);
+        EXPECT_EQ(box.buttons().front()->text(), QStringLiteral("Закрыть"));
+        box.buttons().front()->click();
+    });
     window_->RunCommand(201);
-    EXPECT_EQ(printer.outputFileName(), file);
-    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_TRUE(told.contains(QStringLiteral("не установлен ни один принтер")))
+        << told.toStdString();
+}
+
+// The export dialog starts in "po" (made when missing), then where the last export went; the
+// status bar tells where each file went.
+TEST_F(OrderWindowTest, PdfExportStartsWhereTheLastOneWentAndTellsWhere) {
+    ASSERT_FALSE(QDir(QStringLiteral("po")).exists());
+    ASSERT_TRUE(QDir().mkpath(QStringLiteral("out")));
+    test::WhenModalShows<QFileDialog>([](QFileDialog& dialog) {
+        EXPECT_EQ(dialog.directory().absolutePath(), QDir(QStringLiteral("po")).absolutePath());
+        dialog.selectFile(QDir::current().absoluteFilePath(QStringLiteral("out/first")));
+        static_cast<QDialog&>(dialog).accept();  // public in QDialog
+    });
+    window_->RunCommand(108);
+    const QString first = QDir::current().absoluteFilePath(QStringLiteral("out/first.pdf"));
+    EXPECT_TRUE(QFile::exists(first));
+    const QStatusBar* bar = window_->findChild<QStatusBar*>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->currentMessage(), QStringLiteral("Ордер записан в файл «%1»").arg(first));
+
+    SaveAsSoon(QStringLiteral("out"), QStringLiteral("second.pdf"));
+    window_->RunCommand(108);
+    EXPECT_TRUE(QFile::exists(QStringLiteral("out/second.pdf")));
+    EXPECT_TRUE(bar->currentMessage().endsWith(QStringLiteral("out/second.pdf»")))
+        << bar->currentMessage().toStdString();
 }
 
 TEST_F(OrderWindowTest, DestructionWritesTheOrderToTheLastOrderFile) {

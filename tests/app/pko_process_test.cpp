@@ -4,7 +4,12 @@
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
@@ -19,6 +24,7 @@
 #include "file_bytes.h"
 #include "form/form_export.h"
 #include "order/order_files.h"
+#include "page_raster.h"
 #include "sample_order.h"
 
 namespace pko {
@@ -112,6 +118,20 @@ TEST(CommandLine, PngExportOfTheStartOrderIsTheWindowsPicture) {
               RenderScreenForm(LoadStartOrder(std::nullopt).record, FormAppearance{1, 1, kBlack}));
 }
 
+// The exports set the font system up with the blank's faces only; this process has the whole
+// system's fonts, as the window has.
+TEST(CommandLine, PdfExportDrawsThePageAsWithTheSystemsFonts) {
+    ASSERT_FALSE(WriteOrderFile("good.zet", test::SampleOrder()));
+    ASSERT_EQ(RunPko({"--export-pdf", "process.pdf", "good.zet"}).exitCode, 0);
+    ASSERT_FALSE(ExportPdf("here.pdf", test::SampleOrder(), FormAppearance{1, 1, kBlack}));
+    QString error;
+    const QImage process = test::RasterizePage("process.pdf", 1, 150, error);
+    ASSERT_FALSE(process.isNull()) << error.toStdString();
+    const QImage here = test::RasterizePage("here.pdf", 1, 150, error);
+    ASSERT_FALSE(here.isNull()) << error.toStdString();
+    EXPECT_TRUE(process == here);
+}
+
 // The shared objects the dynamic loader maps into a run of pko, by file name, as it reports
 // them itself (LD_DEBUG=files), so libraries opened late by dlopen count too.
 QStringList LoadedLibraries(const QStringList& arguments, int expectedExit) {
@@ -153,42 +173,53 @@ TEST(Launcher, CommandsThatDrawNothingLoadNeitherQtNorThePrintSystem) {
         {{"--bogus"}, 2},
         {{"--payers-import", "in.csv"}, 0},
         {{"--payers-export", "out.csv"}, 0},
+        {{"--payers-export", "excel.csv", "--excel"}, 0},
+        {{"--payers-export", "other.csv", "--bogus"}, 2},
         {{"--journal", "journal.csv"}, 0},
     };
     for (const Case& c : cases) {
         const QStringList libraries = LoadedLibraries(c.arguments, c.exitCode);
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
         EXPECT_FALSE(libraries.isEmpty()) << "the loader reported nothing";
-        for (const char* prefix : {"libQt6", "libcups", "libpko_window", "libfontconfig"}) {
+        for (const char* prefix : {"libQt6", "libcups", "libpko_", "libfontconfig"}) {
             EXPECT_FALSE(LoadsAny(libraries, prefix)) << libraries.join(' ').toStdString();
         }
     }
     EXPECT_TRUE(test::ReadFileBytes("out.csv").ends_with("Альфа,Тверь,,,,,,,,\r\n"));
+    EXPECT_TRUE(test::ReadFileBytes("excel.csv")
+                    .ends_with("\xC0\xEB\xFC\xF4\xE0;\xD2\xE2\xE5\xF0\xFC;;;;;;;;\r\n"));
+    EXPECT_FALSE(std::filesystem::exists("other.csv"));
 
-    // The same evidence sees the window library where a command draws.
+    // The same evidence sees the exports' library where a command draws.
     const QStringList drawing = LoadedLibraries({"--export-png", "out.png"}, 0);
-    EXPECT_TRUE(LoadsAny(drawing, "libpko_window") && LoadsAny(drawing, "libQt6Gui"))
+    EXPECT_TRUE(LoadsAny(drawing, "libpko_export") && LoadsAny(drawing, "libQt6Gui"))
         << drawing.join(' ').toStdString();
 }
 
-TEST(Launcher, ExportsLoadNoPrintSystemLibrary) {
+TEST(Launcher, ExportsLoadNeitherTheWidgetsNorThePrintSystem) {
     ASSERT_FALSE(WriteOrderFile("good.zet", test::SampleOrder()));
     for (const char* option : {"--export-pdf", "--export-png"}) {
         const QStringList libraries = LoadedLibraries({option, "out", "good.zet"}, 0);
         EXPECT_TRUE(LoadsAny(libraries, "libQt6Gui")) << option;
-        EXPECT_FALSE(LoadsAny(libraries, "libcups")) << option << libraries.join(' ').toStdString();
+        for (const char* prefix :
+             {"libcups", "libQt6Widgets", "libQt6PrintSupport", "libpko_window"}) {
+            EXPECT_FALSE(LoadsAny(libraries, prefix))
+                << option << libraries.join(' ').toStdString();
+        }
     }
 }
 
-TEST(Launcher, FindsTheWindowLibraryWhereTheInstallPutsItOrSaysItIsMissing) {
+TEST(Launcher, FindsItsLibrariesWhereTheInstallPutsThemOrSaysOneIsMissing) {
     namespace fs = std::filesystem;
     const fs::path built = PKO_BINARY;
     const fs::path bin = "installed/bin";
-    const fs::path lib = bin / PKO_WINDOW_LIBRARY_FROM_BIN;
+    const fs::path lib = bin / PKO_LIBRARY_DIR_FROM_BIN;
     fs::create_directories(bin);
     fs::create_directories(lib);
     fs::copy_file(built, bin / "pko");
-    fs::copy_file(built.parent_path() / "libpko_window.so", lib / "libpko_window.so");
+    for (const char* library : {"libpko_window.so", "libpko_export.so"}) {
+        fs::copy_file(built.parent_path() / library, lib / library);
+    }
     fs::create_directory("alone");
     fs::copy_file(built, "alone/pko");
 
@@ -202,7 +233,7 @@ TEST(Launcher, FindsTheWindowLibraryWhereTheInstallPutsItOrSaysItIsMissing) {
     alone.start(QStringLiteral("alone/pko"), {"--export-png", "alone.png"});
     ASSERT_TRUE(alone.waitForFinished(60000));
     EXPECT_EQ(alone.exitCode(), 1);
-    EXPECT_TRUE(alone.readAllStandardError().contains("«libpko_window.so»"));
+    EXPECT_TRUE(alone.readAllStandardError().contains("«libpko_export.so»"));
     EXPECT_FALSE(fs::exists("alone.png"));
 }
 
@@ -218,6 +249,36 @@ bool CatchesSigterm(qint64 pid) {
     return false;
 }
 
+// Waits, within ten seconds, until the started window runs its event loop.
+bool RunsItsEventLoop(QProcess& process) {
+    if (!process.waitForStarted()) return false;
+    for (int tries = 0; tries < 1000 && !CatchesSigterm(process.processId()); ++tries) {
+        std::this_thread::sleep_for(10ms);
+    }
+    return CatchesSigterm(process.processId());
+}
+
+// Starts a pko window (offscreen) with `arguments` and waits until it runs its event loop.
+void StartWindow(QProcess& process, const QStringList& arguments = {}) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(PKO_BINARY), arguments);
+    ASSERT_TRUE(RunsItsEventLoop(process));
+}
+
+// The print system's library comes with the first print, not with the window.
+TEST(Launcher, WindowStartsWithoutThePrintSystemLibrary) {
+    QProcess process;
+    StartWindow(process);
+    const std::string maps =
+        test::ReadFileBytes("/proc/" + std::to_string(process.processId()) + "/maps");
+    ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_NE(maps.find("libQt6Widgets"), std::string::npos);
+    EXPECT_EQ(maps.find("libcups"), std::string::npos);
+}
+
 TEST(TerminationSignal, ClosesTheWindowAndKeepsTheOrder) {
     OrderRecord stale = test::SampleOrder();
     stale.amountWordsLine1 = "stale words";
@@ -226,15 +287,7 @@ TEST(TerminationSignal, ClosesTheWindowAndKeepsTheOrder) {
         const OrderRecord shown = LoadStartOrder(std::nullopt).record;
 
         QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
-        process.setProcessEnvironment(environment);
-        process.start(QStringLiteral(PKO_BINARY), {});
-        ASSERT_TRUE(process.waitForStarted());
-        for (int tries = 0; tries < 1000 && !CatchesSigterm(process.processId()); ++tries) {
-            std::this_thread::sleep_for(10ms);
-        }
-        ASSERT_TRUE(CatchesSigterm(process.processId()));
+        StartWindow(process);
 
         ::kill(static_cast<pid_t>(process.processId()), signal);
         ASSERT_TRUE(process.waitForFinished(30000));
@@ -262,12 +315,7 @@ TEST(DesktopStart, OpensTheGivenOrderAndKeepsItsFilesInTheDataDirectory) {
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(QString::fromStdString(start.string()));
     process.start(QStringLiteral(PKO_BINARY), {"--desktop", "orders/given.zet"});
-    ASSERT_TRUE(process.waitForStarted());
-    for (int tries = 0; tries < 1000 && !CatchesSigterm(process.processId()); ++tries) {
-        std::this_thread::sleep_for(10ms);
-    }
-    ASSERT_TRUE(CatchesSigterm(process.processId()))
-        << process.readAllStandardError().toStdString();
+    ASSERT_TRUE(RunsItsEventLoop(process)) << process.readAllStandardError().toStdString();
     ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
     ASSERT_TRUE(process.waitForFinished(30000));
     EXPECT_EQ(process.exitCode(), 0);
@@ -277,6 +325,121 @@ TEST(DesktopStart, OpensTheGivenOrderAndKeepsItsFilesInTheDataDirectory) {
     std::vector<fs::path> left;
     for (const auto& entry : fs::directory_iterator(start)) left.push_back(entry.path());
     EXPECT_EQ(left, std::vector<fs::path>{start / "orders"});
+}
+
+void CloseWindow(QProcess& process) {
+    ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitCode(), 0);
+}
+
+TEST(CommandLine, AfterDoubleDashAnOrderFileMayStartWithADash) {
+    OrderRecord order = test::SampleOrder();
+    order.docNumber = "dash";
+    ASSERT_FALSE(WriteOrderFile("-name.zet", order));
+    QProcess window;
+    StartWindow(window, {"--", "-name.zet"});
+    CloseWindow(window);
+    EXPECT_EQ(test::ReadFileBytes(kLastOrderFileName), ImageOf(order));
+}
+
+// Two windows in one folder: each keeps its own order, and the last one closed writes it.
+TEST(TwoWindows, TheOrderOfTheWindowClosedLastIsKept) {
+    OrderRecord first = test::SampleOrder();
+    first.docNumber = "first";
+    OrderRecord second = test::SampleOrder();
+    second.docNumber = "second";
+    ASSERT_FALSE(WriteOrderFile("first.zet", first));
+    ASSERT_FALSE(WriteOrderFile("second.zet", second));
+    for (const bool firstClosesLast : {true, false}) {
+        QProcess a;
+        QProcess b;
+        StartWindow(a, {"first.zet"});
+        StartWindow(b, {"second.zet"});
+        CloseWindow(firstClosesLast ? b : a);
+        CloseWindow(firstClosesLast ? a : b);
+        EXPECT_EQ(test::ReadFileBytes(kLastOrderFileName),
+                  ImageOf(firstClosesLast ? first : second));
+    }
+}
+
+// Runs pko with `arguments` under a file-size limit of `limit` bytes; its stderr goes to
+// "limited.err". Returns the exit code, or minus the signal that ended it.
+int RunPkoLimited(const std::vector<std::string>& arguments, rlim_t limit) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        // As a shell would start it: the default action of SIGXFSZ kills.
+        std::signal(SIGXFSZ, SIG_DFL);
+        const rlimit limited{limit, limit};
+        ::setrlimit(RLIMIT_FSIZE, &limited);
+        const int err = ::open("limited.err", O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(err, STDERR_FILENO);
+        std::vector<char*> argv{const_cast<char*>(PKO_BINARY)};
+        for (const std::string& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        ::execv(PKO_BINARY, argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+}
+
+// A file-size limit makes writes fail: pko reports it and keeps the old files, instead of
+// being killed halfway through one.
+TEST(FileSizeLimit, IsAWriteErrorThatKeepsTheOldFiles) {
+    ASSERT_FALSE(WriteOrderFile(kLastOrderFileName, test::SampleOrder()));
+    test::WriteFileBytes("out.pdf", "old pdf");
+    EXPECT_EQ(RunPkoLimited({"--export-pdf", "out.pdf"}, 4096), 1);
+    EXPECT_EQ(test::ReadFileBytes("out.pdf"), "old pdf");
+    std::string message = test::ReadFileBytes("limited.err");
+    EXPECT_NE(message.find("out.pdf"), std::string::npos) << message;
+    EXPECT_NE(message.find("превысил допустимый размер"), std::string::npos) << message;
+
+    std::string csv = "Предприятие,Адрес,Телефон,Р/Счет,Банк,Банк 2,Банк 3,ИНН,БИК,К/Счет\r\n";
+    for (int n = 0; n < 200; ++n) csv += "Плательщик " + std::to_string(n) + "\r\n";
+    test::WriteFileBytes("payers.csv", csv);
+    ASSERT_EQ(RunPko({"--payers-import", "payers.csv"}).exitCode, 0);
+    const std::string table = test::ReadFileBytes("attr/yb_clt.dbf");
+    EXPECT_EQ(RunPkoLimited({"--payers-import", "payers.csv"}, table.size() + 1000), 1);
+    EXPECT_EQ(test::ReadFileBytes("attr/yb_clt.dbf"), table);
+    message = test::ReadFileBytes("limited.err");
+    EXPECT_NE(message.find("превысил допустимый размер"), std::string::npos) << message;
+}
+
+// A real full disk: a small file system filled up. Needs the right to mount one.
+TEST(FullDisk, ExportsFailWithTheReasonAndKeepTheOldFile) {
+    std::filesystem::create_directory("full");
+    if (::mount("tmpfs", "full", "tmpfs", 0, "size=64k") != 0) {
+        GTEST_SKIP() << "cannot mount a small file system here";
+    }
+    test::WriteFileBytes("full/out.pdf", "old pdf");
+    test::WriteFileBytes("full/out.png", "old png");
+    {
+        std::ofstream filler("full/filler", std::ios::binary);
+        const std::string block(1024, 'f');
+        while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) &&
+               filler.flush()) {
+        }
+    }
+    ASSERT_FALSE(WriteOrderFile("order.zet", test::SampleOrder()));
+    std::vector<Finished> runs;
+    for (const char* option : {"--export-pdf", "--export-png"}) {
+        const QString out = QStringLiteral("full/out.") + QString(option).right(3);
+        runs.push_back(RunPko({option, out, "order.zet"}));
+    }
+    const std::string pdf = test::ReadFileBytes("full/out.pdf");
+    const std::string png = test::ReadFileBytes("full/out.png");
+    ::umount("full");
+    for (const Finished& run : runs) {
+        EXPECT_EQ(run.exitCode, 1) << run.errors.toStdString();
+        EXPECT_TRUE(run.errors.contains(QStringLiteral("диск переполнен")))
+            << run.errors.toStdString();
+    }
+    EXPECT_EQ(pdf, "old pdf");
+    EXPECT_EQ(png, "old png");
 }
 
 }  // namespace

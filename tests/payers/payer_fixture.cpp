@@ -2,7 +2,10 @@
 
 #include <stdexcept>
 
+#include "file_bytes.h"
+
 #include "dbf/dbf_table.h"
+#include "payers/payer_operations.h"
 #include "payers/payer_table.h"
 #include "text/code_pages.h"
 
@@ -30,9 +33,9 @@ PayerRecord SamplePayer(std::string_view name) {
     payer.fields[0] = Ansi(name);
     payer.fields[1] = Ansi("г. Тверь, ул. Советская, 1");
     payer.fields[2] = "8-4822-123456";
-    payer.fields[3] = "40702810000000000001";
+    payer.fields[3] = "40702810563000001234";
     payer.fields[4] = Ansi("ПАО Сбербанк");
-    payer.fields[7] = "6901000000";
+    payer.fields[7] = "7707083893";
     payer.fields[8] = "042809679";
     payer.fields[9] = "30101810700000000679";
     return payer;
@@ -41,16 +44,26 @@ PayerRecord SamplePayer(std::string_view name) {
 void AppendPayers(const std::vector<PayerRecord>& payers) {
     DbfTable table;
     if (auto error = PreparePayerTable(table)) throw std::runtime_error(*error);
-    const std::uint32_t count = table.Info(0).recordCount;
-    for (std::size_t i = 0; i < payers.size(); ++i) {
-        const auto n = count + static_cast<std::uint32_t>(i);
-        if (PayerBuffersToRecord(table, payers[i]) ||
-            table.WriteRecord(0, static_cast<std::int32_t>(n))) {
-            throw std::runtime_error("cannot write a fixture payer");
-        }
-        table.SetRecordCount(0, n + 1);
+    if (auto error = pko::AppendPayers(table, payers)) throw std::runtime_error(*error);
+}
+
+std::string NewTableHeader(std::string_view structure) {
+    std::filesystem::create_directories(kPayerDirectory);
+    WriteFileBytes("fields.ini", structure);
+    DbfTable table;
+    if (table.CreateTable(kPayerTableName, "fields.ini", 0)) {
+        throw std::runtime_error("cannot create a fixture table");
     }
-    if (table.UpdateHeader(0)) throw std::runtime_error("cannot write the fixture table");
+    table.CloseTable(0);
+    std::string bytes = ReadFileBytes(kPayerTableName);
+    bytes.pop_back();
+    return bytes;
+}
+
+void WriteTableOfAnotherStructure() {
+    std::string bytes = NewTableHeader("NAME        ,010,000,C,___\r\n");
+    bytes[4] = 1;
+    WriteFileBytes(kPayerTableName, bytes + std::string(" Ivanov\0\0\0\0\x1A", 12));
 }
 
 std::vector<PayerRecord> ReadPayers() {

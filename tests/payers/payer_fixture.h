@@ -32,6 +32,14 @@ PayerRecord SamplePayer(std::string_view name);
 // holds already.
 void AppendPayers(const std::vector<PayerRecord>& payers);
 
+// The bytes of a new empty table of `structure` (structure-file lines, CR LF each) as the
+// engine creates it, up to where its first record begins; makes "attr" for it.
+std::string NewTableHeader(std::string_view structure);
+
+// Writes the payer table in another program's structure: one character field of 10 bytes,
+// one record holding "Ivanov".
+void WriteTableOfAnotherStructure();
+
 // Every record of the payer table: its ten field texts as the engine returns them, CP1251.
 std::vector<PayerRecord> ReadPayers();
 

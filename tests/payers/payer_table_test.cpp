@@ -107,6 +107,23 @@ TEST_F(PreparePayerTableTest, TrailingBytesAreCutAndTheBackupKeptThenRecordsClea
     EXPECT_EQ(ReadFileBytes(kPayerBackupName), dirty);
 }
 
+// Another program's records may be longer than their fields; what it left in the gap after
+// the last field is zeroed, even in a record whose fields are clean.
+TEST_F(PreparePayerTableTest, CleaningClosesTheGapAfterTheFields) {
+    std::string bytes = test::NewTableHeader("NAME        ,010,000,C,___\r\n");
+    bytes[4] = 2;    // two records
+    bytes[10] = 14;  // of 14 bytes: the flag, the 10 of the field and a gap of 3
+    const std::string clean = std::string(" Ivan\0\0\0\0\0\0", 11) + std::string(3, '\0');
+    const std::string gap = std::string(" Petr\0\0\0\0\0\0", 11) + "xyz";
+    WriteFileBytes(kPayerTableName, bytes + clean + gap + "\x1A");
+
+    DbfTable table;
+    ASSERT_FALSE(PreparePayerTable(table));
+    table.CloseTable(0);
+    EXPECT_EQ(ReadFileBytes(kPayerTableName),
+              bytes + clean + gap.substr(0, 11) + std::string(3, '\0') + "\x1A");
+}
+
 // The disk fills up right after the backup: the backup was flushed to the disk before the
 // rewrite began, the rewrite reports the payer it stopped at and points to the backup, which
 // holds the table as it was; the table still opens.
@@ -160,17 +177,13 @@ TEST_F(PreparePayerTableTest, FailuresNameTheFileAndTouchNoTable) {
 
 TEST_F(PreparePayerTableTest, TableWithNumericFieldIsBackedUpButNotRewritten) {
     // One C field and one N field holding a negative number, flag "*".
-    fs::create_directory("attr");
-    WriteFileBytes("fields.ini", "NAME        ,010,000,C,___\r\nSUM         ,006,002,N,___\r\n");
-    DbfTable table;
-    ASSERT_FALSE(table.CreateTable(kPayerTableName, "fields.ini", 0));
-    table.CloseTable(0);
-    std::string bytes = ReadFileBytes(kPayerTableName);
-    bytes.pop_back();
+    std::string bytes =
+        test::NewTableHeader("NAME        ,010,000,C,___\r\nSUM         ,006,002,N,___\r\n");
     bytes += std::string("*Ivan\0\0\0\0\0\0 -1.50\x1A", 18);
     bytes[4] = 1;
     WriteFileBytes(kPayerTableName, bytes);
 
+    DbfTable table;
     ASSERT_FALSE(PreparePayerTable(table));
     EXPECT_FALSE(HasPayerStructure(table, 0));
     EXPECT_TRUE(CanListPayers(table, 0));

@@ -34,7 +34,7 @@ TEST_F(PayersCsvTest, ExportWritesEveryPayerAndImportReadsThemBack) {
     ASSERT_EQ(RunPayersExport("payers.csv", err), 0) << err.str();
     const std::string csv = ReadFileBytes("payers.csv");
     const std::string rest =
-        ",8-4822-123456,40702810000000000001,ПАО Сбербанк,,,6901000000,042809679,"
+        ",8-4822-123456,40702810563000001234,ПАО Сбербанк,,,7707083893,042809679,"
         "30101810700000000679\r\n";
     EXPECT_EQ(csv, std::string(kHeader) + "Альфа,\"г. Тверь, ул. Советская, 1\"" + rest +
                        "\"ООО \"\"Ромашка\"\", филиал\",\"Тверь,\nдом 2\"" + rest +
@@ -67,9 +67,12 @@ TEST_F(PayersCsvTest, BadFileIsRefusedWholeAtItsFirstBadLine) {
     const BadCsv cases[] = {
         {"eleven columns", "A\r\nB,,,,,,,,,,x\r\nC,,,,,,,,,,y\r\n", 3, "больше десяти"},
         {"too long for the field", "A\r\n,,1234567890123456\r\n", 3, "Телефон"},
-        {"no CP866 character", "A\r\n\r\nБанк — лучший\r\n", 4, "«—»"},
-        {"outside CP1251 too", "A,\"многострочный\nадрес\"\r\nB€\r\n", 4, "«€»"},
-        {"malformed UTF-8", "A\r\n\xC3\x28\r\n", 3, "UTF-8"},
+        {"no CP866 character", "A\r\n\r\nБанк™ лучший\r\n", 4, "«™»"},
+        {"outside CP1251 too", "A,\"многострочный\nадрес\"\r\nBą\r\n", 4, "«ą»"},
+        {"malformed UTF-8", "A\r\n\xC3\x28\r\n", 3, "не UTF-8"},
+        {"a surrogate", "A\r\nB\xED\xA0\x80\r\n", 3, "не UTF-8"},
+        {"an overlong form", "A\r\n\r\nB\xE0\x80\xAF\r\n", 4, "не UTF-8"},
+        {"beyond U+10FFFF", "A\r\n,\xF4\x90\x80\x80\r\n", 3, "не UTF-8"},
         {"stray quote", "A\r\nООО \"Бета\"\r\n", 3, "кавычка"},
         {"unclosed quote", "A\r\n\"Бета,\r\n", 3, "кавычка"},
     };
@@ -110,6 +113,91 @@ TEST_F(PayersCsvTest, RefusedFilesCreateNothingAndAnEmptyTableExportsItsHeader) 
     expected.fields[0] = test::Ansi("Альфа");
     expected.fields[1] = test::Ansi("Тверь");
     EXPECT_EQ(test::ReadPayers(), std::vector<PayerRecord>{expected});
+}
+
+struct SpreadsheetCsv {
+    const char* name;
+    std::string bytes;
+};
+
+// The same two payers as spreadsheets save them: ";" or ",", Windows-1251 or UTF-8 with or
+// without a byte order mark, values quoted where they must be or everywhere.
+TEST_F(PayersCsvTest, SpreadsheetFilesImportInEitherSeparatorAndEncoding) {
+    const std::string semicolonHeader =
+        "Предприятие;Адрес;Телефон;Р/Счет;Банк;Банк 2;Банк 3;ИНН;БИК;К/Счет\r\n";
+    const std::string semicolonRows =
+        "ООО «Ромашка» — филиал…;Тверь, дом 2;;40702810563000001234;;;;7707083893;042809679;"
+        "30101810700000000679\r\n"
+        "\"ИП \"\"Петров\"\"\";\"Тверь; дом 3\";8-4822-1\r\n";
+    const std::string quotedEverywhere =
+        "\"ООО «Ромашка» — филиал…\";\"Тверь, дом 2\";\"\";\"40702810563000001234\";\"\";\"\";\"\";"
+        "\"7707083893\";\"042809679\";\"30101810700000000679\"\r\n"
+        "\"ИП \"\"Петров\"\"\";\"Тверь; дом 3\";\"8-4822-1\"\r\n";
+    const std::string commaRows =
+        "ООО «Ромашка» — филиал…,\"Тверь, дом 2\",,40702810563000001234,,,,7707083893,042809679,"
+        "30101810700000000679\n"
+        "\"ИП \"\"Петров\"\"\",Тверь; дом 3,8-4822-1\n";
+    // CP1251 holds the typographic characters, so these convert whole.
+    const std::string cp1251Semicolons = test::Ansi(semicolonHeader + semicolonRows);
+    const SpreadsheetCsv files[] = {
+        {"; and Windows-1251", cp1251Semicolons},
+        {"; and Windows-1251, quoted everywhere", test::Ansi(semicolonHeader + quotedEverywhere)},
+        {", and Windows-1251", test::Ansi(std::string(kHeader) + commaRows)},
+        {"; and UTF-8", semicolonHeader + semicolonRows},
+        {"; and UTF-8 with a byte order mark", "\xEF\xBB\xBF" + semicolonHeader + semicolonRows},
+        {", and UTF-8 with a byte order mark", "\xEF\xBB\xBF" + std::string(kHeader) + commaRows},
+    };
+    PayerRecord romashka;
+    romashka.fields[0] = test::Ansi("ООО \"Ромашка\" - филиал...");
+    romashka.fields[1] = test::Ansi("Тверь, дом 2");
+    romashka.fields[3] = "40702810563000001234";
+    romashka.fields[7] = "7707083893";
+    romashka.fields[8] = "042809679";
+    romashka.fields[9] = "30101810700000000679";
+    PayerRecord petrov;
+    petrov.fields[0] = test::Ansi("ИП \"Петров\"");
+    petrov.fields[1] = test::Ansi("Тверь; дом 3");
+    petrov.fields[2] = "8-4822-1";
+    for (const SpreadsheetCsv& file : files) {
+        SCOPED_TRACE(file.name);
+        const ParsedPayers parsed = ParsePayersCsv(file.bytes);
+        ASSERT_FALSE(parsed.error) << parsed.error->line << ": " << parsed.error->reason;
+        EXPECT_EQ(parsed.payers, (std::vector<PayerRecord>{romashka, petrov}));
+    }
+
+    WriteFileBytes("excel.csv", cp1251Semicolons);
+    std::ostringstream err;
+    ASSERT_EQ(RunPayersImport("excel.csv", err), 0) << err.str();
+    EXPECT_EQ(test::ReadPayers(), (std::vector<PayerRecord>{romashka, petrov}));
+}
+
+TEST_F(PayersCsvTest, RefusedHeaderNamesTheSeparatorAndEncodingFound) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* found;
+    } cases[] = {
+        {"Windows-1251 with ;", test::Ansi("Название;Адрес\r\nАльфа;Тверь\r\n"),
+         "разделитель «;», кодировка Windows-1251"},
+        {"UTF-8 with ,", "Название,Адрес;x\r\n", "разделитель «,», кодировка UTF-8"},
+        {"no separator", "\xEF\xBB\xBFАльфа\r\n", "нет ни «;», ни «,», кодировка UTF-8"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ParsedPayers parsed = ParsePayersCsv(c.bytes);
+        ASSERT_TRUE(parsed.error);
+        EXPECT_EQ(parsed.error->line, 1u);
+        EXPECT_NE(parsed.error->reason.find("заголовок"), std::string::npos);
+        EXPECT_NE(parsed.error->reason.find(c.found), std::string::npos) << parsed.error->reason;
+    }
+    // A quote closed before something other than the file's own separator.
+    const ParsedPayers stray =
+        ParsePayersCsv(test::Ansi("Предприятие;Адрес;Телефон;Р/Счет;Банк;Банк 2;Банк 3;ИНН;"
+                                  "БИК;К/Счет\r\n\"Альфа\",Тверь\r\n"));
+    ASSERT_TRUE(stray.error);
+    EXPECT_EQ(stray.error->line, 2u);
+    EXPECT_NE(stray.error->reason.find("не разделитель «;»"), std::string::npos)
+        << stray.error->reason;
 }
 
 }  // namespace

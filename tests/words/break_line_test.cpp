@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "cp1251_text.h"
 #include "words/remove_char.h"
 
 namespace pko {
@@ -21,7 +22,13 @@ TEST(BreakLineTest, BreaksAtTheLastSpaceBeforeTheWidthOrCutsALongWord) {
     const std::vector<BreakCase> cases = {
         {"", 30, "", ""},
         {"two words ", 30, "two words ", ""},
-        {"two words", 30, "two ", "words"},
+        // A text that fits before the width stays whole, inner blanks or not: width - 2 and
+        // width - 1 characters do, width characters break.
+        {"two words", 30, "two words", ""},
+        {"ab cdefghi", 12, "ab cdefghi", ""},
+        {"ab cdefghij", 12, "ab cdefghij", ""},
+        {"ab cdefghijk", 12, "ab ", "cdefghijk"},
+        {"abcdefghijkl", 12, "abcdefghijk", "l"},
         {"one two three", 9, "one two ", "three"},
         // A space at the width itself is past the line: the head holds width - 1 characters.
         {"abcd efg", 5, "abcd", " efg"},
@@ -38,6 +45,20 @@ TEST(BreakLineTest, BreaksAtTheLastSpaceBeforeTheWidthOrCutsALongWord) {
         EXPECT_EQ(head, c.head) << '"' << c.text << "\" at width " << int{c.width};
         EXPECT_EQ(tail, c.tail) << '"' << c.text << "\" at width " << int{c.width};
     }
+}
+
+// The payer and basis lines of the receipt: a name that fits its line is not split.
+TEST(BreakLineTest, APayerThatFitsTheReceiptLineStaysWhole) {
+    std::string head = Cp1251("ООО Ромашка");
+    std::string tail = "old";
+    BreakLine(head, tail, 20);
+    EXPECT_THAT(head, IsText("ООО Ромашка"));
+    EXPECT_EQ(tail, "");
+
+    head = Cp1251("ООО Ромашка и партнёры по торговле");
+    BreakLine(head, tail, 20);
+    EXPECT_THAT(head, IsText("ООО Ромашка и "));
+    EXPECT_THAT(tail, IsText("партнёры по торговле"));
 }
 
 TEST(RemoveCharTest, RemovesEveryOccurrenceAndKeepsTheOrder) {

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include <QAbstractListModel>
+#include <QList>
+#include <QString>
+
+#include "payers/payer_search.h"
+
+namespace pko {
+
+class DbfTable;
+
+// The names the payer list shows: field 1 of every record, narrowed to those containing the
+// search text. Rows are the shown payers in record order; RecordAt and RowOf translate
+// between rows and record numbers. Names are converted to Unicode and folded for the search
+// once, when the list is filled, so narrowing at each keystroke only compares bytes.
+class PayerNameModel : public QAbstractListModel {
+    Q_OBJECT
+
+  public:
+    using QAbstractListModel::QAbstractListModel;
+
+    // Reads every record of slot 0, keeping the search. Returns false (the list holding the
+    // records read so far) when one cannot be read; `problem` then receives the message.
+    bool Fill(DbfTable& table, std::string& problem);
+
+    // Shows only the payers whose name contains `text` (any case); all for empty text.
+    void SetSearch(const QString& text);
+
+    // The record shown at `row`, -1 outside the rows; the row of `record`, -1 when not shown.
+    std::int32_t RecordAt(int row) const;
+    int RowOf(std::int32_t record) const;
+    std::int32_t RecordCount() const { return static_cast<std::int32_t>(names_.size()); }
+    const QString& Name(std::int32_t record) const { return names_[record]; }
+
+    // Follow a change of the table: record `record` got the name `cp866Name`, was appended
+    // or was removed.
+    void SetName(std::int32_t record, std::string_view cp866Name);
+    void AppendName(std::string_view cp866Name);
+    void RemoveRecord(std::int32_t record);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+
+  private:
+    std::vector<std::int32_t> Matches() const;
+    void Narrow();
+
+    QList<QString> names_;
+    PayerSearch folded_;
+    std::vector<std::int32_t> shown_;
+    QString search_;
+};
+
+}  // namespace pko

@@ -1,0 +1,86 @@
+#include "payers/payer_search.h"
+
+#include <array>
+#include <numeric>
+
+#include "text/code_pages.h"
+#include "text/cp1251_table.h"
+
+namespace pko {
+namespace {
+
+using ByteTable = std::array<char, 256>;
+
+char32_t LowerCase(char32_t c) {
+    if (c >= U'A' && c <= U'Z') return c + (U'a' - U'A');
+    if (c >= U'А' && c <= U'Я') return c + (U'а' - U'А');
+    if (c >= U'Ѐ' && c <= U'Џ') return c + (U'ѐ' - U'Ѐ');
+    if (c == U'Ґ') return U'ґ';
+    return c;
+}
+
+char FoldByte(char cp1251) {
+    return UnicodeToCp1251(LowerCase(Cp1251ToUnicode(cp1251))).value_or(cp1251);
+}
+
+const ByteTable& Cp1251Fold() {
+    static const ByteTable table = [] {
+        ByteTable fold{};
+        for (std::size_t b = 0; b < fold.size(); ++b) fold[b] = FoldByte(static_cast<char>(b));
+        return fold;
+    }();
+    return table;
+}
+
+// CP866 straight to folded CP1251.
+const ByteTable& Cp866Fold() {
+    static const ByteTable table = [] {
+        ByteTable fold{};
+        for (std::size_t b = 0; b < fold.size(); ++b) {
+            const std::string ansi = OemToAnsiText(std::string(1, static_cast<char>(b)));
+            fold[b] = Cp1251Fold()[static_cast<unsigned char>(ansi.front())];
+        }
+        return fold;
+    }();
+    return table;
+}
+
+std::string Folded(std::string_view text, const ByteTable& table) {
+    std::string out(text.size(), '\0');
+    for (std::size_t i = 0; i < text.size(); ++i)
+        out[i] = table[static_cast<unsigned char>(text[i])];
+    return out;
+}
+
+}  // namespace
+
+void PayerSearch::Append(std::string_view cp866Name) {
+    names_.push_back(Folded(cp866Name, Cp866Fold()));
+}
+
+void PayerSearch::Replace(std::size_t record, std::string_view cp866Name) {
+    names_.at(record) = Folded(cp866Name, Cp866Fold());
+}
+
+void PayerSearch::Remove(std::size_t record) {
+    names_.erase(names_.begin() + static_cast<std::ptrdiff_t>(record));
+}
+
+std::string PayerSearch::Fold(std::string_view cp1251) { return Folded(cp1251, Cp1251Fold()); }
+
+std::vector<std::int32_t> PayerSearch::Find(std::string_view part) const {
+    std::vector<std::int32_t> found;
+    if (part.empty()) {
+        found.resize(names_.size());
+        std::iota(found.begin(), found.end(), 0);
+        return found;
+    }
+    const std::string folded = Fold(part);
+    for (std::size_t n = 0; n < names_.size(); ++n) {
+        if (names_[n].find(folded) != std::string::npos)
+            found.push_back(static_cast<std::int32_t>(n));
+    }
+    return found;
+}
+
+}  // namespace pko

@@ -1,0 +1,48 @@
+#include "modal_steps.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+namespace pko::test {
+
+ModalSteps::ModalSteps() {
+    poll_.setInterval(0);
+    QObject::connect(&poll_, &QTimer::timeout, [this] { Poll(); });
+    poll_.start();
+    // A step that leaves its window open must not hang the run.
+    watchdog_.setSingleShot(true);
+    QObject::connect(&watchdog_, &QTimer::timeout, [] {
+        ADD_FAILURE() << "a modal window was left open";
+        while (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+    });
+    watchdog_.start(20000);
+}
+
+ModalSteps::~ModalSteps() {
+    EXPECT_TRUE(steps_.empty()) << steps_.size() << " modal window(s) never showed";
+}
+
+void ModalSteps::Then(std::function<void(QWidget*)> step) { steps_.push_back(std::move(step)); }
+
+void ModalSteps::Poll() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr || !modal->isVisible()) return;
+    // A window answered before is on top again once the one it opened has closed.
+    for (const QPointer<QWidget>& seen : seen_) {
+        if (seen.data() == modal) return;
+    }
+    seen_.emplace_back(modal);
+    if (steps_.empty()) {
+        ADD_FAILURE() << "unexpected modal window «" << modal->windowTitle().toStdString() << "»";
+        modal->close();
+        return;
+    }
+    auto step = std::move(steps_.front());
+    steps_.pop_front();
+    // Run from a timer of its own: Qt fires no timer again while its own slot runs, and a
+    // step may open a modal window the poll has to see.
+    QTimer::singleShot(0, modal, [step = std::move(step), modal] { step(modal); });
+}
+
+}  // namespace pko::test

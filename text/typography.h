@@ -1,0 +1,22 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace pko {
+
+// Typographic characters arrive with every pasted name, but the payer table's code page has
+// none of them. They stand for plain ones, which replace them: « » „ “ ” become ", ‘ ’
+// become ', – — become -, … becomes ... and a no-break space a blank.
+
+// The plain form of `character`; empty when it is not one of those above.
+std::string_view PlainFormOf(char32_t character);
+
+// `cp1251` with those characters in their plain forms.
+std::string WithPlainTypography(std::string_view cp1251);
+
+// The same for UTF-8 text; nullopt when `utf8` is malformed.
+std::optional<std::string> WithPlainTypographyUtf8(std::string_view utf8);
+
+}  // namespace pko
