@@ -1,6 +1,8 @@
 #include <iostream>
 
 #include "app/command_line.h"
+#include "files/order_journal.h"
+#include "order/order_files.h"
 #include "payers/payers_batch.h"
 
 namespace pko {
@@ -22,6 +24,19 @@ int RunPayersImportCommand(const std::vector<std::string>& operands) {
     return RunPayersImport(operands[0], std::cerr);
 }
 
+// FILE.csv [FOLDER]: the journal of the orders in FOLDER, "po" by default.
+int RunJournalCommand(const std::vector<std::string>& operands) {
+    const std::filesystem::path folder = operands.size() > 1 ? operands[1] : kOrderFolderName;
+    std::string problem;
+    const std::vector<JournalEntry> entries = ReadOrderJournal(folder, problem);
+    if (problem.empty()) {
+        if (const auto failure = WriteJournalCsv(operands[0], entries)) problem = *failure;
+    }
+    if (problem.empty()) return 0;
+    std::cerr << "pko: " << problem << '\n';
+    return 1;
+}
+
 constexpr BatchCommand kBatchCommands[] = {
     {"--export-pdf", "OUT.pdf [ORDER.zet]", "напечатать ордер в файл PDF, как печатает «Печатать»",
      1, 2, nullptr, WindowPart::kExportPdf},
@@ -33,6 +48,9 @@ constexpr BatchCommand kBatchCommands[] = {
      1, 2, RunPayersExportCommand},
     {"--payers-import", "FILE.csv", "дописать плательщиков из файла CSV в таблицу плательщиков", 1,
      1, RunPayersImportCommand},
+    {"--journal", "FILE.csv [FOLDER]",
+     "записать журнал ордеров папки FOLDER (без неё - папки «po») в файл CSV", 1, 2,
+     RunJournalCommand},
 };
 
 }  // namespace

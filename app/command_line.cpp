@@ -49,6 +49,13 @@ CommandLine ParseCommandLine(std::span<const std::string> arguments) {
                      [&](const BatchCommand& command) { return command.option == first; });
     if (batch != commands.end()) return ParseBatch(*batch, arguments.subspan(1));
 
+    // After "--" the one argument is an order file, whatever it starts with.
+    if (first == "--") {
+        if (arguments.size() > 2) return UsageError("лишний аргумент " + arguments[2]);
+        CommandLine line;
+        if (arguments.size() == 2) line.operands = {arguments[1]};
+        return line;
+    }
     if (IsOption(first)) return UsageError("неизвестный параметр " + first);
     if (arguments.size() > 1) return UsageError("лишний аргумент " + arguments[1]);
     CommandLine line;
@@ -59,8 +66,9 @@ CommandLine ParseCommandLine(std::span<const std::string> arguments) {
 std::string HelpText() {
     std::string text =
         "Использование:\n"
-        "  pko [ORDER.zet]\n"
-        "      открыть окно с ордером из файла ORDER.zet (без него - с последним ордером)\n";
+        "  pko [--] [ORDER.zet]\n"
+        "      открыть окно с ордером из файла ORDER.zet (без него - с последним ордером);\n"
+        "      после -- имя файла может начинаться с дефиса\n";
     for (const BatchCommand& command : BatchCommands()) {
         text += "  pko " + std::string(command.option) + " " + std::string(command.operands) +
                 "\n      " + std::string(command.summary) + "\n";

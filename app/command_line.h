@@ -39,9 +39,9 @@ struct CommandLine {
     bool fromDesktop = false;
 };
 
-// Parses `pko [--desktop] [ORDER.zet]`, `pko [--desktop] OPTION OPERANDS...` for the options
-// of BatchCommands(), `--help` and `--version`. Never fails: a wrong line gives kUsageError with
-// its reason.
+// Parses `pko [--desktop] [--] [ORDER.zet]`, `pko [--desktop] OPTION OPERANDS...` for the
+// options of BatchCommands(), `--help` and `--version`. Never fails: a wrong line gives
+// kUsageError with its reason.
 CommandLine ParseCommandLine(std::span<const std::string> arguments);
 
 // The usage text --help prints (UTF-8, ending in a newline).

@@ -5,6 +5,8 @@
 namespace pko {
 
 // The window's command numbers, as the menu carries them.
+inline constexpr int kNewOrderCommand = 110;
+inline constexpr int kJournalCommand = 111;
 inline constexpr int kPrintCommand = 101;
 inline constexpr int kOpenCommand = 102;
 inline constexpr int kSaveCommand = 103;
@@ -14,6 +16,11 @@ inline constexpr int kPreviewCommand = 107;
 inline constexpr int kExportPdfCommand = 108;
 inline constexpr int kExitCommand = 109;
 inline constexpr int kPrinterSetupCommand = 201;
+
+// "Правка".
+inline constexpr int kUndoCommand = 301;
+inline constexpr int kRedoCommand = 302;
+inline constexpr int kVatCommand = 303;
 
 // "Настройки": the weight of the blank's font and of the entered text, the text colour.
 inline constexpr int kBlankBoldCommand = static_cast<int>(AppearanceCommand::kBlankBold);

@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "app/cp1251_validator.h"
+#include "app/mistake_tint.h"
 #include "form/log_font.h"
 #include "form/measured_font.h"
 #include "text/qt_text.h"
@@ -255,6 +256,16 @@ void FieldEdit::SetText(std::string_view cp1251) {
     } else {
         static_cast<QLineEdit*>(control_)->setText(QStringFromCp1251(cp1251));
     }
+}
+
+void FieldEdit::SetMistake(const QString& mistake) {
+    if (mistake == mistake_) return;
+    mistake_ = mistake;
+    QPalette tinted = parentWidget()->palette();
+    if (!mistake.isEmpty()) tinted.setColor(QPalette::Base, kMistakeTint);
+    setPalette(tinted);
+    control_->setPalette(tinted);
+    control_->setToolTip(mistake);
 }
 
 void FieldEdit::paintEvent(QPaintEvent*) {

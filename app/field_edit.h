@@ -38,6 +38,10 @@ class FieldEdit final : public QWidget {
     // The edit control inside, which takes the focus and the keys.
     QWidget* Control() const { return control_; }
 
+    // Tints the editor and tells `mistake` in its tooltip; an empty text takes the mark off.
+    void SetMistake(const QString& mistake);
+    const QString& Mistake() const { return mistake_; }
+
   signals:
     // Every change of the text, typed, pasted or undone.
     void TextChanged();
@@ -54,6 +58,7 @@ class FieldEdit final : public QWidget {
 
     CurrentField field_;
     QWidget* control_ = nullptr;
+    QString mistake_;
 };
 
 }  // namespace pko

@@ -6,9 +6,11 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QToolTip>
 
 #include <algorithm>
 
+#include "app/mistake_tint.h"
 #include "form/culling_canvas.h"
 #include "form/form_export.h"
 #include "form/painter_canvas.h"
@@ -67,6 +69,37 @@ void FormView::paintEvent(QPaintEvent* event) {
     const QRect area = event->rect().translated(ScrollPosition());
     CullingCanvas culled(canvas, {area.left(), area.top(), area.right() + 1, area.bottom() + 1});
     PaintScreenForm(culled, record_, appearance_);
+    // Under the value, so it stays readable.
+    painter.setCompositionMode(QPainter::CompositionMode_Multiply);
+    for (const MistakeMark& mark : marks_) painter.fillRect(mark.formRect, kMistakeTint);
+}
+
+void FormView::SetMistakeMarks(std::vector<MistakeMark> marks) {
+    const auto update = [this](const std::vector<MistakeMark>& shown) {
+        for (const MistakeMark& mark : shown) {
+            viewport()->update(mark.formRect.translated(-ScrollPosition()));
+        }
+    };
+    update(marks_);
+    marks_ = std::move(marks);
+    update(marks_);
+}
+
+bool FormView::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QPoint formPoint = help->pos() + ScrollPosition();
+        for (const MistakeMark& mark : marks_) {
+            if (mark.formRect.contains(formPoint)) {
+                QToolTip::showText(help->globalPos(), mark.mistake, viewport());
+                return true;
+            }
+        }
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
+    return QAbstractScrollArea::viewportEvent(event);
 }
 
 void FormView::resizeEvent(QResizeEvent* event) {

@@ -4,6 +4,9 @@
 #include <QPoint>
 #include <QPointer>
 #include <QRect>
+#include <QString>
+
+#include <vector>
 
 #include "app/form_area.h"
 #include "form/order_printout.h"
@@ -45,6 +48,15 @@ class FormView final : public QAbstractScrollArea {
     // the scroll range allows.
     void ScrollIntoView(const QRect& formRect);
 
+    // Places of the form whose value cannot be right, tinted on the screen (never on paper)
+    // with the reason as their tooltip.
+    struct MistakeMark {
+        QRect formRect;
+        QString mistake;
+    };
+    void SetMistakeMarks(std::vector<MistakeMark> marks);
+    const std::vector<MistakeMark>& MistakeMarks() const { return marks_; }
+
   signals:
     void LeftButtonPressed(QPoint formPoint);
     void LeftButtonReleased();
@@ -57,6 +69,7 @@ class FormView final : public QAbstractScrollArea {
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
   private:
     void UpdateScrollRanges();
@@ -66,6 +79,7 @@ class FormView final : public QAbstractScrollArea {
     const FormAppearance& appearance_;
     QPointer<QWidget> overlay_;
     QRect overlayRect_;
+    std::vector<MistakeMark> marks_;
 };
 
 }  // namespace pko

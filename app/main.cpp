@@ -1,3 +1,4 @@
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -10,6 +11,9 @@
 // The launcher: the commands that draw nothing run here, with no Qt loaded; the window and
 // the exports are loaded from the window library only when asked for.
 int main(int argc, char** argv) {
+    // A file-size limit then makes the write fail with EFBIG, which every writer reports and
+    // survives, instead of killing the program halfway through a file.
+    std::signal(SIGXFSZ, SIG_IGN);
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     pko::CommandLine line = pko::ParseCommandLine(arguments);
     if (const auto error = pko::EnterWorkingDirectory(line, std::getenv)) {

@@ -11,6 +11,7 @@ namespace pko {
 namespace {
 
 constexpr std::string_view kFile = "&Файл";
+constexpr std::string_view kEdit = "Пр&авка";
 constexpr std::string_view kSettings = "&Настройки";
 constexpr std::string_view kFields = "&Поля";
 constexpr std::string_view kHelp = "&?";
@@ -20,8 +21,10 @@ constexpr std::string_view kTextFont = "Шрифт &документа";
 // Each text marks its mnemonic with "&" (Alt+Ф opens "Файл"), one letter of its own within
 // its menu.
 constexpr MenuItem kMenuItems[] = {
+    {kNewOrderCommand, kFile, {}, "&Новый ордер", "Ctrl+N"},
     {kOpenCommand, kFile, {}, "&Открыть", "Ctrl+O"},
     {kSaveCommand, kFile, {}, "&Сохранить", "Ctrl+S"},
+    {kJournalCommand, kFile, {}, "&Журнал ордеров"},
     {kPrintCommand, kFile, {}, "&Печатать", "Ctrl+P"},
     {kPreviewCommand, kFile, {}, "Предварительный п&росмотр"},
     {kExportPdfCommand, kFile, {}, "&Экспорт в PDF...", "Ctrl+E"},
@@ -29,6 +32,10 @@ constexpr MenuItem kMenuItems[] = {
     {kPayerCommand, kFile, {}, "П&лательщик"},
     {0, kFile, {}, {}},
     {kExitCommand, kFile, {}, "&Выход", "Ctrl+Q"},
+    {kUndoCommand, kEdit, {}, "&Отменить", "Ctrl+Z"},
+    {kRedoCommand, kEdit, {}, "Повто&рить", "Ctrl+Y"},
+    {0, kEdit, {}, {}},
+    {kVatCommand, kEdit, {}, "&НДС..."},
     {kPrinterSetupCommand, kSettings, {}, "Настроить &принтер"},
     {0, kSettings, {}, {}},
     {kBlankBoldCommand, kSettings, kBlankFont, "&Жирный"},
@@ -78,6 +85,17 @@ void BuildMenu(QMenuBar& bar, std::span<const MenuItem> items) {
         action->setData(item.command);
         if (!item.shortcut.empty()) action->setShortcut(QKeySequence(Text(item.shortcut)));
     }
+}
+
+QAction* FindMenuAction(QMenuBar& bar, int command) {
+    for (QMenu* menu : bar.findChildren<QMenu*>()) {
+        for (QAction* action : menu->actions()) {
+            if (!action->menu() && !action->isSeparator() && action->data().toInt() == command) {
+                return action;
+            }
+        }
+    }
+    return nullptr;
 }
 
 }  // namespace pko

@@ -3,6 +3,7 @@
 #include <span>
 #include <string_view>
 
+class QAction;
 class QMenuBar;
 
 namespace pko {
@@ -19,6 +20,9 @@ struct MenuItem {
 
 // The program's menu.
 std::span<const MenuItem> MenuItems();
+
+// The action of `bar` (or of its submenus) that carries `command`, or nullptr.
+QAction* FindMenuAction(QMenuBar& bar, int command);
 
 // Fills `bar` with `items`; every action carries its command number as its data, so the
 // bar's triggered() signal is the one way into the window's commands.

@@ -1,12 +1,18 @@
 #include "app/order_application.h"
 
+#include <QMessageBox>
 #include <QWidget>
+
+#include <chrono>
 
 #include "app/order_window.h"
 #include "app/qt_translations.h"
 #include "app/termination_signals.h"
 #include "app/window_geometry.h"
 #include "files/appearance_file.h"
+#include "io/directory_lock.h"
+#include "io/safe_replace.h"
+#include "order/order_files.h"
 
 namespace pko {
 namespace {
@@ -18,6 +24,19 @@ void RejectModalDialogs() {
     }
 }
 
+// Says at start that another window works in this folder: both keep "zet_p.dat", and the one
+// that closes last writes it.
+void WarnOfSecondWindow(QWidget& window) {
+    auto* box = new QMessageBox(
+        QMessageBox::Information, window.windowTitle(),
+        QStringLiteral("В этой папке уже открыто другое окно pko. Последний ордер («%1») "
+                       "сохранит то окно, которое будет закрыто последним.")
+            .arg(QString::fromLatin1(kLastOrderFileName)),
+        QMessageBox::Ok, &window);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
 }  // namespace
 
 OrderApplication::OrderApplication(int& argc, char** argv) : QApplication(argc, argv) {
@@ -25,6 +44,12 @@ OrderApplication::OrderApplication(int& argc, char** argv) : QApplication(argc, 
 }
 
 int OrderApplication::Run(const OrderRecord& startOrder) {
+    // Beside "zet_p.dat": held while the window is open.
+    DirectoryLock folderLock;
+    int lockError = 0;
+    const bool anotherWindow =
+        folderLock.Take(DirectoryOf(kLastOrderFileName), std::chrono::milliseconds(0), lockError) ==
+        DirectoryLock::Outcome::kBusy;
     OrderWindow window(startOrder, LoadAppearance(AppearanceFile()), WindowGeometryFile());
     TerminationSignals termination;
     connect(&termination, &TerminationSignals::Received, &window, [&window] {
@@ -32,6 +57,7 @@ int OrderApplication::Run(const OrderRecord& startOrder) {
         QMetaObject::invokeMethod(&window, &OrderWindow::CloseOnSignal, Qt::QueuedConnection);
     });
     window.show();
+    if (anotherWindow) WarnOfSecondWindow(window);
     return exec();
 }
 

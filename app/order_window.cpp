@@ -2,10 +2,12 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QDir>
+#include <QDate>
 #include <QFile>
-#include <QFileDialog>
+#include <QDir>
 #include <QFileInfo>
+#include <QFileDialog>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -13,27 +15,29 @@
 #include <QPrinter>
 #include <QScreen>
 #include <QStyle>
+#include <QUndoStack>
 
 #include <optional>
 #include <utility>
 
-#include <QStatusBar>
 #include <algorithm>
 #include <cstddef>
 #include <string>
+#include <QStatusBar>
 
 #include "app/commands.h"
 #include "app/field_edit.h"
 #include "app/form_area.h"
 #include "app/form_view.h"
 #include "app/menu_table.h"
-#include "app/print_commands.h"
 #include "app/window_geometry.h"
 #include "files/about_window.h"
 #include "files/appearance_commands.h"
+#include "files/appearance_file.h"
 #include "files/default_extension.h"
 #include "files/form_appearance_of.h"
 #include "form/draw_field_values.h"
+#include "app/print_commands.h"
 #include "form/form_export.h"
 #include "form/form_scale.h"
 #include "order/order_files.h"
@@ -52,9 +56,19 @@ EditedFields EditedFieldsOf(const CurrentField& field) {
     return place ? EditedFields{place->field, place->secondField} : EditedFields{};
 }
 
+CalendarDate Today() {
+    const QDate today = QDate::currentDate();
+    return {today.year(), today.month(), today.day()};
+}
+
 }  // namespace
 
 const OrderWindow::Command OrderWindow::kCommands[] = {
+    {kNewOrderCommand, &OrderWindow::NewOrder},
+    {kJournalCommand, &OrderWindow::ShowJournal},
+    {kUndoCommand, &OrderWindow::Undo},
+    {kRedoCommand, &OrderWindow::Redo},
+    {kVatCommand, &OrderWindow::FillVat},
     {kOpenCommand, &OrderWindow::OpenOrder},
     {kSaveCommand, &OrderWindow::SaveOrder},
     {kPrintCommand, &OrderWindow::Print},
@@ -74,12 +88,18 @@ OrderWindow::OrderWindow(const OrderRecord& startOrder, const AppearanceSettings
       appearance_(appearance),
       formAppearance_(ToFormAppearance(appearance)),
       colorState_(ColorDialogState::FromTextColor(appearance.TextColor)),
-      geometryFile_(std::move(geometryFile)) {
+      geometryFile_(std::move(geometryFile)),
+      lastStep_(startOrder),
+      history_([this](const OrderRecord& order) { ReplaceOrder(order); }),
+      today_(Today),
+      recentFile_(AppearanceFile().parent_path() / kRecentOrdersFileName),
+      recent_(LoadRecentOrders(recentFile_)) {
     InitResources();
     SetUpWindow();
     SetUpMenu();
     // Placed once the menu is there: its height counts in the size that shows the blank.
     if (geometryFile_.empty() || !RestoreWindowGeometry(*this, geometryFile_)) PlaceAtStart();
+    UpdateMistakeMarks();
 }
 
 OrderWindow::~OrderWindow() {
@@ -125,6 +145,19 @@ void OrderWindow::closeEvent(QCloseEvent* event) {
 void OrderWindow::SetUpMenu() {
     BuildMenu(*menuBar(), MenuItems());
     connect(menuBar(), &QMenuBar::triggered, this, &OrderWindow::OnMenuAction);
+
+    // The recent orders change while the program runs: their submenu is made as it opens.
+    QAction* journal = FindMenuAction(*menuBar(), kJournalCommand);
+    recentMenu_ = new QMenu(QStringLiteral("Последние ор&дера"), this);
+    qobject_cast<QMenu*>(journal->parent())->insertAction(journal, recentMenu_->menuAction());
+    connect(recentMenu_, &QMenu::aboutToShow, this, &OrderWindow::RebuildRecentMenu);
+
+    QAction* undo = FindMenuAction(*menuBar(), kUndoCommand);
+    QAction* redo = FindMenuAction(*menuBar(), kRedoCommand);
+    undo->setEnabled(false);
+    redo->setEnabled(false);
+    connect(&history_.Stack(), &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
+    connect(&history_.Stack(), &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
 }
 
 void OrderWindow::OnMenuAction(QAction* action) { RunCommand(action->data().toInt()); }
@@ -155,7 +188,10 @@ void OrderWindow::CloseOnSignal() {
     close();
 }
 
-void OrderWindow::RepaintForm() { view_->viewport()->update(); }
+void OrderWindow::RepaintForm() {
+    UpdateMistakeMarks();
+    view_->viewport()->update();
+}
 
 QPrinter& OrderWindow::Printer() const {
     if (!printer_) printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
@@ -223,9 +259,11 @@ void OrderWindow::SetUpPrinter() {
 }
 
 void OrderWindow::ClearAllFields() {
+    StoreEditorText();
     record_.Clear();
     // Nothing of the old order may come back when the open editor closes.
     ShowRecordInEditor();
+    TakeStep(QStringLiteral("Очистить все поля"));
     RepaintForm();
 }
 
@@ -236,6 +274,7 @@ void OrderWindow::ChoosePayer() {
     if (!notice.isEmpty()) statusBar()->showMessage(notice, 15000);
     // The chosen payer, not the text typed before, is what the open editor stores later.
     ShowRecordInEditor();
+    TakeStep(QStringLiteral("Выбор плательщика"));
     RepaintForm();
 }
 
@@ -247,6 +286,8 @@ void OrderWindow::OpenOrder() {
         record_ = *opened;
         // What was typed into the previous order must not reach this one.
         ShowRecordInEditor();
+        TakeStep(QStringLiteral("Открыть"));
+        RememberOrderFile(orderFiles_.LastFile());
     }
     view_->setFocus();
     RepaintForm();
@@ -254,7 +295,7 @@ void OrderWindow::OpenOrder() {
 
 void OrderWindow::SaveOrder() {
     StoreEditorText();
-    orderFiles_.Save(this, record_);
+    if (orderFiles_.Save(this, record_)) RememberOrderFile(orderFiles_.LastFile());
     view_->setFocus();
     RepaintForm();
 }
@@ -307,12 +348,14 @@ void OrderWindow::ShowRecordInEditor() {
 void OrderWindow::StoreEditorText() {
     if (!current_.active || !editor_) return;
     StoreEditedText(record_, EditedFieldsOf(current_), editor_->Text());
+    TakeStep(QStringLiteral("Ввод поля"));
 }
 
 void OrderWindow::SyncReceipt() {
     for (const int place : pko::SyncReceipt(record_, current_.place, editor_->Text())) {
         RedrawPlace(place);
     }
+    UpdateMistakeMarks();
 }
 
 void OrderWindow::RedrawPlace(int place) {

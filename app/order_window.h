@@ -5,14 +5,18 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/order_history.h"
 #include "files/appearance_settings.h"
 #include "files/color_dialog_state.h"
 #include "files/order_file_commands.h"
+#include "files/recent_orders.h"
 #include "form/field_map.h"
 #include "form/order_printout.h"
 #include "order/order_record.h"
+#include "words/calendar_date.h"
 
 class QAction;
+class QMenu;
 class QPrinter;
 
 namespace pko {
@@ -58,6 +62,13 @@ class OrderWindow final : public QMainWindow {
     // The open field editor, or nullptr.
     FieldEdit* Editor() const { return editor_; }
     const CurrentField& Current() const { return current_; }
+    OrderHistory& History() { return history_; }
+    const RecentOrders& Recent() const { return recent_; }
+
+    // The day "Новый ордер" dates an order; today's by default, a test fixes its own.
+    void SetClock(std::function<CalendarDate()> today) { today_ = std::move(today); }
+    // Opens `file` as "Открыть" opens the file chosen; for "Последние ордера" and the journal.
+    void OpenOrderFile(const std::filesystem::path& file);
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -101,6 +112,21 @@ class OrderWindow final : public QMainWindow {
     void ShowHomePage();
     void ChangeAppearance(int command);
 
+    // Steps of the order that can be taken back (order_window_steps.cpp).
+    void NewOrder();
+    void Undo();
+    void Redo();
+    void FillVat();
+    void ShowJournal();
+    void RebuildRecentMenu();
+    void RememberOrderFile(const QString& file);
+    // Replaces the whole order, the open editor's text included, and shows it.
+    void ReplaceOrder(const OrderRecord& order);
+    // Records what changed the order since the last step as a step called `text`.
+    void TakeStep(const QString& text);
+    // Marks the date and the amount that cannot be right, on the form and in the editor.
+    void UpdateMistakeMarks();
+
     OrderRecord record_;
     AppearanceSettings appearance_;
     FormAppearance formAppearance_;  // appearance_ as the drawing takes it
@@ -111,6 +137,12 @@ class OrderWindow final : public QMainWindow {
     std::filesystem::path geometryFile_;
     CurrentField current_;
     FieldEdit* editor_ = nullptr;  // open while current_.active
+    OrderRecord lastStep_;         // the order as the last step left it
+    OrderHistory history_;
+    std::function<CalendarDate()> today_;
+    std::filesystem::path recentFile_;
+    RecentOrders recent_;
+    QMenu* recentMenu_ = nullptr;
     QString lastExportFolder_;  // where the PDF export dialog starts next
 };
 

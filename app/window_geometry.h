@@ -18,8 +18,8 @@ std::filesystem::path WindowGeometryFile();
 bool RestoreWindowGeometry(QWidget& window, const std::filesystem::path& file);
 
 // Writes the geometry of `window` as the whole content of `file`, creating its folder when
-// missing. The bytes go to a temporary file beside it that is renamed over `file`, so a
-// failed write leaves the old file whole. Returns false on any failure.
+// missing, through the one safe replace, so a failed write leaves the old file whole.
+// Returns false on any failure.
 bool SaveWindowGeometry(const QWidget& window, const std::filesystem::path& file);
 
 }  // namespace pko

@@ -95,8 +95,9 @@ class DbfTable {
     // Starts a change that other readers see whole or not at all: the slot's table (its
     // header, the records it counts and the end-of-file byte) is copied to a new file beside
     // it, which the slot then reads and writes. CommitChange flushes the new file and renames
-    // it over the table; closing or opening the slot before that, or a failure of the
-    // commit, throws the new file away and leaves the table as it was.
+    // it over the table; closing or opening the slot before that throws the new file away
+    // and leaves the table as it was, and so does a failure of the commit, which also closes
+    // the slot. The slot's current record and TableInfo are those of the change.
     [[nodiscard]] TableResult BeginChange(int slot);
     [[nodiscard]] TableResult CommitChange(int slot);
 

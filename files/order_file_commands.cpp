@@ -68,14 +68,18 @@ OrderFileCommands::OrderFileCommands(OrderFilePrompts prompts) : prompts_(std::m
 std::optional<OrderRecord> OrderFileCommands::Open(QWidget* parent) {
     const QString chosen = prompts_.chooseFile(parent, OrderFileDialog::kOpen, OrderFolder());
     if (chosen.isEmpty()) return std::nullopt;
+    return OpenFile(parent, chosen);
+}
+
+std::optional<OrderRecord> OrderFileCommands::OpenFile(QWidget* parent, const QString& file) {
     OrderRecord record;
-    if (const auto failure = ReadOrderFile(ToPath(chosen), record)) {
+    if (const auto failure = ReadOrderFile(ToPath(file), record)) {
         prompts_.showFailure(parent, kOpenTitle,
                              QStringLiteral("Не удалось прочитать файл ордера «%1»: %2")
-                                 .arg(chosen, Reason(*failure)));
+                                 .arg(file, Reason(*failure)));
         return std::nullopt;
     }
-    lastFile_ = chosen;
+    lastFile_ = file;
     return record;
 }
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 
+#include "order/order_files.h"
 #include "order/order_record.h"
 
 class QWidget;
@@ -29,10 +30,6 @@ struct OrderFilePrompts {
 // QFileDialog (filter "Приходный кассовый ордер (*.zet)") and QMessageBox.
 OrderFilePrompts FileDialogPrompts();
 
-// The folder of the order files: "po" in the current directory.
-inline constexpr char kOrderFolderName[] = "po";
-inline constexpr char kOrderFileExtension[] = ".zet";
-
 // "Открыть" and "Сохранить" of the order files. Both dialogs start in "po" of the current
 // directory, which is created when missing; a name typed without an extension gets ".zet".
 // Within one run the save dialog proposes the file last opened or saved.
@@ -44,6 +41,9 @@ class OrderFileCommands {
     // file could not be read (too short, unreadable: a message names the file and the
     // reason); the caller's order is then to stay as it is.
     std::optional<OrderRecord> Open(QWidget* parent);
+    // Reads `file` as Open reads the file chosen, for a file named elsewhere (the recent
+    // orders, the journal).
+    std::optional<OrderRecord> OpenFile(QWidget* parent, const QString& file);
 
     // Asks for a file name and writes `record` to it, replacing a file the user agreed to
     // replace. Returns false when the user cancelled or the file could not be written (a

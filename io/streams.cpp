@@ -2,8 +2,6 @@
 
 #include <span>
 
-#include "io/safe_replace.h"
-
 namespace pko {
 namespace {
 
@@ -39,7 +37,7 @@ int ReadToEnd(File& file, std::string& bytes) {
 }
 
 int WriteOutput(FileLayer& files, const std::filesystem::path& name,
-                const std::function<int(File&)>& write) {
+                const std::function<int(File&)>& write, const ReplaceOptions& options) {
     std::unique_ptr<File> file;
     if (name == kStandardStreamName) {
         if (const int error = files.OpenStandardOutput(file)) return error;
@@ -51,7 +49,7 @@ int WriteOutput(FileLayer& files, const std::filesystem::path& name,
         if (const int error = files.Open(name, FileAccess::kWriteInto, file)) return error;
         return WriteInto(std::move(file), write);
     }
-    return ReplaceFile(files, name, write);
+    return ReplaceFile(files, name, write, options);
 }
 
 }  // namespace pko

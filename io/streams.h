@@ -6,6 +6,7 @@
 #include <string>
 
 #include "io/file_layer.h"
+#include "io/safe_replace.h"
 
 namespace pko {
 
@@ -20,9 +21,10 @@ int ReadToEnd(File& file, std::string& bytes);
 
 // Writes an output: "-" is standard output; an existing file that is not regular (a device, a
 // FIFO) is written into, never removed or replaced; a regular file, or a new one, is written
-// through ReplaceFile, so it takes the old one's place in one rename when whole. `write`
-// returns as for ReplaceFile. Returns 0 or the errno of the first failure, closing included.
+// through ReplaceFile with `options`, so it takes the old one's place in one rename when
+// whole. `write` returns as for ReplaceFile. Returns 0 or the errno of the first failure,
+// closing included.
 int WriteOutput(FileLayer& files, const std::filesystem::path& name,
-                const std::function<int(File&)>& write);
+                const std::function<int(File&)>& write, const ReplaceOptions& options = {});
 
 }  // namespace pko

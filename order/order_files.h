@@ -17,6 +17,10 @@ struct FileError {
     std::string reason;
 };
 
+// The folder of the order files the user keeps, in the current directory.
+inline constexpr char kOrderFolderName[] = "po";
+inline constexpr char kOrderFileExtension[] = ".zet";
+
 // The last-order file: in the current directory, written at exit and read at start.
 inline constexpr char kLastOrderFileName[] = "zet_p.dat";
 

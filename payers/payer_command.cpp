@@ -24,6 +24,13 @@ QString ShortenedNameNotice(std::size_t nameLength) {
 }  // namespace
 
 PayerCommandOutcome PayerCommand(QWidget* parent, OrderRecord& order) {
+    // Held while the list is open, so another window cannot change the table under it, nor
+    // this one under another's.
+    DirectoryLock lock;
+    if (auto error = LockPayerTable(lock)) {
+        ShowProblem(parent, *error);
+        return {};
+    }
     DbfTable table;
     if (auto error = PreparePayerTable(table)) {
         ShowProblem(parent, *error);

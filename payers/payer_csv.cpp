@@ -56,7 +56,7 @@ std::optional<std::string> ToCp1251(std::string_view value, CsvEncoding encoding
         return {};
     }
     const std::optional<std::string> plain = WithPlainTypographyUtf8(value);
-    if (!plain) return "текст не в кодировке UTF-8";
+    if (!plain) return "текст не UTF-8";
     CodePageResult ansi = Utf8ToCp1251(*plain);
     if (!ansi.Ok()) return NotInTable(Utf8Character(*plain, *ansi.firstFailure));
     cp1251 = std::move(ansi.text);

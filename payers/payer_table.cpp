@@ -107,6 +107,20 @@ PayerResult OpenExistingTable(DbfTable& table) {
     return RebuildPayerTable(table);
 }
 
+// The new files of changes that a killed process never finished; only the holder of the lock
+// writes them, so once it is taken none of them is in use.
+void RemoveLeftTemporaries() {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(kPayerDirectory, error)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.ends_with(".tmp")) continue;
+        for (const char* file : {kPayerTableName, kPayerBackupName, kPayerStructureFile}) {
+            const std::string prefix = "." + std::filesystem::path(file).filename().string() + ".";
+            if (name.starts_with(prefix)) std::filesystem::remove(entry.path(), error);
+        }
+    }
+}
+
 }  // namespace
 
 std::string TableMessage(const TableError& error) {
@@ -122,6 +136,7 @@ PayerResult LockPayerTable(DirectoryLock& lock, std::chrono::milliseconds patien
     int errorNumber = 0;
     switch (lock.Take(kPayerDirectory, patience, errorNumber)) {
         case DirectoryLock::Outcome::kTaken:
+            RemoveLeftTemporaries();
             return {};
         case DirectoryLock::Outcome::kBusy:
             return std::string(kPayerTableBusy) +

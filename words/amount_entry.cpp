@@ -1,22 +1,16 @@
 #include "words/amount_entry.h"
 
-#include <algorithm>
-#include <array>
 #include <cstddef>
 
 #include "words/amount_words.h"
 #include "words/break_line.h"
+#include "words/typed_amount.h"
 
 namespace pko {
 namespace {
 
-constexpr std::size_t kMaxTypedLength = 255;
 constexpr std::uint8_t kOrderWordsWidth = 52;
 constexpr std::uint8_t kReceiptWordsWidth = 30;
-
-// The separators people type for the decimal point, replaced in this order, each once. The
-// last is the Cyrillic small "р" of 12р50 in CP1251.
-constexpr char kDecimalSeparators[] = {'=', '-', ',', '\xF0'};
 
 void PutDigits(OrderRecord& record, std::string_view rubles, std::string_view kopecks) {
     record.receiptRubles = rubles;
@@ -42,34 +36,17 @@ void PutWords(OrderRecord& record, std::string_view words) {
 }  // namespace
 
 void ApplyAmountText(OrderRecord& record, std::string_view text) {
-    // Room for the typed text and the ".00" added when it has no point.
-    std::array<char, kMaxTypedLength + 3> buffer;
-    text = text.substr(0, kMaxTypedLength);
-    const auto typedEnd = std::remove_copy(text.begin(), text.end(), buffer.begin(), ' ');
-    for (const char separator : kDecimalSeparators) {
-        const auto found = std::find(buffer.begin(), typedEnd, separator);
-        if (found != typedEnd) *found = '.';
-    }
-
-    std::size_t length = static_cast<std::size_t>(typedEnd - buffer.begin());
-    if (length == 0) {
+    TypedAmountBuffer buffer;
+    const TypedAmount typed = NormalizeTypedAmount(text, buffer);
+    if (typed.blank) {
         // Nothing but blanks: no amount, so no kopecks either.
         PutDigits(record, {}, {});
         PutWords(record, {});
         return;
     }
-    const std::string_view typed(buffer.data(), length);
-    const std::size_t point = typed.find('.');
-    const std::string_view rubles = typed.substr(0, point);
-    if (point == std::string_view::npos) {
-        constexpr std::string_view kNoKopecks = ".00";
-        length += kNoKopecks.copy(buffer.data() + length, kNoKopecks.size());
-    }
-    // The amount is now rubles, a point and the kopecks, whatever was typed.
-    const std::string_view amount(buffer.data(), length);
-    const std::string_view kopecks = amount.substr(rubles.size() + 1);
+    const std::string_view amount = typed.amount;
 
-    PutDigits(record, rubles, kopecks);
+    PutDigits(record, typed.rubles, typed.kopecks);
 
     const AmountCheck check = CheckAmount(amount);
     if (check.code != kAmountSpelled) {

@@ -45,7 +45,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)table.UpdateHeader(0);
     (void)table.DeleteRecords(0, 0, 1);
     table.CloseTable(0);
-    // What was written must open again as a sound table.
-    if (table.OpenTable(TablePath(), 0)) std::abort();
+    // What was written must open again as a sound table, as long as its header says.
+    if (table.OpenTable(TablePath(), 0) || !table.SizeMatchesHeader(0)) std::abort();
+
+    // Its backup is the same sound table; a change built beside it replaces it whole.
+    const std::filesystem::path backup = TablePath().parent_path() / "backup.dbf";
+    if (table.CopyTableFile(TablePath(), backup) != 0) std::abort();
+    if (table.OpenTable(backup, 1) || !table.SizeMatchesHeader(1)) std::abort();
+    table.CloseTable(1);
+    const std::uint32_t count = table.Info(0).recordCount;
+    if (table.BeginChange(0)) std::abort();
+    const bool appended = !table.WriteRecord(0, static_cast<std::int32_t>(count));
+    if (appended) table.SetRecordCount(0, count + 1);
+    if (table.UpdateHeader(0) || table.CommitChange(0)) std::abort();
+    table.CloseTable(0);
+    if (table.OpenTable(TablePath(), 0) || !table.SizeMatchesHeader(0)) std::abort();
+    if (table.Info(0).recordCount != count + (appended ? 1u : 0u)) std::abort();
     return 0;
 }

@@ -4,8 +4,8 @@ find_package(Qt6 REQUIRED COMPONENTS Test)
 pko_add_test(NAME app_window_tests
     SOURCES start_order_test.cpp order_window_test.cpp form_view_test.cpp window_geometry_test.cpp
             form_export_test.cpp order_printout_test.cpp print_preview_test.cpp
-            qt_translations_test.cpp
-    LIBS app_qt pko_sample_order pko_page_raster Qt6::Test
+            qt_translations_test.cpp order_history_test.cpp order_steps_test.cpp
+    LIBS app_qt pko_sample_order pko_page_raster io_failing Qt6::Test
     QT)
 
 # The real pko binary: the command line and the termination signals.

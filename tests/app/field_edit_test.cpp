@@ -24,6 +24,7 @@
 #include "file_bytes.h"
 #include "files/form_appearance_of.h"
 #include "form/form_export.h"
+#include "key_typing.h"
 #include "order/order_files.h"
 #include "payer_fixture.h"
 #include "payers/payer_list_dialog.h"
@@ -38,15 +39,7 @@ namespace {
 
 QString Shown(std::string_view cp1251) { return QStringFromCp1251(cp1251); }
 
-// Types `text` key by key, as a keyboard does; QTest's own typing knows only ASCII.
-void Type(QWidget* widget, const QString& text) {
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(widget, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(widget, &release);
-    }
-}
+using test::Type;
 
 // Collects the regions the viewport paints.
 class PaintRecorder final : public QObject {

@@ -8,13 +8,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "page_raster.h"
 #include "printed_rules.h"
+#include "file_bytes.h"
+#include "io/failing_files.h"
+#include "io/file_error.h"
 #include "sample_order.h"
 
 namespace pko {
@@ -155,6 +160,39 @@ TEST(Export, UnwritableOutputNamesTheFileAndLeavesNothing) {
         EXPECT_TRUE(failure->contains(file)) << failure->toStdString();
     }
     EXPECT_FALSE(QDir(QStringLiteral("no-such-folder")).exists());
+}
+
+// A full disk, a failing flush or a close that reports a lost write: the export says so with
+// the system's reason and the old file stays whole.
+TEST(Export, EveryWriteFailureIsReportedAndKeepsTheOldFile) {
+    const QString file = QStringLiteral("kept.out");
+    struct Case {
+        const char* name;
+        void (*fail)(FailingFiles&);
+        int errorNumber;
+    };
+    const Case cases[] = {
+        {"disk full", [](FailingFiles& f) { f.SetBudget(1000); }, ENOSPC},
+        {"flush", [](FailingFiles& f) { f.FailSync(EIO); }, EIO},
+        {"close", [](FailingFiles& f) { f.FailClose(ENOSPC); }, ENOSPC},
+    };
+    for (const auto write : {ExportPdf, ExportPng}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            test::WriteFileBytes("kept.out", "old export");
+            FailingFiles files(UINT64_MAX, ENOSPC);
+            c.fail(files);
+            const std::optional<QString> failure =
+                write(file, test::SampleOrder(), FormAppearance{}, files);
+            ASSERT_TRUE(failure);
+            EXPECT_TRUE(failure->contains(file)) << failure->toStdString();
+            EXPECT_TRUE(failure->contains(QString::fromStdString(FileErrorText(c.errorNumber))))
+                << failure->toStdString();
+            EXPECT_EQ(test::ReadFileBytes("kept.out"), "old export");
+            EXPECT_EQ(QDir().entryList(QStringList{".kept.out*"}, QDir::Hidden | QDir::Files),
+                      QStringList{});
+        }
+    }
 }
 
 TEST(Export, PngIsTheScreenPicture) {

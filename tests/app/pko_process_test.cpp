@@ -4,7 +4,12 @@
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
@@ -66,6 +71,22 @@ TEST(CommandLine, BadOrderFileOrOutputFailsWithAMessage) {
         EXPECT_TRUE(run.errors.contains(QStringLiteral("Не удалось"))) << run.errors.toStdString();
     }
     EXPECT_FALSE(QFile::exists("out.pdf") || QFile::exists("out.png"));
+}
+
+TEST(CommandLine, JournalOfAFolderIntoCsv) {
+    std::filesystem::create_directory("orders");
+    ASSERT_FALSE(WriteOrderFile("orders/1.zet", test::SampleOrder()));
+    test::WriteFileBytes("orders/short.zet", "short");
+    EXPECT_EQ(RunPko({"--journal", "journal.csv", "orders"}).exitCode, 0);
+    const std::string csv = test::ReadFileBytes("journal.csv");
+    EXPECT_TRUE(csv.starts_with("Номер,Дата,Плательщик,Сумма,Основание,Файл,Ошибка\r\n")) << csv;
+    EXPECT_NE(csv.find(",1.zet,\r\n"), std::string::npos) << csv;
+    EXPECT_NE(csv.find(",short.zet,"), std::string::npos) << csv;
+
+    const Finished missing = RunPko({"--journal", "journal.csv", "no-such-folder"});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_TRUE(missing.errors.contains(QStringLiteral("no-such-folder")))
+        << missing.errors.toStdString();
 }
 
 TEST(CommandLine, HelpVersionAndUsageErrors) {
@@ -138,6 +159,7 @@ bool LoadsAny(const QStringList& libraries, const char* prefix) {
 }
 
 TEST(Launcher, CommandsThatDrawNothingLoadNeitherQtNorThePrintSystem) {
+    std::filesystem::create_directory("po");
     test::WriteFileBytes("in.csv",
                          "Предприятие,Адрес,Телефон,Р/Счет,Банк,Банк 2,Банк 3,ИНН,БИК,К/Счет\r\n"
                          "Альфа,Тверь\r\n");
@@ -153,6 +175,7 @@ TEST(Launcher, CommandsThatDrawNothingLoadNeitherQtNorThePrintSystem) {
         {{"--payers-export", "out.csv"}, 0},
         {{"--payers-export", "excel.csv", "--excel"}, 0},
         {{"--payers-export", "other.csv", "--bogus"}, 2},
+        {{"--journal", "journal.csv"}, 0},
     };
     for (const Case& c : cases) {
         const QStringList libraries = LoadedLibraries(c.arguments, c.exitCode);
@@ -235,19 +258,19 @@ bool RunsItsEventLoop(QProcess& process) {
     return CatchesSigterm(process.processId());
 }
 
-// Starts the window offscreen with the last order and waits until it runs its event loop.
-bool StartsTheWindow(QProcess& process) {
+// Starts a pko window (offscreen) with `arguments` and waits until it runs its event loop.
+void StartWindow(QProcess& process, const QStringList& arguments = {}) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_QPA_PLATFORM", "offscreen");
     process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(PKO_BINARY), {});
-    return RunsItsEventLoop(process);
+    process.start(QStringLiteral(PKO_BINARY), arguments);
+    ASSERT_TRUE(RunsItsEventLoop(process));
 }
 
 // The print system's library comes with the first print, not with the window.
 TEST(Launcher, WindowStartsWithoutThePrintSystemLibrary) {
     QProcess process;
-    ASSERT_TRUE(StartsTheWindow(process));
+    StartWindow(process);
     const std::string maps =
         test::ReadFileBytes("/proc/" + std::to_string(process.processId()) + "/maps");
     ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
@@ -264,7 +287,7 @@ TEST(TerminationSignal, ClosesTheWindowAndKeepsTheOrder) {
         const OrderRecord shown = LoadStartOrder(std::nullopt).record;
 
         QProcess process;
-        ASSERT_TRUE(StartsTheWindow(process));
+        StartWindow(process);
 
         ::kill(static_cast<pid_t>(process.processId()), signal);
         ASSERT_TRUE(process.waitForFinished(30000));
@@ -302,6 +325,121 @@ TEST(DesktopStart, OpensTheGivenOrderAndKeepsItsFilesInTheDataDirectory) {
     std::vector<fs::path> left;
     for (const auto& entry : fs::directory_iterator(start)) left.push_back(entry.path());
     EXPECT_EQ(left, std::vector<fs::path>{start / "orders"});
+}
+
+void CloseWindow(QProcess& process) {
+    ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitCode(), 0);
+}
+
+TEST(CommandLine, AfterDoubleDashAnOrderFileMayStartWithADash) {
+    OrderRecord order = test::SampleOrder();
+    order.docNumber = "dash";
+    ASSERT_FALSE(WriteOrderFile("-name.zet", order));
+    QProcess window;
+    StartWindow(window, {"--", "-name.zet"});
+    CloseWindow(window);
+    EXPECT_EQ(test::ReadFileBytes(kLastOrderFileName), ImageOf(order));
+}
+
+// Two windows in one folder: each keeps its own order, and the last one closed writes it.
+TEST(TwoWindows, TheOrderOfTheWindowClosedLastIsKept) {
+    OrderRecord first = test::SampleOrder();
+    first.docNumber = "first";
+    OrderRecord second = test::SampleOrder();
+    second.docNumber = "second";
+    ASSERT_FALSE(WriteOrderFile("first.zet", first));
+    ASSERT_FALSE(WriteOrderFile("second.zet", second));
+    for (const bool firstClosesLast : {true, false}) {
+        QProcess a;
+        QProcess b;
+        StartWindow(a, {"first.zet"});
+        StartWindow(b, {"second.zet"});
+        CloseWindow(firstClosesLast ? b : a);
+        CloseWindow(firstClosesLast ? a : b);
+        EXPECT_EQ(test::ReadFileBytes(kLastOrderFileName),
+                  ImageOf(firstClosesLast ? first : second));
+    }
+}
+
+// Runs pko with `arguments` under a file-size limit of `limit` bytes; its stderr goes to
+// "limited.err". Returns the exit code, or minus the signal that ended it.
+int RunPkoLimited(const std::vector<std::string>& arguments, rlim_t limit) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        // As a shell would start it: the default action of SIGXFSZ kills.
+        std::signal(SIGXFSZ, SIG_DFL);
+        const rlimit limited{limit, limit};
+        ::setrlimit(RLIMIT_FSIZE, &limited);
+        const int err = ::open("limited.err", O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(err, STDERR_FILENO);
+        std::vector<char*> argv{const_cast<char*>(PKO_BINARY)};
+        for (const std::string& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        ::execv(PKO_BINARY, argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+}
+
+// A file-size limit makes writes fail: pko reports it and keeps the old files, instead of
+// being killed halfway through one.
+TEST(FileSizeLimit, IsAWriteErrorThatKeepsTheOldFiles) {
+    ASSERT_FALSE(WriteOrderFile(kLastOrderFileName, test::SampleOrder()));
+    test::WriteFileBytes("out.pdf", "old pdf");
+    EXPECT_EQ(RunPkoLimited({"--export-pdf", "out.pdf"}, 4096), 1);
+    EXPECT_EQ(test::ReadFileBytes("out.pdf"), "old pdf");
+    std::string message = test::ReadFileBytes("limited.err");
+    EXPECT_NE(message.find("out.pdf"), std::string::npos) << message;
+    EXPECT_NE(message.find("превысил допустимый размер"), std::string::npos) << message;
+
+    std::string csv = "Предприятие,Адрес,Телефон,Р/Счет,Банк,Банк 2,Банк 3,ИНН,БИК,К/Счет\r\n";
+    for (int n = 0; n < 200; ++n) csv += "Плательщик " + std::to_string(n) + "\r\n";
+    test::WriteFileBytes("payers.csv", csv);
+    ASSERT_EQ(RunPko({"--payers-import", "payers.csv"}).exitCode, 0);
+    const std::string table = test::ReadFileBytes("attr/yb_clt.dbf");
+    EXPECT_EQ(RunPkoLimited({"--payers-import", "payers.csv"}, table.size() + 1000), 1);
+    EXPECT_EQ(test::ReadFileBytes("attr/yb_clt.dbf"), table);
+    message = test::ReadFileBytes("limited.err");
+    EXPECT_NE(message.find("превысил допустимый размер"), std::string::npos) << message;
+}
+
+// A real full disk: a small file system filled up. Needs the right to mount one.
+TEST(FullDisk, ExportsFailWithTheReasonAndKeepTheOldFile) {
+    std::filesystem::create_directory("full");
+    if (::mount("tmpfs", "full", "tmpfs", 0, "size=64k") != 0) {
+        GTEST_SKIP() << "cannot mount a small file system here";
+    }
+    test::WriteFileBytes("full/out.pdf", "old pdf");
+    test::WriteFileBytes("full/out.png", "old png");
+    {
+        std::ofstream filler("full/filler", std::ios::binary);
+        const std::string block(1024, 'f');
+        while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) &&
+               filler.flush()) {
+        }
+    }
+    ASSERT_FALSE(WriteOrderFile("order.zet", test::SampleOrder()));
+    std::vector<Finished> runs;
+    for (const char* option : {"--export-pdf", "--export-png"}) {
+        const QString out = QStringLiteral("full/out.") + QString(option).right(3);
+        runs.push_back(RunPko({option, out, "order.zet"}));
+    }
+    const std::string pdf = test::ReadFileBytes("full/out.pdf");
+    const std::string png = test::ReadFileBytes("full/out.png");
+    ::umount("full");
+    for (const Finished& run : runs) {
+        EXPECT_EQ(run.exitCode, 1) << run.errors.toStdString();
+        EXPECT_TRUE(run.errors.contains(QStringLiteral("диск переполнен")))
+            << run.errors.toStdString();
+    }
+    EXPECT_EQ(pdf, "old pdf");
+    EXPECT_EQ(png, "old png");
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include <string>
 #include <string_view>
@@ -56,6 +59,19 @@ TEST(StartOrder, LastOrderComesBackWithItsAmountFieldsRecomputed) {
     EXPECT_THAT(FieldsThatDiffer(start.record, expected), testing::IsEmpty());
     EXPECT_EQ(start.record.payerName, SampleOrder().payerName.View());
     EXPECT_NE(start.record.amountWordsLine1.View(), "stale words");
+}
+
+// A FIFO in place of the last order must not hold the start: the window opens empty.
+TEST(StartOrder, LastOrderThatIsAFifoGivesAnEmptyOrder) {
+    std::filesystem::remove(kLastOrderFileName);
+    ASSERT_EQ(::mkfifo(kLastOrderFileName, 0600), 0);
+    const StartOrder start = LoadStartOrder(std::nullopt);
+    std::filesystem::remove(kLastOrderFileName);
+    EXPECT_TRUE(start.error.isEmpty());
+    OrderRecord empty;
+    empty.Clear();
+    ApplyAmountText(empty, "");
+    EXPECT_THAT(FieldsThatDiffer(start.record, empty), testing::IsEmpty());
 }
 
 TEST(StartOrder, GivenOrderFileIsTakenAsStoredWithoutTheLastOrder) {

@@ -1,38 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <memory>
 #include <string>
 
 #include "dbf/dbf_table.h"
+#include "dbfread.h"
 #include "tests/dbf/dbf_fixtures.h"
 
 namespace pko {
 namespace {
 
 using test::Cp866;
-
-// Output of a shell command, with its exit status.
-std::string RunCommand(const std::string& command, int& status) {
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    if (!pipe) throw std::runtime_error("cannot run " + command);
-    std::string output;
-    char block[4096];
-    for (std::size_t got; (got = fread(block, 1, sizeof block, pipe.get())) > 0;) {
-        output.append(block, got);
-    }
-    status = pclose(pipe.release());
-    return output;
-}
-
-// Debian's own reader, independent of ours: prints the count, the field names and field 1
-// of every record, in UTF-8.
-constexpr const char* kReader = R"(/usr/bin/python3 -c '
-import sys, dbfread
-t = dbfread.DBF(sys.argv[1], encoding="cp866", recfactory=list)
-out = [str(len(t)), "|".join(t.field_names)] + [r[0][1] for r in t]
-sys.stdout.buffer.write("\n".join(out).encode("utf-8"))
-' )";
 
 TEST(InteropTest, DebianReaderReadsOurTable) {
     DbfTable table;
@@ -59,7 +36,7 @@ TEST(InteropTest, DebianReaderReadsOurTable) {
     expected.erase(expected.find("\n\nАО"), 1);  // the empty name went with record 2
 
     int status = 0;
-    const std::string output = RunCommand(std::string(kReader) + " yb_clt.dbf", status);
+    const std::string output = test::ReadWithDbfread("yb_clt.dbf", status);
     ASSERT_EQ(status, 0) << output;
     EXPECT_EQ(output, expected);
 }

@@ -1,11 +1,15 @@
 #include "files/appearance_settings.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cerrno>
 
 #include <filesystem>
 #include <string>
 
 #include "file_bytes.h"
+#include "io/failing_files.h"
 
 namespace pko {
 namespace {
@@ -51,6 +55,29 @@ TEST(AppearanceSettings, SaveWritesExactlyTheBlockAndKeepsReserved) {
                             std::filesystem::directory_iterator{}),
               1)
         << "no temporary file left beside it";
+}
+
+// A FIFO would block the start until someone wrote into it.
+TEST(AppearanceSettings, FifoGivesBuiltInValuesAtOnce) {
+    ASSERT_EQ(::mkfifo("fifo.dat", 0600), 0);
+    EXPECT_EQ(LoadAppearance("fifo.dat"), kBuiltIn);
+}
+
+TEST(AppearanceSettings, SaveSeesEveryFailureAndKeepsTheOldFile) {
+    const std::filesystem::path file = "kept/appearance.dat";
+    ASSERT_TRUE(SaveAppearance(kSample, file));
+    for (const auto fail :
+         {+[](FailingFiles& f) { f.SetBudget(5); }, +[](FailingFiles& f) { f.FailSync(EIO); },
+          +[](FailingFiles& f) { f.FailClose(ENOSPC); },
+          +[](FailingFiles& f) { f.FailRename(EACCES); }}) {
+        FailingFiles files;
+        fail(files);
+        EXPECT_FALSE(SaveAppearance(files, kBuiltIn, file));
+        EXPECT_EQ(ReadFileBytes(file), kSampleBytes);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator("kept"),
+                                std::filesystem::directory_iterator{}),
+                  1);
+    }
 }
 
 TEST(AppearanceSettings, FailedSaveReportsAndLeavesNoFile) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "file_bytes.h"
+#include "io/failing_files.h"
 #include "io/file_error.h"
 
 namespace pko {
@@ -168,6 +169,34 @@ TEST_F(OrderFilesTest, FailedWriteLeavesNoTraceAndReportsTheReason) {
     }
     EXPECT_EQ(DirectoryEntries("."), std::vector<std::string>{"taken"});
     EXPECT_EQ(ReadFileBytes("taken/inside"), "x");
+}
+
+TEST_F(OrderFilesTest, EveryWriteFlushCloseOrRenameFailureKeepsTheOldFile) {
+    OrderRecord old{};
+    old.docNumber = "old";
+    ASSERT_FALSE(WriteOrderFile("order.zet", old));
+    struct Case {
+        const char* name;
+        void (*fail)(FailingFiles&);
+        int errorNumber;
+    };
+    const Case cases[] = {
+        {"disk full", [](FailingFiles& f) { f.SetBudget(700); }, EIO},
+        {"flush", [](FailingFiles& f) { f.FailSync(EIO); }, EIO},
+        {"close", [](FailingFiles& f) { f.FailClose(EDQUOT); }, EDQUOT},
+        {"rename", [](FailingFiles& f) { f.FailRename(EBUSY); }, EBUSY},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FailingFiles files;
+        c.fail(files);
+        const std::optional<FileError> error = WriteOrderFile(files, "order.zet", SampleRecord());
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->errorNumber, c.errorNumber);
+        EXPECT_EQ(error->reason, FileErrorText(c.errorNumber));
+        EXPECT_EQ(ReadFileBytes("order.zet"), ImageBytes(old));
+        EXPECT_EQ(DirectoryEntries("."), std::vector<std::string>{"order.zet"});
+    }
 }
 
 // A write cut short by the disk (here a file size limit) must not damage the order on disk.

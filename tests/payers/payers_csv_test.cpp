@@ -69,9 +69,10 @@ TEST_F(PayersCsvTest, BadFileIsRefusedWholeAtItsFirstBadLine) {
         {"too long for the field", "A\r\n,,1234567890123456\r\n", 3, "Телефон"},
         {"no CP866 character", "A\r\n\r\nБанк™ лучший\r\n", 4, "«™»"},
         {"outside CP1251 too", "A,\"многострочный\nадрес\"\r\nBą\r\n", 4, "«ą»"},
-        {"malformed UTF-8", "A\r\n\xC3\x28\r\n", 3, "UTF-8"},
-        {"overlong UTF-8", "A\r\n\xC0\xAF\r\n", 3, "UTF-8"},
-        {"a surrogate in UTF-8", "A\r\nB\xED\xA0\x80\r\n", 3, "UTF-8"},
+        {"malformed UTF-8", "A\r\n\xC3\x28\r\n", 3, "не UTF-8"},
+        {"a surrogate", "A\r\nB\xED\xA0\x80\r\n", 3, "не UTF-8"},
+        {"an overlong form", "A\r\n\r\nB\xE0\x80\xAF\r\n", 4, "не UTF-8"},
+        {"beyond U+10FFFF", "A\r\n,\xF4\x90\x80\x80\r\n", 3, "не UTF-8"},
         {"stray quote", "A\r\nООО \"Бета\"\r\n", 3, "кавычка"},
         {"unclosed quote", "A\r\n\"Бета,\r\n", 3, "кавычка"},
     };

@@ -1,0 +1,157 @@
+// The commands of OrderWindow that change the order as steps that can be taken back: a new
+// order, undo and redo, VAT, the recent orders and the journal, and the marks of values that
+// cannot be right.
+#include <QAction>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QUndoStack>
+
+#include "app/field_edit.h"
+#include "app/form_view.h"
+#include "app/order_window.h"
+#include "app/print_commands.h"
+#include "files/journal_dialog.h"
+#include "files/vat_rate_dialog.h"
+#include "order/order_files.h"
+#include "text/qt_text.h"
+#include "words/next_order.h"
+#include "words/typed_mistakes.h"
+#include "words/vat_text.h"
+
+namespace pko {
+namespace {
+
+// The places of the date and the amount on the form.
+constexpr int kDocDatePlace = 8;
+constexpr int kAmountPlace = 17;
+
+QString FileName(const std::filesystem::path& file) { return QFile::decodeName(file.c_str()); }
+
+}  // namespace
+
+void OrderWindow::TakeStep(const QString& text) {
+    history_.Record(text, lastStep_, record_);
+    lastStep_ = record_;
+}
+
+void OrderWindow::ReplaceOrder(const OrderRecord& order) {
+    record_ = order;
+    lastStep_ = order;
+    ShowRecordInEditor();
+    RepaintForm();
+}
+
+void OrderWindow::NewOrder() {
+    StoreEditorText();
+    record_ = NextOrder(record_, today_());
+    ShowRecordInEditor();
+    TakeStep(QStringLiteral("Новый ордер"));
+    RepaintForm();
+}
+
+void OrderWindow::Undo() {
+    // What is typed in the open editor is the last step.
+    StoreEditorText();
+    history_.Stack().undo();
+}
+
+void OrderWindow::Redo() {
+    StoreEditorText();
+    history_.Stack().redo();
+}
+
+void OrderWindow::FillVat() {
+    StoreEditorText();
+    const std::optional<VatRate> rate = AskVatRate(this);
+    if (!rate) return;
+    const std::optional<std::string> text = VatText(record_.amountText.View(), *rate);
+    if (!text) {
+        ShowWarning(this, QStringLiteral("Сумму «%1» не прочитать как рубли и копейки: НДС "
+                                         "не посчитан. Исправьте сумму и повторите.")
+                              .arg(QStringFromCp1251(record_.amountText.View())));
+        return;
+    }
+    record_.including = *text;
+    record_.receiptIncluding = *text;
+    ShowRecordInEditor();
+    TakeStep(QStringLiteral("НДС"));
+    RepaintForm();
+}
+
+void OrderWindow::OpenOrderFile(const std::filesystem::path& file) {
+    StoreEditorText();
+    const QString name = FileName(file);
+    if (auto opened = orderFiles_.OpenFile(this, name)) {
+        record_ = *opened;
+        ShowRecordInEditor();
+        TakeStep(QStringLiteral("Открыть"));
+        RememberOrderFile(name);
+    }
+    view_->setFocus();
+    RepaintForm();
+}
+
+void OrderWindow::ShowJournal() {
+    if (const auto file = RunOrderJournal(this, kOrderFolderName)) OpenOrderFile(*file);
+}
+
+void OrderWindow::RememberOrderFile(const QString& file) {
+    recent_.Remember(QFile::encodeName(file).toStdString());
+    // Losing the list is not worth a message: the orders themselves are safe.
+    SaveRecentOrders(recent_, recentFile_);
+}
+
+void OrderWindow::RebuildRecentMenu() {
+    recentMenu_->clear();
+    if (recent_.Files().empty()) {
+        recentMenu_->addAction(QStringLiteral("(пусто)"))->setEnabled(false);
+        return;
+    }
+    int number = 0;
+    for (const std::filesystem::path& file : recent_.Files()) {
+        const QString name = FileName(file);
+        QAction* action = recentMenu_->addAction(
+            QStringLiteral("&%1 %2").arg(++number).arg(QFileInfo(name).fileName()));
+        action->setToolTip(name);
+        connect(action, &QAction::triggered, this, [this, file, name] {
+            if (!QFileInfo(name).isFile()) {
+                recent_.Forget(file);
+                SaveRecentOrders(recent_, recentFile_);
+                ShowWarning(this, QStringLiteral("Файла ордера «%1» больше нет; он убран из "
+                                                 "списка последних ордеров.")
+                                      .arg(name));
+                return;
+            }
+            OpenOrderFile(file);
+        });
+    }
+}
+
+void OrderWindow::UpdateMistakeMarks() {
+    const auto shown = [this](int place, std::string_view stored) {
+        return editor_ && current_.place == place ? editor_->Text() : std::string(stored);
+    };
+    std::vector<FormView::MistakeMark> marks;
+    const struct {
+        int place;
+        std::optional<std::string_view> mistake;
+    } checks[] = {
+        {kDocDatePlace, DateMistake(shown(kDocDatePlace, record_.docDate.View()))},
+        {kAmountPlace, AmountMistake(shown(kAmountPlace, record_.amountText.View()))},
+    };
+    for (const auto& check : checks) {
+        const QString mistake =
+            check.mistake ? QString::fromUtf8(check.mistake->data(),
+                                              static_cast<qsizetype>(check.mistake->size()))
+                          : QString();
+        if (editor_ && current_.place == check.place) editor_->SetMistake(mistake);
+        if (mistake.isEmpty()) continue;
+        const FieldRect box = FieldPlaceRect(check.place);
+        marks.push_back(
+            {QRect(QPoint(box.left, box.top), QPoint(box.right - 1, box.bottom - 1)), mistake});
+    }
+    view_->SetMistakeMarks(std::move(marks));
+}
+
+}  // namespace pko

@@ -1,0 +1,84 @@
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "file_bytes.h"
+#include "files/journal_dialog.h"
+#include "files/vat_rate_dialog.h"
+#include "order/order_files.h"
+#include "text/code_pages.h"
+
+namespace pko {
+namespace {
+
+TEST(VatRateDialogTest, OffersTheFourRatesAndStartsAtTwentyPercent) {
+    VatRateDialog dialog;
+    const QList<QRadioButton*> rates = dialog.findChildren<QRadioButton*>();
+    ASSERT_EQ(rates.size(), 4);
+    EXPECT_EQ(dialog.Rate(), VatRate::k20);
+    QTest::mouseClick(rates[3], Qt::LeftButton);
+    EXPECT_EQ(dialog.Rate(), VatRate::kNone);
+    EXPECT_EQ(rates[3]->text(), QStringLiteral("Без НДС"));
+}
+
+std::vector<JournalEntry> TwoDaysOfOrders() {
+    std::filesystem::create_directory("po");
+    const auto write = [](const char* name, const char* number, const char* date,
+                          const char* amount) {
+        OrderRecord order;
+        order.docNumber = number;
+        order.docDate = date;
+        order.amountText = amount;
+        order.payerName = Utf8ToCp1251("ООО Ромашка").text;
+        ASSERT_FALSE(WriteOrderFile(std::filesystem::path("po") / name, order));
+    };
+    write("1.zet", "1", "01.03.2026", "100");
+    write("2.zet", "2", "02.03.2026", "20,50");
+    write("3.zet", "3", "02.03.2026", "1");
+    test::WriteFileBytes("po/broken.zet", "short");
+    std::string problem;
+    return ReadOrderJournal("po", problem);
+}
+
+TEST(JournalDialogTest, ShowsTheOrdersTheirTotalAndTheDaysOnRequest) {
+    JournalDialog dialog(TwoDaysOfOrders());
+    ASSERT_EQ(dialog.Orders()->rowCount(), 4);
+    EXPECT_EQ(dialog.Orders()->item(0, 2)->text(), QStringLiteral("ООО Ромашка"));
+    EXPECT_TRUE(dialog.Orders()->item(3, 2)->text().startsWith(QStringLiteral("Файл не читается")));
+    EXPECT_EQ(dialog.Total()->text(),
+              QStringLiteral("Ордеров: 4, на сумму 121,50 руб.; не читаются: 1"));
+
+    dialog.show();
+    EXPECT_FALSE(dialog.DayTotals()->isVisible());
+    QTest::mouseClick(dialog.DayTotalsButton(), Qt::LeftButton);
+    EXPECT_TRUE(dialog.DayTotals()->isVisible());
+    ASSERT_EQ(dialog.DayTotals()->rowCount(), 2);
+    EXPECT_EQ(dialog.DayTotals()->item(1, 0)->text(), QStringLiteral("02.03.2026"));
+    EXPECT_EQ(dialog.DayTotals()->item(1, 2)->text(), QStringLiteral("21,50"));
+}
+
+TEST(JournalDialogTest, ADoubleClickChoosesTheOrderAndTheCsvIsWritten) {
+    JournalDialog dialog(TwoDaysOfOrders(), nullptr, [](QWidget*) { return QStringLiteral("j"); });
+    dialog.show();
+    dialog.ExportCsv();
+    const std::string csv = test::ReadFileBytes("j.csv");
+    EXPECT_NE(csv.find("2,02.03.2026,ООО Ромашка,\"20,50\",,2.zet,"), std::string::npos);
+
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QTableWidget* orders = dialog.Orders();
+    const QRect cell = orders->visualItemRect(orders->item(1, 0));
+    // A real double click starts with a press, which the view needs to see first.
+    QTest::mouseClick(orders->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(orders->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.ChosenFile().filename(), "2.zet");
+}
+
+}  // namespace
+}  // namespace pko

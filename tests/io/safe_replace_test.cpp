@@ -1,0 +1,122 @@
+#include "io/safe_replace.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "file_bytes.h"
+#include "io/failing_files.h"
+#include "own_directory.h"
+
+namespace pko {
+namespace {
+
+class ReplaceFileTest : public test::InOwnDirectory {};
+
+namespace fs = std::filesystem;
+using test::ReadFileBytes;
+using test::WriteFileBytes;
+
+std::vector<std::string> Entries() {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(".")) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+int WriteText(File& file) { return file.Write(std::string_view("new content")); }
+
+TEST_F(ReplaceFileTest, EveryFailureKeepsTheOldFileAndLeavesNoTemporary) {
+    struct Case {
+        const char* name;
+        std::function<void(FailingFiles&)> fail;
+        int error;
+    };
+    const Case cases[] = {
+        {"disk full at once", [](FailingFiles& f) { f.SetBudget(0); }, EIO},
+        {"disk full halfway", [](FailingFiles& f) { f.SetBudget(4); }, EIO},
+        {"flush fails", [](FailingFiles& f) { f.FailSync(EIO); }, EIO},
+        {"close reports a lost write", [](FailingFiles& f) { f.FailClose(ENOSPC); }, ENOSPC},
+        {"rename fails", [](FailingFiles& f) { f.FailRename(EXDEV); }, EXDEV},
+        {"cannot create", [](FailingFiles& f) { f.FailCreate(EACCES); }, EACCES},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFileBytes("out.pdf", "old content");
+        FailingFiles files;
+        c.fail(files);
+        EXPECT_EQ(ReplaceFile(files, "out.pdf", WriteText), c.error);
+        EXPECT_EQ(ReadFileBytes("out.pdf"), "old content");
+        EXPECT_EQ(Entries(), std::vector<std::string>{"out.pdf"});
+    }
+}
+
+TEST_F(ReplaceFileTest, WriterFailureOfItsOwnIsPassedOnAndCleanedUp) {
+    WriteFileBytes("out", "old");
+    EXPECT_EQ(ReplaceFile(PosixFiles(), "out", [](File&) { return kWriteAbandoned; }),
+              kWriteAbandoned);
+    EXPECT_EQ(Entries(), std::vector<std::string>{"out"});
+}
+
+TEST_F(ReplaceFileTest, ReplacedFileKeepsItsModeAndIsANewFile) {
+    WriteFileBytes("order.zet", "old content");
+    ASSERT_EQ(::chmod("order.zet", 0640), 0);
+    // A second name of the old file sees the old bytes: the new file came by rename, it was
+    // not written into the old one.
+    fs::create_hard_link("order.zet", "old-name");
+    ASSERT_EQ(ReplaceFile(PosixFiles(), "order.zet", WriteText), 0);
+    EXPECT_EQ(ReadFileBytes("order.zet"), "new content");
+    EXPECT_EQ(ReadFileBytes("old-name"), "old content");
+    struct stat status {};
+    ASSERT_EQ(::stat("order.zet", &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"old-name", "order.zet"}));
+}
+
+// A link planted where a temporary file would go is never followed, so the file it points
+// to is never written; the replace goes on under another name.
+TEST_F(ReplaceFileTest, PlantedLinksAreNotFollowed) {
+    WriteFileBytes("victim", "precious");
+    fs::create_symlink("victim", "planted");
+    fs::create_symlink("nowhere", "dangling");
+    FileLayer& files = PosixFiles();
+    for (const char* link : {"planted", "dangling"}) {
+        std::unique_ptr<File> file;
+        EXPECT_EQ(files.CreateNew(link, 0666, file), EEXIST) << link;
+        EXPECT_FALSE(file);
+    }
+    EXPECT_EQ(ReadFileBytes("victim"), "precious");
+    EXPECT_FALSE(fs::exists("nowhere"));
+
+    // Whatever the temporary's name, every one of them here is a planted link.
+    Replacement replacement(files, "table.dbf");
+    std::unique_ptr<File> file;
+    ASSERT_EQ(replacement.Create(file), 0);
+    const fs::path name = replacement.TemporaryName();
+    ASSERT_EQ(file->Write(std::string_view("mine")), 0);
+    ASSERT_EQ(replacement.Commit(), 0);
+    EXPECT_EQ(ReadFileBytes("table.dbf"), "mine");
+    EXPECT_FALSE(fs::exists(name));
+    EXPECT_EQ(ReadFileBytes("victim"), "precious");
+}
+
+TEST_F(ReplaceFileTest, UncommittedReplacementIsRemoved) {
+    fs::path name;
+    {
+        Replacement replacement(PosixFiles(), "t.dbf");
+        std::unique_ptr<File> file;
+        ASSERT_EQ(replacement.Create(file), 0);
+        name = replacement.TemporaryName();
+        EXPECT_TRUE(fs::exists(name));
+    }
+    EXPECT_FALSE(fs::exists(name));
+    EXPECT_FALSE(fs::exists("t.dbf"));
+}
+
+}  // namespace
+}  // namespace pko

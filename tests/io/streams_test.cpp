@@ -1,0 +1,117 @@
+#include "io/streams.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "file_bytes.h"
+#include "io/file_error.h"
+#include "own_directory.h"
+
+namespace pko {
+namespace {
+
+class ReadersTest : public test::InOwnDirectory {};
+class WriteOutputTest : public test::InOwnDirectory {};
+
+namespace fs = std::filesystem;
+using test::ReadFileBytes;
+using test::WriteFileBytes;
+
+// A FIFO would hold an open for reading until someone writes; a reader must not wait for it.
+TEST_F(ReadersTest, TakeRegularFilesOnlyAndNeverWait) {
+    ASSERT_EQ(::mkfifo("pipe", 0600), 0);
+    fs::create_directory("folder");
+    struct Case {
+        const char* name;
+        int error;
+    };
+    for (const Case& c : {Case{"pipe", kNotRegularFile}, Case{"folder", EISDIR},
+                          Case{"/dev/null", kNotRegularFile}, Case{"missing", ENOENT}}) {
+        for (const FileAccess access : {FileAccess::kRead, FileAccess::kReadWrite}) {
+            SCOPED_TRACE(c.name);
+            std::unique_ptr<File> file;
+            EXPECT_EQ(PosixFiles().Open(c.name, access, file), c.error);
+            EXPECT_FALSE(file);
+        }
+    }
+    EXPECT_NE(FileErrorText(kNotRegularFile).find("не обычный файл"), std::string::npos);
+}
+
+TEST_F(ReadersTest, StandardInputIsReadToItsEnd) {
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    const std::string text(200000, 'p');
+    std::thread writer([&] {
+        static_cast<void>(::write(pipeFds[1], text.data(), text.size()));
+        ::close(pipeFds[1]);
+    });
+    const int savedInput = ::dup(STDIN_FILENO);
+    ::dup2(pipeFds[0], STDIN_FILENO);
+    ::close(pipeFds[0]);
+    std::unique_ptr<File> file;
+    std::string read;
+    const int opened = OpenInput(PosixFiles(), kStandardStreamName, file);
+    const int error = opened ? opened : ReadToEnd(*file, read);
+    writer.join();
+    file.reset();
+    ::dup2(savedInput, STDIN_FILENO);
+    ::close(savedInput);
+    EXPECT_EQ(error, 0);
+    EXPECT_EQ(read, text);
+}
+
+int WriteHello(File& file) { return file.Write(std::string_view("hello")); }
+
+// An output that is not a regular file is written into and stays what it was.
+TEST_F(WriteOutputTest, FifoIsWrittenIntoNotReplaced) {
+    ASSERT_EQ(::mkfifo("fifo.csv", 0600), 0);
+    std::string received;
+    std::thread reader([&] { received = ReadFileBytes("fifo.csv"); });
+    EXPECT_EQ(WriteOutput(PosixFiles(), "fifo.csv", WriteHello), 0);
+    reader.join();
+    EXPECT_EQ(received, "hello");
+    EXPECT_TRUE(fs::is_fifo("fifo.csv"));
+}
+
+TEST_F(WriteOutputTest, DashIsStandardOutput) {
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::dup2(pipeFds[1], STDOUT_FILENO);
+        ::close(pipeFds[0]);
+        ::close(pipeFds[1]);
+        ::_exit(WriteOutput(PosixFiles(), "-", WriteHello) == 0 ? 0 : 1);
+    }
+    ::close(pipeFds[1]);
+    char buffer[16] = {};
+    const ssize_t got = ::read(pipeFds[0], buffer, sizeof buffer);
+    ::close(pipeFds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_EQ(std::string(buffer, got > 0 ? static_cast<std::size_t>(got) : 0u), "hello");
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_FALSE(fs::exists("-"));
+}
+
+TEST_F(WriteOutputTest, RegularFileIsReplacedWhole) {
+    WriteFileBytes("out.csv", "old");
+    fs::create_hard_link("out.csv", "old-name");
+    EXPECT_EQ(WriteOutput(PosixFiles(), "out.csv", WriteHello), 0);
+    EXPECT_EQ(ReadFileBytes("out.csv"), "hello");
+    EXPECT_EQ(ReadFileBytes("old-name"), "old");
+    EXPECT_EQ(WriteOutput(PosixFiles(), "out.csv", [](File&) { return EIO; }), EIO);
+    EXPECT_EQ(ReadFileBytes("out.csv"), "hello");
+}
+
+}  // namespace
+}  // namespace pko
