@@ -31,6 +31,13 @@ class FailingFiles final : public FileLayer {
         if (failingRename_ < 0 && renameError_) return renameError_;
         return PosixFiles().Rename(from, to);
     }
+    int Exchange(const std::filesystem::path& a, const std::filesystem::path& b) override {
+        if (cannotExchange_) return EINVAL;
+        // Fails where a rename would.
+        if (renames_++ == failingRename_) return renameError_;
+        if (failingRename_ < 0 && renameError_) return renameError_;
+        return PosixFiles().Exchange(a, b);
+    }
     int Remove(const std::filesystem::path& name) override { return PosixFiles().Remove(name); }
     int CopyTimeStamp(const std::filesystem::path& from, const std::filesystem::path& to) override {
         return PosixFiles().CopyTimeStamp(from, to);
@@ -51,6 +58,8 @@ class FailingFiles final : public FileLayer {
     void FailClose(int error) { closeError_ = error; }
     void FailCreate(int error) { createError_ = error; }
     void FailRename(int error) { renameError_ = error; }
+    // As a file system that cannot swap two names.
+    void CannotExchange() { cannotExchange_ = true; }
     // Only the rename after the first `successes` fails, with `error`.
     void FailOneRenameAfter(int successes, int error) {
         failingRename_ = successes;
@@ -72,6 +81,7 @@ class FailingFiles final : public FileLayer {
     int closeError_ = 0;
     int createError_ = 0;
     int renameError_ = 0;
+    bool cannotExchange_ = false;
     int failingRename_ = -1;  // the one rename that fails, counted from 0; -1: every one
     int renames_ = 0;
     bool failed_ = false;

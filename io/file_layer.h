@@ -68,6 +68,9 @@ class FileLayer {
     virtual int Status(const std::filesystem::path& name, FileStatus& status) = 0;
     // Replaces `to`, if it exists, in one step.
     virtual int Rename(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
+    // Swaps what stands at `a` and at `b`, both existing, in one step. EINVAL where the file
+    // system cannot.
+    virtual int Exchange(const std::filesystem::path& a, const std::filesystem::path& b) = 0;
     virtual int Remove(const std::filesystem::path& name) = 0;
     // Gives `to` the modification time stamp of `from`.
     virtual int CopyTimeStamp(const std::filesystem::path& from,

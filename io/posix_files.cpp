@@ -148,6 +148,11 @@ class PosixFileLayer final : public FileLayer {
         return ::rename(from.c_str(), to.c_str()) != 0 ? errno : 0;
     }
 
+    int Exchange(const std::filesystem::path& a, const std::filesystem::path& b) override {
+        return ::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) != 0 ? errno
+                                                                                           : 0;
+    }
+
     int Remove(const std::filesystem::path& name) override {
         return ::unlink(name.c_str()) != 0 ? errno : 0;
     }

@@ -49,26 +49,38 @@ int Replacement::Create(std::unique_ptr<File>& file) {
     return EEXIST;
 }
 
-int Replacement::Commit(bool moveOldAside) {
+int Replacement::Commit(bool moveOldAside, bool flushDirectory) {
     if (temporary_.empty()) return EBADF;
-    std::filesystem::path aside;
-    if (moveOldAside) {
-        FileStatus old;
-        if (const int error = files_.Status(target_, old)) return error;
-        if (old.exists && old.regular) {
-            aside = TemporaryNameFor(target_);
-            if (const int error = files_.Rename(target_, aside)) return error;
-        }
-    }
-    if (const int error = files_.Rename(temporary_, target_)) {
-        if (!aside.empty()) static_cast<void>(files_.Rename(aside, target_));
+    if (const int error = moveOldAside ? SwapIntoPlace() : files_.Rename(temporary_, target_)) {
         return error;
     }
     temporary_.clear();
-    if (!aside.empty()) static_cast<void>(files_.Remove(aside));
     // The new file is in place either way; a directory that cannot be flushed only makes the
     // rename less certain to survive a crash, and there is nothing left to undo.
-    static_cast<void>(files_.SyncDirectory(DirectoryOf(target_)));
+    if (flushDirectory) static_cast<void>(files_.SyncDirectory(DirectoryOf(target_)));
+    return 0;
+}
+
+int Replacement::SwapIntoPlace() {
+    FileStatus old;
+    if (const int error = files_.Status(target_, old)) return error;
+    if (!old.exists || !old.regular) return files_.Rename(temporary_, target_);
+    // Swapped in one step, the name never goes missing; the temporary name then holds the old
+    // file.
+    const int swapped = files_.Exchange(temporary_, target_);
+    if (swapped == 0) {
+        static_cast<void>(files_.Remove(temporary_));
+        return 0;
+    }
+    if (swapped != EINVAL && swapped != ENOSYS && swapped != ENOTSUP) return swapped;
+    // A file system that cannot swap: the old file steps aside for the rename.
+    const std::filesystem::path aside = TemporaryNameFor(target_);
+    if (const int error = files_.Rename(target_, aside)) return error;
+    if (const int error = files_.Rename(temporary_, target_)) {
+        static_cast<void>(files_.Rename(aside, target_));
+        return error;
+    }
+    static_cast<void>(files_.Remove(aside));
     return 0;
 }
 
@@ -88,7 +100,9 @@ int ReplaceFile(FileLayer& files, const std::filesystem::path& name,
             return error;
         }
     }
-    return replacement.Commit(options.moveOldAside);
+    // A file not waited for gains nothing from a flushed directory, which would wait for its
+    // data all the same.
+    return replacement.Commit(options.moveOldAside, options.flushToDisk);
 }
 
 }  // namespace pko

@@ -21,16 +21,19 @@ class Replacement {
 
     // Creates the new file, open for reading and writing, into `file`. 0 or the errno.
     int Create(std::unique_ptr<File>& file);
-    // Renames the new file over the target and flushes the directory. The caller has written
-    // and flushed (or closed) the file; if it is still open it stays open, at the target's name.
-    // With `moveOldAside` an existing regular target is first renamed to a name of its own, then
-    // removed once the new file has its name (put back if that fails): see ReplaceOptions.
-    int Commit(bool moveOldAside = false);
+    // Renames the new file over the target and flushes the directory (unless `flushDirectory`
+    // is false). The caller has written and flushed (or closed) the file; if it is still open
+    // it stays open, at the target's name. With `moveOldAside` an existing regular target is
+    // swapped with the new file in one step, or where the file system cannot, first renamed to
+    // a name of its own and put back if the rename fails; then removed: see ReplaceOptions.
+    int Commit(bool moveOldAside = false, bool flushDirectory = true);
 
     const std::filesystem::path& Target() const { return target_; }
     const std::filesystem::path& TemporaryName() const { return temporary_; }
 
   private:
+    int SwapIntoPlace();
+
     FileLayer& files_;
     std::filesystem::path target_;
     std::filesystem::path temporary_;  // empty until created, and again once committed
@@ -42,10 +45,11 @@ inline constexpr int kWriteAbandoned = -1;
 
 struct ReplaceOptions {
     std::filesystem::path timeStampFrom;  // when not empty, the new file gets its time stamp
-    bool flushToDisk = true;              // wait until the new file's data is on the disk
+    bool flushToDisk = true;  // wait until the new file's data and its name are on the disk
     // For a file not flushed: renamed over an existing file, its data would be written out
-    // at once all the same (ext4 does so, and the directory's flush then waits for it), so
-    // the old file is moved aside first. `name` is missing for that moment.
+    // at once all the same (ext4 does so), so the old file is swapped out of the name instead
+    // (or, where the file system cannot swap, moved aside first, leaving `name` missing for
+    // that moment).
     bool moveOldAside = false;
 };
 

@@ -7,9 +7,12 @@ namespace {
 
 constexpr std::size_t kReadBlock = 64 * 1024;
 
-int WriteInto(std::unique_ptr<File> file, const std::function<int(File&)>& write) {
+int WriteInto(std::unique_ptr<File> file, const std::function<int(File&)>& write,
+              const ReplaceOptions& options) {
     if (const int error = write(*file)) return error;
-    if (const int error = file->Sync()) return error;
+    if (options.flushToDisk) {
+        if (const int error = file->Sync()) return error;
+    }
     return file->Close();
 }
 
@@ -41,13 +44,13 @@ int WriteOutput(FileLayer& files, const std::filesystem::path& name,
     std::unique_ptr<File> file;
     if (name == kStandardStreamName) {
         if (const int error = files.OpenStandardOutput(file)) return error;
-        return WriteInto(std::move(file), write);
+        return WriteInto(std::move(file), write, options);
     }
     FileStatus status;
     if (const int error = files.Status(name, status)) return error;
     if (status.exists && !status.regular) {
         if (const int error = files.Open(name, FileAccess::kWriteInto, file)) return error;
-        return WriteInto(std::move(file), write);
+        return WriteInto(std::move(file), write, options);
     }
     return ReplaceFile(files, name, write, options);
 }

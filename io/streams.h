@@ -20,10 +20,10 @@ int OpenInput(FileLayer& files, const std::filesystem::path& name, std::unique_p
 int ReadToEnd(File& file, std::string& bytes);
 
 // Writes an output: "-" is standard output; an existing file that is not regular (a device, a
-// FIFO) is written into, never removed or replaced; a regular file, or a new one, is written
-// through ReplaceFile with `options`, so it takes the old one's place in one rename when
-// whole. `write` returns as for ReplaceFile. Returns 0 or the errno of the first failure,
-// closing included.
+// FIFO) is written into, never removed or replaced, and flushed to the disk only as `options`
+// say; a regular file, or a new one, is written through ReplaceFile with `options`, so it
+// takes the old one's place in one rename when whole. `write` returns as for ReplaceFile. Returns 0
+// or the errno of the first failure, closing included.
 int WriteOutput(FileLayer& files, const std::filesystem::path& name,
                 const std::function<int(File&)>& write, const ReplaceOptions& options = {});
 

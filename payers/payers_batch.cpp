@@ -48,13 +48,23 @@ TableResult ReadCsvFile(const std::filesystem::path& name, std::string& bytes) {
 
 // Writes the CSV output as every output is written (see WriteOutput): a regular file is
 // replaced in one rename when whole, a device or FIFO written into, "-" is standard output.
+// It is not waited for on the disk, and the old file is swapped out rather than renamed over
+// (which would make the file system write the new one out at once): the export is made again
+// from the table in a moment, while waiting costs more than the export itself. Every write
+// and close error still counts.
 TableResult WriteExportFile(const std::filesystem::path& name,
                             const std::function<TableResult(TableFile&)>& write) {
     TableResult written;
-    const int error = WriteOutput(PosixFiles(), name, [&](File& file) {
-        written = write(file);
-        return written ? kWriteAbandoned : 0;
-    });
+    ReplaceOptions options;
+    options.flushToDisk = false;
+    options.moveOldAside = true;
+    const int error = WriteOutput(
+        PosixFiles(), name,
+        [&](File& file) {
+            written = write(file);
+            return written ? kWriteAbandoned : 0;
+        },
+        options);
     if (written) return written;
     if (error) return SystemError(error, name);
     return {};

@@ -70,15 +70,21 @@ TEST(FailingFilesTest, CopyLeavesTheOldBackupWhole) {
     }
 }
 
-// The old backup is moved aside while the copy takes its name: whichever of the two renames
-// fails, it is back in place.
+// The copy swaps names with the old backup in one step; where the file system cannot swap, the
+// old backup is moved aside while the copy takes its name. Whichever step fails, the old
+// backup is in place.
 TEST(FailingFilesTest, CopyWhoseRenameFailsPutsTheOldBackupBack) {
     WriteFileBytes("yb_clt.dbf", test::ThousandByteRecords(70));
-    for (const int successes : {0, 1}) {
-        SCOPED_TRACE(successes);
+    const struct {
+        bool canExchange;
+        int successes;
+    } cases[] = {{true, 0}, {false, 0}, {false, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.canExchange << " " << c.successes);
         WriteFileBytes("~yb_clt.dbf", "old backup");
         FailingFiles files;
-        files.FailOneRenameAfter(successes, EIO);
+        if (!c.canExchange) files.CannotExchange();
+        files.FailOneRenameAfter(c.successes, EIO);
         DbfTable table(files);
         EXPECT_NE(table.CopyTableFile("yb_clt.dbf", "~yb_clt.dbf"), 0);
         EXPECT_EQ(ReadFileBytes("~yb_clt.dbf"), "old backup");
