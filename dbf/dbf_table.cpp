@@ -399,6 +399,10 @@ TableResult DbfTable::SyncTable(int slot) {
     if (table.readOnly) return std::nullopt;
     if (TableResult failed = SlotWritePending(table)) return failed;
     if (const int error = table.file->Sync()) return SystemError(error, table.name);
+    // And its name: a copy renamed into place unflushed (CopyTableFile) is relied on now.
+    if (const int error = files_.SyncDirectory(DirectoryOf(table.name))) {
+        return SystemError(error, table.name);
+    }
     return std::nullopt;
 }
 

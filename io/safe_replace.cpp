@@ -49,13 +49,13 @@ int Replacement::Create(std::unique_ptr<File>& file) {
     return EEXIST;
 }
 
-int Replacement::Commit() {
+int Replacement::Commit(bool flushDirectory) {
     if (temporary_.empty()) return EBADF;
     if (const int error = files_.Rename(temporary_, target_)) return error;
     temporary_.clear();
     // The new file is in place either way; a directory that cannot be flushed only makes the
     // rename less certain to survive a crash, and there is nothing left to undo.
-    static_cast<void>(files_.SyncDirectory(DirectoryOf(target_)));
+    if (flushDirectory) static_cast<void>(files_.SyncDirectory(DirectoryOf(target_)));
     return 0;
 }
 
@@ -75,7 +75,9 @@ int ReplaceFile(FileLayer& files, const std::filesystem::path& name,
             return error;
         }
     }
-    return replacement.Commit();
+    // Flushing the directory would wait for the unflushed data as well (the file system
+    // writes a renamed file's data before the rename), so it goes with the data's flush.
+    return replacement.Commit(options.flushToDisk);
 }
 
 }  // namespace pko

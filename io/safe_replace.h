@@ -21,9 +21,10 @@ class Replacement {
 
     // Creates the new file, open for reading and writing, into `file`. 0 or the errno.
     int Create(std::unique_ptr<File>& file);
-    // Renames the new file over the target and flushes the directory. The caller has written
-    // and flushed (or closed) the file; if it is still open it stays open, at the target's name.
-    int Commit();
+    // Renames the new file over the target and, with `flushDirectory`, flushes the directory
+    // so the rename survives a crash. The caller has written and flushed (or closed) the file;
+    // if it is still open it stays open, at the target's name.
+    int Commit(bool flushDirectory = true);
 
     const std::filesystem::path& Target() const { return target_; }
     const std::filesystem::path& TemporaryName() const { return temporary_; }
@@ -40,7 +41,7 @@ inline constexpr int kWriteAbandoned = -1;
 
 struct ReplaceOptions {
     std::filesystem::path timeStampFrom;  // when not empty, the new file gets its time stamp
-    bool flushToDisk = true;              // wait until the new file's data is on the disk
+    bool flushToDisk = true;  // wait until the new file's data, and then its name, is on the disk
 };
 
 // Writes file `name` whole or not at all: `write` fills a Replacement, which is flushed to
