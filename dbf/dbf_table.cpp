@@ -399,6 +399,10 @@ TableResult DbfTable::SyncTable(int slot) {
     if (table.readOnly) return std::nullopt;
     if (TableResult failed = SlotWritePending(table)) return failed;
     if (const int error = table.file->Sync()) return SystemError(error, table.name);
+    // And its name: a copy renamed into place unflushed (CopyTableFile) is relied on now.
+    if (const int error = files_.SyncDirectory(DirectoryOf(table.name))) {
+        return SystemError(error, table.name);
+    }
     return std::nullopt;
 }
 
@@ -439,39 +443,37 @@ TableResult DbfTable::DeleteRecords(int slot, std::int32_t first, std::uint16_t 
         return std::nullopt;
     }
     if (TableResult failed = SlotWritePending(table)) return failed;
+    const auto kept = static_cast<std::uint64_t>(first);
+    if (table.change) {
+        // The new file of a change is ours alone: the records move down in place.
+        const std::uint64_t from = RecordOffset(table.info, kept + count);
+        const std::uint64_t end = RecordOffset(table.info, table.info.recordCount);
+        if (TableResult failed =
+                SlotMoveDown(table, from, RecordOffset(table.info, kept), end - from)) {
+            return failed;
+        }
+        table.info.recordCount -= count;
+        return UpdateHeader(slot);
+    }
+
     TableInfo shorter = table.info;
     shorter.recordCount -= count;
     std::array<char, kHeaderSize> header = table.header;
     EncodeHeaderNumbers(shorter, header);
-
-    // Inside a change the new file is ours alone and is written in place.
-    std::unique_ptr<Replacement> replacement =
-        table.change ? nullptr : std::make_unique<Replacement>(files_, table.name);
+    Replacement replacement(files_, table.name);
     std::unique_ptr<TableFile> written;
-    if (replacement) {
-        if (const int error = replacement->Create(written)) return SystemError(error, table.name);
-        if (TableResult failed = WriteTableWithout(*table.file, table.info, header,
-                                                   static_cast<std::uint64_t>(first), count,
-                                                   *written, table.name, table.name)) {
-            return failed;
-        }
-        if (const int error = written->Sync()) return SystemError(error, table.name);
-        if (const int error = replacement->Commit()) return SystemError(error, table.name);
-        table.file = std::move(written);
-        DropReadAhead(table);
-    } else {
-        const std::uint64_t from =
-            RecordOffset(table.info, static_cast<std::uint64_t>(first) + count);
-        const std::uint64_t to = RecordOffset(table.info, static_cast<std::uint64_t>(first));
-        const std::uint64_t end = RecordOffset(table.info, table.info.recordCount);
-        if (TableResult failed = SlotMoveDown(table, from, to, end - from)) return failed;
+    if (const int error = replacement.Create(written)) return SystemError(error, table.name);
+    if (TableResult failed = WriteTableWithout(*table.file, table.info, header, kept, count,
+                                               *written, table.name, table.name)) {
+        return failed;
     }
+    if (const int error = written->Sync()) return SystemError(error, table.name);
+    if (const int error = replacement.Commit()) return SystemError(error, table.name);
+    table.file = std::move(written);
+    table.header = header;
     table.info.recordCount = shorter.recordCount;
-    if (replacement) {
-        table.header = header;
-        return std::nullopt;
-    }
-    return UpdateHeader(slot);
+    DropReadAhead(table);
+    return std::nullopt;
 }
 
 std::string DbfTable::GetField(int slot, int i) const { return std::string(FieldView(slot, i)); }

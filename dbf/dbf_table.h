@@ -153,7 +153,8 @@ class DbfTable {
     // Writes the records the slot collects and ends collecting. Fails as CollectWrites says.
     [[nodiscard]] TableResult WriteCollected(int slot);
 
-    // Writes the collected records and waits until the slot's file is on the disk.
+    // Writes the collected records and waits until the slot's file, and its name in its
+    // directory, are on the disk.
     [[nodiscard]] TableResult SyncTable(int slot);
 
     // Writes the records the slot collects, then the slot's TableInfo into header bytes 0..11

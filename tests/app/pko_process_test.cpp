@@ -15,6 +15,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -415,6 +416,9 @@ TEST(FullDisk, ExportsFailWithTheReasonAndKeepTheOldFile) {
     if (::mount("tmpfs", "full", "tmpfs", 0, "size=64k") != 0) {
         GTEST_SKIP() << "cannot mount a small file system here";
     }
+    // Unmounted however the test ends.
+    const std::unique_ptr<const char, void (*)(const char*)> mounted(
+        "full", [](const char* point) { ::umount(point); });
     test::WriteFileBytes("full/out.pdf", "old pdf");
     test::WriteFileBytes("full/out.png", "old png");
     {
@@ -432,7 +436,6 @@ TEST(FullDisk, ExportsFailWithTheReasonAndKeepTheOldFile) {
     }
     const std::string pdf = test::ReadFileBytes("full/out.pdf");
     const std::string png = test::ReadFileBytes("full/out.png");
-    ::umount("full");
     for (const Finished& run : runs) {
         EXPECT_EQ(run.exitCode, 1) << run.errors.toStdString();
         EXPECT_TRUE(run.errors.contains(QStringLiteral("диск переполнен")))

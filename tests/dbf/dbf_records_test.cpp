@@ -230,6 +230,43 @@ TEST(CollectWritesTest, ClosingWritesWhatIsCollected) {
     EXPECT_EQ(ListField1(reader), (std::vector<std::string>{"old 0", "old 1", "kept"}));
 }
 
+// A change is written into a new file beside the table: until it is committed the table, as
+// any other reader opens it, is the old one; a change abandoned leaves it so.
+TEST(ChangeTest, TableChangesOnlyWhenTheChangeIsCommitted) {
+    test::TableImage image;
+    image.fields = {{"NAME", 'C', 6}};
+    image.records = {" old 0 ", " old 1 "};
+    const std::string old = image.Bytes();
+    for (const bool commit : {false, true}) {
+        SCOPED_TRACE(commit);
+        WriteFileBytes("t.dbf", old);
+        DbfTable table;
+        ASSERT_EQ(table.OpenTable("t.dbf", 0), std::nullopt);
+        ASSERT_EQ(table.BeginChange(0), std::nullopt);
+        for (std::int32_t n = 2; n < 4; ++n) {
+            table.SetField(0, 1, "new " + std::to_string(n));
+            ASSERT_EQ(table.WriteRecord(0, n), std::nullopt);
+            table.SetRecordCount(0, static_cast<std::uint32_t>(n + 1));
+        }
+        ASSERT_EQ(table.DeleteRecords(0, 0, 1), std::nullopt);
+        EXPECT_EQ(ListField1(table), (std::vector<std::string>{"old 1 ", "new 2", "new 3"}));
+        EXPECT_EQ(ReadFileBytes("t.dbf"), old);
+        if (commit) {
+            ASSERT_EQ(table.CommitChange(0), std::nullopt);
+        }
+        table.CloseTable(0);
+        DbfTable reader;
+        ASSERT_EQ(reader.OpenTable("t.dbf", 0), std::nullopt);
+        EXPECT_TRUE(reader.SizeMatchesHeader(0));
+        const std::vector<std::string> committed{"old 1 ", "new 2", "new 3"};
+        const std::vector<std::string> untouched{"old 0 ", "old 1 "};
+        EXPECT_EQ(ListField1(reader), commit ? committed : untouched);
+        for (const auto& entry : std::filesystem::directory_iterator(".")) {
+            EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+        }
+    }
+}
+
 // The copy is the table the header describes: bytes an unfinished write left after the
 // counted records are not carried into it.
 TEST(CopyTableFileTest, CopiesTheCountedTableAndTimeStampAndReportsMissingFiles) {

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -247,15 +248,29 @@ TEST_F(PayerFaultsTest, TwoImportsAtOnceKeepEveryRowAndABusyTableIsRefused) {
     EXPECT_EQ(ReadFileBytes(kPayerTableName), table);
 }
 
+// Unmounts what a test mounted, however the test ends.
+class Mounted {
+  public:
+    explicit Mounted(fs::path point) : point_(std::move(point)) {}
+    Mounted(const Mounted&) = delete;
+    Mounted& operator=(const Mounted&) = delete;
+    ~Mounted() { ::umount(point_.c_str()); }
+
+  private:
+    fs::path point_;
+};
+
 // As root the permission bits do not stop a write: a read-only mount does.
 TEST_F(PayerFaultsTest, ExportReadsAReadOnlyTable) {
     WriteFileBytes("payers.csv", PayersCsv("Плательщик", 0, 3));
     const fs::path outer = fs::current_path();
+    std::optional<Mounted> mounted;
     if (::geteuid() == 0) {
         fs::create_directory("ro");
         if (::mount("tmpfs", "ro", "tmpfs", 0, "size=1m") != 0) {
             GTEST_SKIP() << "no read-only mount possible here";
         }
+        mounted.emplace(outer / "ro");
         fs::current_path("ro");
         ASSERT_EQ(ImportQuietly("../payers.csv"), 0);
         fs::current_path(outer);
@@ -269,11 +284,7 @@ TEST_F(PayerFaultsTest, ExportReadsAReadOnlyTable) {
     std::ostringstream err;
     const int code = RunPayersExport(outer / "out.csv", err);
     fs::current_path(outer);
-    if (::geteuid() == 0) {
-        ::umount("ro");
-    } else {
-        fs::permissions(kPayerDirectory, fs::perms::owner_all);
-    }
+    if (!mounted) fs::permissions(kPayerDirectory, fs::perms::owner_all);
     EXPECT_EQ(code, 0) << err.str();
     const std::string exported = ReadFileBytes("out.csv");
     for (const std::string& name : Names("Плательщик", 0, 3)) {
