@@ -56,8 +56,9 @@ void Key(QWidget& control, int key, const QString& text) {
 void TimeKeystrokes(benchmark::State& state, QPoint point, const QString& typed) {
     pko::bench::WorkDirectory();  // the window writes "zet_p.dat" when it closes
     pko::OrderWindow window(pko::test::SampleOrder(), pko::AppearanceSettings{});
+    // Not maximised to the small offscreen screen: every place it repaints is in view.
+    window.showNormal();
     window.resize(1300, 950);
-    window.show();
     QWidget& viewport = *window.View().viewport();
     if (!pko::bench::WaitForFirstPaint(viewport, kPaintBoundMs)) {
         state.SkipWithError("the window was not painted");
