@@ -22,11 +22,13 @@
 #include "app/order_window.h"
 #include "file_bytes.h"
 #include "files/appearance_file.h"
-#include "files/recent_orders.h"
 #include "files/journal_dialog.h"
+#include "files/recent_orders.h"
 #include "files/vat_rate_dialog.h"
 #include "key_typing.h"
 #include "order/order_files.h"
+#include "payer_fixture.h"
+#include "payers/payer_list_dialog.h"
 #include "sample_order.h"
 #include "text/qt_text.h"
 
@@ -138,7 +140,18 @@ TEST_F(OrderStepsTest, EveryKindOfStepIsTakenBackAndDoneAgain) {
     ChooseVatRate(VatRate::k20);
     Run(kVatCommand);
     EXPECT_EQ(Field("including"), QStringLiteral("НДС 20% 208-42"));
+    test::AppendPayers({test::SamplePayer("Сидоров Пётр Ильич")});
+    OnNextModal([](QWidget* modal) {
+        auto* list = dynamic_cast<PayerListDialog*>(modal);
+        ASSERT_NE(list, nullptr);
+        list->Select(0);
+        list->ChoosePayer();
+    });
+    Run(kPayerCommand);
+    EXPECT_EQ(Field("payerName"), QStringLiteral("Сидоров Пётр Ильич"));
 
+    Run(kUndoCommand);  // the payer
+    EXPECT_EQ(Field("payerName"), QStringLiteral("Иванов Иван Иванович"));
     Run(kUndoCommand);  // VAT
     EXPECT_EQ(Field("including"), QStringLiteral("НДС не облагается"));
     Run(kUndoCommand);  // open
