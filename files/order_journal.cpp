@@ -8,6 +8,7 @@
 #include "order/order_files.h"
 #include "order/order_record.h"
 #include "text/code_pages.h"
+#include "text/csv_values.h"
 #include "words/number_text.h"
 #include "words/typed_amount.h"
 
@@ -52,19 +53,6 @@ bool ComesBefore(const JournalEntry& a, const JournalEntry& b) {
     const std::uint8_t order = CompareNumberTexts(a.number, b.number);
     if (order != kNumberEqual) return order == kNumberSmaller;
     return a.file.filename() < b.file.filename();
-}
-
-void AppendCsvField(std::string& csv, std::string_view utf8) {
-    if (utf8.find_first_of(",\"\r\n") == std::string_view::npos) {
-        csv += utf8;
-        return;
-    }
-    csv += '"';
-    for (const char c : utf8) {
-        if (c == '"') csv += '"';
-        csv += c;
-    }
-    csv += '"';
 }
 
 }  // namespace
@@ -122,12 +110,12 @@ std::string JournalCsv(const std::vector<JournalEntry>& entries) {
     for (const JournalEntry& entry : entries) {
         for (const std::string& text :
              {entry.number, entry.date, entry.payer, entry.amount, entry.basis}) {
-            AppendCsvField(csv, Cp1251ToUtf8(text));
+            AppendCsvValue(csv, Cp1251ToUtf8(text));
             csv += ',';
         }
-        AppendCsvField(csv, entry.file.filename().string());
+        AppendCsvValue(csv, entry.file.filename().string());
         csv += ',';
-        AppendCsvField(csv, entry.problem.value_or(""));
+        AppendCsvValue(csv, entry.problem.value_or(""));
         csv += "\r\n";
     }
     return csv;
@@ -139,8 +127,8 @@ std::optional<std::string> WriteJournalCsv(const std::filesystem::path& file,
     const std::string csv = JournalCsv(entries);
     const int error = WriteOutput(files, file, [&](File& output) { return output.Write(csv); });
     if (error == 0) return std::nullopt;
-    return "Не удалось записать журнал ордеров в файл «" + file.string() + "»: " +
-           FileErrorText(error);
+    return "Не удалось записать журнал ордеров в файл «" + file.string() +
+           "»: " + FileErrorText(error);
 }
 
 }  // namespace pko

@@ -9,13 +9,6 @@
 
 namespace pko {
 
-// Appends one CSV value: in double quotes, with its quotes doubled, when it holds a comma, a
-// double quote or a line break; else as it is.
-void AppendCsvValue(std::string& csv, std::string_view value);
-
-// Appends one CSV row of `values` (each as AppendCsvValue writes it), ended by CR LF.
-void AppendCsvRow(std::string& csv, std::span<const std::string> values);
-
 // Reads CSV rows one by one: fields separated by `separator` (a comma, or the semicolon of
 // spreadsheets in Russian), rows ended by LF, CR LF or CR, a field in double quotes may hold
 // separators, line breaks and doubled quotes. The bytes are not interpreted otherwise: any

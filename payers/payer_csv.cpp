@@ -6,6 +6,7 @@
 
 #include "payers/csv_rows.h"
 #include "text/code_pages.h"
+#include "text/csv_values.h"
 #include "text/typography.h"
 #include "text/utf8.h"
 

@@ -9,11 +9,11 @@
 
 #include "file_bytes.h"
 #include "payer_fixture.h"
-#include "payers/csv_rows.h"
 #include "payers/payer_csv.h"
 #include "payers/payer_table.h"
 #include "payers/payers_batch.h"
 #include "text/code_pages.h"
+#include "text/csv_values.h"
 
 namespace pko {
 namespace {

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace pko {
+
+// Appends one CSV value: in double quotes, with its quotes doubled, when it holds a comma, a
+// double quote or a line break; else as it is.
+void AppendCsvValue(std::string& csv, std::string_view value);
+
+// Appends one CSV row of `values` (each as AppendCsvValue writes it), ended by CR LF.
+void AppendCsvRow(std::string& csv, std::span<const std::string> values);
+
+}  // namespace pko
