@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "dbf/dbf_table.h"
+#include "dbf/replace_file.h"
 #include "dbf/table_error.h"
 #include "io/directory_lock.h"
 #include "io/safe_replace.h"
@@ -54,20 +55,10 @@ TableResult ReadCsvFile(const std::filesystem::path& name, std::string& bytes) {
 // and close error still counts.
 TableResult WriteExportFile(const std::filesystem::path& name,
                             const std::function<TableResult(TableFile&)>& write) {
-    TableResult written;
     ReplaceOptions options;
     options.flushToDisk = false;
     options.moveOldAside = true;
-    const int error = WriteOutput(
-        PosixFiles(), name,
-        [&](File& file) {
-            written = write(file);
-            return written ? kWriteAbandoned : 0;
-        },
-        options);
-    if (written) return written;
-    if (error) return SystemError(error, name);
-    return {};
+    return WriteOutput(PosixFiles(), name, write, options);
 }
 
 }  // namespace
