@@ -75,6 +75,8 @@ void FormView::paintEvent(QPaintEvent* event) {
 }
 
 void FormView::SetMistakeMarks(std::vector<MistakeMark> marks) {
+    // Asked at every keystroke: the same marks need no repaint.
+    if (marks == marks_) return;
     const auto update = [this](const std::vector<MistakeMark>& shown) {
         for (const MistakeMark& mark : shown) {
             viewport()->update(mark.formRect.translated(-ScrollPosition()));

@@ -53,6 +53,8 @@ class FormView final : public QAbstractScrollArea {
     struct MistakeMark {
         QRect formRect;
         QString mistake;
+
+        friend bool operator==(const MistakeMark&, const MistakeMark&) = default;
     };
     void SetMistakeMarks(std::vector<MistakeMark> marks);
     const std::vector<MistakeMark>& MistakeMarks() const { return marks_; }
