@@ -116,8 +116,9 @@ void JournalDialog::FillOrders() {
     if (!entries_.empty()) orders_->selectRow(0);
     std::size_t unreadable = 0;
     for (const JournalEntry& entry : entries_) unreadable += entry.problem ? 1 : 0;
+    // The files that cannot be read are no orders of the total.
     QString total = QStringLiteral("Ордеров: %1, на сумму %2 руб.")
-                        .arg(entries_.size())
+                        .arg(entries_.size() - unreadable)
                         .arg(Money(JournalTotal(entries_)));
     if (unreadable > 0) total += QStringLiteral("; не читаются: %1").arg(unreadable);
     total_->setText(total);

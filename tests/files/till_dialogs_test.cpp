@@ -52,7 +52,7 @@ TEST(JournalDialogTest, ShowsTheOrdersTheirTotalAndTheDaysOnRequest) {
     EXPECT_EQ(dialog.Orders()->item(0, 2)->text(), QStringLiteral("ООО Ромашка"));
     EXPECT_TRUE(dialog.Orders()->item(3, 2)->text().startsWith(QStringLiteral("Файл не читается")));
     EXPECT_EQ(dialog.Total()->text(),
-              QStringLiteral("Ордеров: 4, на сумму 121,50 руб.; не читаются: 1"));
+              QStringLiteral("Ордеров: 3, на сумму 121,50 руб.; не читаются: 1"));
 
     dialog.show();
     EXPECT_FALSE(dialog.DayTotals()->isVisible());
