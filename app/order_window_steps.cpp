@@ -16,6 +16,7 @@
 #include "order/order_files.h"
 #include "text/qt_text.h"
 #include "words/next_order.h"
+#include "words/typed_amount.h"
 #include "words/typed_mistakes.h"
 #include "words/vat_text.h"
 
@@ -63,17 +64,21 @@ void OrderWindow::Redo() {
 
 void OrderWindow::FillVat() {
     StoreEditorText();
-    const std::optional<VatRate> rate = AskVatRate(this);
-    if (!rate) return;
-    const std::optional<std::string> text = VatText(record_.amountText.View(), *rate);
-    if (!text) {
-        ShowWarning(this, QStringLiteral("Сумму «%1» не прочитать как рубли и копейки: НДС "
-                                         "не посчитан. Исправьте сумму и повторите.")
-                              .arg(QStringFromCp1251(record_.amountText.View())));
+    // The amount is checked before the rate is asked for: a rate chosen for nothing is lost.
+    const std::string_view amount = record_.amountText.View();
+    if (!TypedAmountInKopecks(amount)) {
+        ShowWarning(this, amount.empty()
+                              ? QStringLiteral("Сумма не заполнена: НДС считается от суммы.")
+                              : QStringLiteral("Сумму «%1» не прочитать как рубли и копейки: НДС "
+                                               "не посчитан. Исправьте сумму и повторите.")
+                                    .arg(QStringFromCp1251(amount)));
         return;
     }
-    record_.including = *text;
-    record_.receiptIncluding = *text;
+    const std::optional<VatRate> rate = AskVatRate(this);
+    if (!rate) return;
+    const std::string text = *VatText(amount, *rate);
+    record_.including = text;
+    record_.receiptIncluding = text;
     ShowRecordInEditor();
     TakeStep(QStringLiteral("НДС"));
     RepaintForm();

@@ -50,14 +50,13 @@ void OnNextModal(std::function<void(QWidget*)> step) {
     });
 }
 
-// Chooses `rate` in the VAT dialog that opens next, then runs `next`.
-void ChooseVatRate(VatRate rate, std::function<void()> next = {}) {
-    OnNextModal([rate, next = std::move(next)](QWidget* modal) {
+// Chooses `rate` in the VAT dialog that opens next.
+void ChooseVatRate(VatRate rate) {
+    OnNextModal([rate](QWidget* modal) {
         auto* dialog = dynamic_cast<VatRateDialog*>(modal);
         ASSERT_NE(dialog, nullptr);
         dialog->Choose(rate);
         dialog->accept();
-        if (next) next();
     });
 }
 
@@ -210,8 +209,8 @@ TEST_F(OrderStepsTest, VatFromTheAmountOrAMessageWhenTheAmountCannotBeRead) {
     ClickForm(900, 85);
     const OrderRecord unreadable = Record();
     QString message;
-    // The rate is asked for first, then the amount is read.
-    ChooseVatRate(VatRate::k20, [&message] { TakeMessage(message); });
+    // The amount is read first: no rate is asked for an amount that cannot be read.
+    TakeMessage(message);
     Run(kVatCommand);
     EXPECT_TRUE(message.contains(QStringLiteral("1 234,56руб"))) << message.toStdString();
     EXPECT_EQ(Record().ToImage(), unreadable.ToImage());
