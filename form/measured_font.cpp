@@ -8,6 +8,8 @@
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QPaintDevice>
+#include <QPointF>
+#include <QRawFont>
 #include <QString>
 #include <QStringList>
 
@@ -18,7 +20,7 @@ QFont RequestedFace(const LogFont& request) {
     QFont font;
     font.setFamilies({QString::fromLatin1(request.faceName), QStringLiteral("Courier New"),
                       QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono")});
-    font.setStyleHint(QFont::Monospace);
+    font.setStyleHint(QFont::Monospace, QFont::NoFontMerging);
     // Qt weights run 1..1000 like ours; 0 asks for the normal weight.
     font.setWeight(request.weight == 0 ? QFont::Normal
                                        : QFont::Weight(std::clamp(request.weight, 1, 1000)));
@@ -26,20 +28,6 @@ QFont RequestedFace(const LogFont& request) {
     font.setUnderline(request.underline != 0);
     font.setStrikeOut(request.strikeOut != 0);
     return font;
-}
-
-int CellHeight(QFont font, int pixelSize, QPaintDevice* device) {
-    font.setPixelSize(pixelSize);
-    return QFontMetrics(font, device).height();
-}
-
-// The largest pixel size (at least 1) whose ascent + descent is not above `height`.
-int FitPixelSize(const QFont& font, int height, QPaintDevice* device) {
-    constexpr int kReference = 100;
-    int size = std::max(1, height * kReference / std::max(1, CellHeight(font, kReference, device)));
-    while (size > 1 && CellHeight(font, size, device) > height) --size;
-    while (CellHeight(font, size + 1, device) <= height) ++size;
-    return size;
 }
 
 // What one character adds to a text's width; a single character's own advance would leave
@@ -50,12 +38,75 @@ qreal Advance(const QFont& font, QPaintDevice* device) {
            kCount;
 }
 
+// A face loaded once at a reference size and measured at other sizes through copies of it.
+// Loading a size through the font database asks fontconfig for its rendering each time,
+// which was most of the window's start; a copy keeps the loaded face's rendering, so it
+// measures as that size would when loaded.
+class SizedFace {
+  public:
+    static constexpr int kReference = 100;
+
+    SizedFace(const QFont& font, QPaintDevice* device) : font_(font), device_(device) {
+        QFont reference = font;
+        reference.setPixelSize(kReference);
+        reference_ = QRawFont::fromFont(QFont(reference, device));
+        const QList<quint32> glyphs = reference_.glyphIndexesForString(QStringLiteral("x"));
+        if (glyphs.size() == 1) x_ = glyphs.front();
+    }
+
+    // Ascent + descent, each rounded, as QFontMetrics::height() gives them.
+    int CellHeight(int pixelSize) const {
+        if (!reference_.isValid()) return QFontMetrics(At(pixelSize), device_).height();
+        const QRawFont sized = RawAt(pixelSize);
+        return qRound(sized.ascent()) + qRound(sized.descent());
+    }
+
+    // What one character adds to a text's width at this size, unstretched and unspaced.
+    qreal Advance(int pixelSize) const {
+        if (reference_.isValid() && x_ != 0) {
+            const QList<QPointF> advances =
+                RawAt(pixelSize).advancesForGlyphIndexes(QList<quint32>{x_});
+            if (advances.size() == 1) return advances.front().x();
+        }
+        return pko::Advance(At(pixelSize), device_);
+    }
+
+  private:
+    QFont At(int pixelSize) const {
+        QFont font = font_;
+        font.setPixelSize(pixelSize);
+        return font;
+    }
+
+    QRawFont RawAt(int pixelSize) const {
+        QRawFont sized = reference_;
+        sized.setPixelSize(pixelSize);
+        return sized;
+    }
+
+    QFont font_;
+    QPaintDevice* device_;
+    QRawFont reference_;
+    quint32 x_ = 0;
+};
+
+// The largest pixel size (at least 1) whose ascent + descent is not above `height`.
+int FitPixelSize(const SizedFace& face, int height) {
+    constexpr int kReference = SizedFace::kReference;
+    int size = std::max(1, height * kReference / std::max(1, face.CellHeight(kReference)));
+    while (size > 1 && face.CellHeight(size) > height) --size;
+    while (face.CellHeight(size + 1) <= height) ++size;
+    return size;
+}
+
 MeasuredFont Fit(const LogFont& request, QPaintDevice& device) {
     const int height = std::max(1, request.height);
     QFont font = RequestedFace(request);
-    font.setPixelSize(FitPixelSize(font, height, &device));
+    const SizedFace face(font, &device);
+    const int pixelSize = FitPixelSize(face, height);
+    font.setPixelSize(pixelSize);
 
-    const qreal natural = Advance(font, &device);
+    const qreal natural = face.Advance(pixelSize);
     if (request.width < 1 || natural <= 0) {
         const int advance = std::max(1, qRound(natural));
         return MeasuredFont{font, height, QFontMetrics(font, &device).ascent(), advance};

@@ -9,9 +9,11 @@
 #include <signal.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -28,12 +30,21 @@ namespace {
 constexpr int kPaintBoundMs = 10000;
 const char* const kOneStartOption = "--start-window-once";
 
-// Builds the window with the sample order and waits for its form's first paint; what pko's
-// window start does apart from reading its files.
+// Nanoseconds on the steady clock, which is the same for every process of the machine.
+long long SteadyNanoseconds() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// Builds the window with the sample order, waits for its form's first paint and writes the
+// time of that paint out; what pko's window start does apart from reading its files.
 bool ShowWindowUntilFirstPaint() {
     pko::OrderWindow window(pko::test::SampleOrder(), pko::AppearanceSettings{});
     window.show();
-    return pko::bench::WaitForFirstPaint(*window.View().viewport(), kPaintBoundMs);
+    if (!pko::bench::WaitForFirstPaint(*window.View().viewport(), kPaintBoundMs)) return false;
+    std::printf("%lld\n", SteadyNanoseconds());
+    return std::fflush(stdout) == 0;
 }
 
 void BM_WindowToFirstPaint(benchmark::State& state) {
@@ -51,20 +62,25 @@ void BM_WindowToFirstPaint(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowToFirstPaint)->Unit(benchmark::kMillisecond)->UseManualTime();
 
-// This program started again in its one-start form: loading, the application, the window
-// and its first paint, then the exit.
+// This program started again in its one-start form: loading, the application, the window and
+// its first paint, timed from just before the start to the moment the paint was done, which
+// the child writes out; its exit is not counted.
 void BM_ProcessStartToFirstPaint(benchmark::State& state) {
     const std::vector<std::string> command = {
         std::filesystem::read_symlink("/proc/self/exe").string(), kOneStartOption};
-    if (pko::bench::RunToExit(command) != 0) {
-        state.SkipWithError("the one-start run failed");
-        return;
-    }
+    const std::string paintedAt = (pko::bench::WorkDirectory() / "painted_at").string();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(pko::bench::RunToExit(command));
+        const long long start = SteadyNanoseconds();
+        long long painted = 0;
+        if (pko::bench::RunToExit(command, paintedAt) != 0 ||
+            !(std::ifstream(paintedAt) >> painted) || painted < start) {
+            state.SkipWithError("the one-start run failed");
+            return;
+        }
+        state.SetIterationTime(static_cast<double>(painted - start) * 1e-9);
     }
 }
-BENCHMARK(BM_ProcessStartToFirstPaint)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ProcessStartToFirstPaint)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // The real program with its window open and nothing to do, closed by SIGTERM as a user's
 // session end would close it.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
@@ -164,6 +165,11 @@ TEST(PainterCanvasTest, FontsAreFittedToTheCellAndTheAverageWidth) {
         const QFontMetricsF metrics(measured.font, device);
         EXPECT_LE(metrics.ascent() + metrics.descent(), height + 0.5) << height;
         EXPECT_GE(metrics.ascent() + metrics.descent(), height - height / 8) << height;
+        // The largest size whose cell fits, as the font database loads each size.
+        QFont larger = measured.font;
+        larger.setPixelSize(measured.font.pixelSize() + 1);
+        EXPECT_LE(QFontMetrics(measured.font, device).height(), height) << height;
+        EXPECT_GT(QFontMetrics(larger, device).height(), height) << height;
         EXPECT_NEAR(metrics.horizontalAdvance(QString(30, QChar(0x0416))), 30 * width, slack)
             << height;
     }
