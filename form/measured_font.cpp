@@ -40,8 +40,8 @@ qreal Advance(const QFont& font, QPaintDevice* device) {
 
 // A face loaded once at a reference size and measured at other sizes through copies of it.
 // Loading a size through the font database asks fontconfig for its rendering each time,
-// which was most of the window's start; a copy keeps the loaded face's rendering, so it
-// measures as that size would when loaded.
+// which is most of what the window's start costs; a copy keeps the loaded face's
+// rendering, so it measures as that size would when loaded.
 class SizedFace {
   public:
     static constexpr int kReference = 100;

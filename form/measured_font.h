@@ -12,7 +12,8 @@ namespace pko {
 // (ascent + descent) is not taller than the requested height, stretched and spaced so that
 // every character advances exactly the requested width. The face is asked for by the
 // LogFont's name, then "Courier New", "Liberation Mono" and "DejaVu Sans Mono", with a
-// monospace hint.
+// monospace hint. No other font is merged in for missing characters: the form's texts are
+// CP1251, which these faces hold whole, and looking for fallbacks costs the window's start.
 struct MeasuredFont {
     QFont font;
     int cellHeight = 0;  // the requested height; an opaque text fills this much
