@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <numeric>
 #include <system_error>
 #include <vector>
 
@@ -41,24 +40,19 @@ PayerResult CreatePayerTable(DbfTable& table) {
     return {};
 }
 
-// Writes the records of the backup in slot 1 into the table in slot 0, field by field.
-// Records that this would not change are left alone: a table cleaned at the last opening
-// then costs no writes. Before the first record is changed the backup is made sure to be on
-// the disk, so the table can be restored from it whatever happens to the rewrite.
-TableResult CopyBackRecords(DbfTable& table) {
+// Writes the records `dirty` of the backup in slot 1 into the table in slot 0, field by
+// field. The others are left alone, since this would not change them: a table cleaned at
+// the last opening then costs no writes. Before the first record is changed the backup is
+// made sure to be on the disk, so the table can be restored from it whatever happens to the
+// rewrite.
+TableResult CopyBackRecords(DbfTable& table, const std::vector<std::uint32_t>& dirty) {
     const std::uint32_t count = table.Info(kBackupSlot).recordCount;
     const int fieldCount = table.Info(kBackupSlot).fieldCount;
-    std::optional<std::vector<std::uint32_t>> dirty =
-        RecordsToClean(kPayerBackupName, table.Info(kBackupSlot), table.Fields(kBackupSlot));
-    if (!dirty) {
-        dirty.emplace(count);
-        std::iota(dirty->begin(), dirty->end(), 0u);
-    }
-    if (!dirty->empty()) {
+    if (!dirty.empty()) {
         if (auto error = table.SyncTable(kBackupSlot)) return error;
     }
     table.CollectWrites(kTableSlot);
-    for (const std::uint32_t j : *dirty) {
+    for (const std::uint32_t j : dirty) {
         const auto n = static_cast<std::int32_t>(j);
         if (auto error = table.ReadRecord(kBackupSlot, n)) return error;
         for (int i = 1; i <= fieldCount; ++i) {
@@ -71,11 +65,11 @@ TableResult CopyBackRecords(DbfTable& table) {
     return table.UpdateHeader(kTableSlot);
 }
 
-PayerResult RebuildPayerTable(DbfTable& table) {
+PayerResult RebuildPayerTable(DbfTable& table, const std::vector<std::uint32_t>& dirty) {
     if (auto error = table.OpenTable(kPayerBackupName, kBackupSlot)) return Fail(*error);
     TableResult result;
     if (table.Info(kBackupSlot).recordCount > 0 && OnlyCharacterFields(table, kBackupSlot)) {
-        result = CopyBackRecords(table);
+        result = CopyBackRecords(table, dirty);
     }
     table.CloseTable(kBackupSlot);
     if (result)
@@ -98,13 +92,18 @@ PayerResult RepairPayerTable(DbfTable& table) {
 PayerResult OpenExistingTable(DbfTable& table) {
     if (auto error = table.OpenTable(kPayerTableName, kTableSlot)) return Fail(*error);
     if (!table.SizeMatchesHeader(kTableSlot)) return RepairPayerTable(table);
+    RecordsToClean dirty(table.Info(kTableSlot), table.Fields(kTableSlot));
     table.CloseTable(kTableSlot);
-    if (table.CopyTableFile(kPayerTableName, kPayerBackupName) != 0) {
+    // The records are checked as the copy reads them: the table is read once.
+    const auto look = [&dirty](std::uint32_t first, std::span<const char> records) {
+        dirty.Look(first, records);
+    };
+    if (table.CopyTableFile(kPayerTableName, kPayerBackupName, look) != 0) {
         return "Не удалось сделать копию таблицы плательщиков в «" + std::string(kPayerBackupName) +
                "», таблица не открыта. " + TableMessage(*table.LastTableFailure());
     }
     if (auto error = table.OpenTable(kPayerTableName, kTableSlot)) return Fail(*error);
-    return RebuildPayerTable(table);
+    return RebuildPayerTable(table, dirty.Found());
 }
 
 // The new files of changes that a killed process never finished; only the holder of the lock
