@@ -53,25 +53,25 @@ std::optional<std::string> SearchBytes(const QString& text) {
 
 bool PayerNameModel::Fill(DbfTable& table, std::string& problem) {
     beginResetModel();
-    const std::uint32_t count = table.Info(kSlot).recordCount;
-    const std::size_t length = table.Info(kSlot).recordLength;
-    names_.Clear();
-    folded_.Clear();
-    names_.Reserve(count);
-    folded_.Reserve(count);
-    const TableResult failed =
-        table.ReadRecords(kSlot, [&](std::uint32_t, std::span<const char> records) {
-            for (std::size_t at = 0; at + length <= records.size(); at += length) {
-                const std::string_view name =
-                    table.RecordField(kSlot, 1, records.subspan(at, length));
-                names_.Append(name);
-                folded_.Append(name);
-            }
-        });
+    const TableResult failed = ReadPayerNames(table, names_);
     if (failed) problem = "Не удалось прочитать таблицу плательщиков " + TableMessage(*failed);
-    shown_ = Matches();
+    FoldNames();
     endResetModel();
     return !failed;
+}
+
+void PayerNameModel::Show(TextBlock names) {
+    beginResetModel();
+    names_ = std::move(names);
+    FoldNames();
+    endResetModel();
+}
+
+void PayerNameModel::FoldNames() {
+    folded_.Clear();
+    folded_.Reserve(names_.Size());
+    for (std::size_t n = 0; n < names_.Size(); ++n) folded_.Append(names_[n]);
+    shown_ = Matches();
 }
 
 void PayerNameModel::SetSearch(const QString& text) {

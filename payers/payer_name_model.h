@@ -28,6 +28,8 @@ class PayerNameModel : public QAbstractListModel {
     // Reads every record of slot 0, keeping the search. Returns false (the list holding the
     // records read so far) when one cannot be read; `problem` then receives the message.
     bool Fill(DbfTable& table, std::string& problem);
+    // Shows `names` (CP866, one per record, as ReadPayerNames reads them), keeping the search.
+    void Show(TextBlock names);
 
     // Shows only the payers whose name contains `text` (any case); all for empty text.
     void SetSearch(const QString& text);
@@ -48,6 +50,8 @@ class PayerNameModel : public QAbstractListModel {
     QVariant data(const QModelIndex& index, int role) const override;
 
   private:
+    // Folds every name for the search and narrows the list again.
+    void FoldNames();
     std::vector<std::int32_t> Matches() const;
     void Narrow();
 

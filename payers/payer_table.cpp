@@ -31,12 +31,13 @@ bool OnlyCharacterFields(const DbfTable& table, int slot) {
                        [](const FieldDescriptor& field) { return field.type == 'C'; });
 }
 
-PayerResult CreatePayerTable(DbfTable& table) {
+PayerResult CreatePayerTable(DbfTable& table, std::optional<TextBlock>* names) {
     table.SetStructureFile(kPayerStructureFile);
     if (auto error = table.CreateTableFromList(kPayerTableName, PayerStructureLines())) {
         return Fail(*error);
     }
     if (auto error = table.OpenTable(kPayerTableName, kTableSlot)) return Fail(*error);
+    if (names != nullptr) names->emplace();
     return {};
 }
 
@@ -89,14 +90,28 @@ PayerResult RepairPayerTable(DbfTable& table) {
     return {};
 }
 
-PayerResult OpenExistingTable(DbfTable& table) {
+// Adds field 1 of each record in `records` (records of the table whose descriptors slot 0
+// holds) to `names`.
+void AppendPayerNames(const DbfTable& table, std::span<const char> records, TextBlock& names) {
+    const std::size_t length = table.Info(kTableSlot).recordLength;
+    for (std::size_t at = 0; at + length <= records.size(); at += length) {
+        names.Append(table.RecordField(kTableSlot, 1, records.subspan(at, length)));
+    }
+}
+
+PayerResult OpenExistingTable(DbfTable& table, std::optional<TextBlock>* names) {
     if (auto error = table.OpenTable(kPayerTableName, kTableSlot)) return Fail(*error);
     if (!table.SizeMatchesHeader(kTableSlot)) return RepairPayerTable(table);
     RecordsToClean dirty(table.Info(kTableSlot), table.Fields(kTableSlot));
+    TextBlock* gathered = names != nullptr ? &names->emplace() : nullptr;
     table.CloseTable(kTableSlot);
-    // The records are checked as the copy reads them: the table is read once.
-    const auto look = [&dirty](std::uint32_t first, std::span<const char> records) {
+    // The copy reads the table once for everything: the records are checked and the names
+    // gathered as it goes. A cleaning keeps the texts, names included. Slot 0, closed, keeps
+    // the descriptors of the table for AppendPayerNames.
+    if (gathered != nullptr) gathered->Reserve(table.Info(kTableSlot).recordCount);
+    const auto look = [&](std::uint32_t first, std::span<const char> records) {
         dirty.Look(first, records);
+        if (gathered != nullptr) AppendPayerNames(table, records, *gathered);
     };
     if (table.CopyTableFile(kPayerTableName, kPayerBackupName, look) != 0) {
         return "Не удалось сделать копию таблицы плательщиков в «" + std::string(kPayerBackupName) +
@@ -147,13 +162,25 @@ PayerResult LockPayerTable(DirectoryLock& lock, std::chrono::milliseconds patien
            "»: " + SystemError(errorNumber, kPayerDirectory).reason + ".";
 }
 
-PayerResult PreparePayerTable(DbfTable& table) {
+PayerResult PreparePayerTable(DbfTable& table, std::optional<TextBlock>* names) {
+    if (names != nullptr) names->reset();
     if (auto error = EnsurePayerDirectory()) return error;
     std::error_code error;
     const bool found = std::filesystem::exists(kPayerTableName, error);
-    PayerResult result = found ? OpenExistingTable(table) : CreatePayerTable(table);
-    if (result) table.CloseTable(kTableSlot);
+    PayerResult result = found ? OpenExistingTable(table, names) : CreatePayerTable(table, names);
+    if (result) {
+        table.CloseTable(kTableSlot);
+        if (names != nullptr) names->reset();
+    }
     return result;
+}
+
+TableResult ReadPayerNames(DbfTable& table, TextBlock& names) {
+    names.Clear();
+    names.Reserve(table.Info(kTableSlot).recordCount);
+    return table.ReadRecords(kTableSlot, [&](std::uint32_t, std::span<const char> records) {
+        AppendPayerNames(table, records, names);
+    });
 }
 
 PayerRecord RecordToPayerBuffers(const DbfTable& table) {

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <span>
-#include <string_view>
 #include <vector>
 
 #include "dbf/table_info.h"
@@ -24,16 +23,14 @@ class RecordsToClean {
     const std::vector<std::uint32_t>& Found() const { return found_; }
 
   private:
-    struct Span {
-        std::size_t start;
-        std::size_t end;
-    };
-
-    bool NeedsCleaning(std::string_view record) const;
+    bool NeedsCleaning(const unsigned char* fields) const;
 
     std::size_t recordLength_;
-    std::vector<Span> characterFields_;  // within a record, after its flag
-    std::vector<Span> gaps_;             // the bytes outside every field
+    // For each byte of a record after its flag, 0xFF where a byte other than NUL needs
+    // cleaning: `afterNul` where it follows a NUL of the same character field, `outside`
+    // where it lies outside every field.
+    std::vector<unsigned char> afterNul_;
+    std::vector<unsigned char> outside_;
     std::vector<std::uint32_t> found_;
 };
 
