@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ctime>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "dbf/field_value.h"
@@ -11,6 +12,7 @@
 #include "dbf/structure_file.h"
 #include "dbf/table_error.h"
 #include "dbf/table_header.h"
+#include "io/close_later.h"
 
 namespace pko {
 namespace {
@@ -511,7 +513,8 @@ TableResult DbfTable::DeleteRecords(int slot, std::int32_t first, std::uint16_t 
     }
     if (const int error = written->Sync()) return SystemError(error, table.name);
     if (const int error = replacement.Commit()) return SystemError(error, table.name);
-    table.file = std::move(written);
+    // The old table has lost its name: its last close frees its space, which nobody waits for.
+    CloseLater(std::exchange(table.file, std::move(written)));
     table.header = header;
     table.info.recordCount = shorter.recordCount;
     DropReadAhead(table);

@@ -31,8 +31,8 @@ const std::array<char16_t, 256>& Cp866Unicode() {
 QString NameText(std::string_view cp866) {
     QString text(static_cast<qsizetype>(cp866.size()), Qt::Uninitialized);
     QChar* character = text.data();
-    for (const char byte : cp866)
-        *character++ = QChar(Cp866Unicode()[static_cast<unsigned char>(byte)]);
+    const std::array<char16_t, 256>& unicode = Cp866Unicode();
+    for (const char byte : cp866) *character++ = QChar(unicode[static_cast<unsigned char>(byte)]);
     return text;
 }
 
