@@ -8,8 +8,8 @@ namespace pko {
 
 // Closes `file` on a thread of its own and returns at once; a failure to close is not
 // reported. For a file whose name is already gone, such as a table just replaced by its new
-// version: its last close frees its pages and its blocks on the disk, which on ext4 takes a
-// third as long as writing the file did, and nothing needs to wait for that.
+// version: its last close frees its pages and its blocks on the disk, which for a large file
+// on ext4 takes a good part of the time writing it did, and nothing needs to wait for that.
 void CloseLater(std::unique_ptr<File> file);
 
 }  // namespace pko
