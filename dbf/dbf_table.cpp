@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ctime>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "dbf/field_value.h"
@@ -11,6 +12,7 @@
 #include "dbf/structure_file.h"
 #include "dbf/table_error.h"
 #include "dbf/table_header.h"
+#include "io/close_later.h"
 
 namespace pko {
 namespace {
@@ -19,6 +21,8 @@ constexpr std::uint8_t kCreatedVersion = 3;
 // A structure file holds at most 101 short lines; anything far larger is not one.
 constexpr std::uint64_t kMaxStructureFileSize = 64 * 1024;
 constexpr std::size_t kCopyBlockSize = 1024 * 1024;
+// Records read to be looked at come in blocks that stay in the processor's cache.
+constexpr std::size_t kRecordBlockSize = 256 * 1024;
 
 std::size_t CheckSlotNumber(int slot) {
     if (slot < 0 || slot >= kTableSlotCount) {
@@ -113,10 +117,14 @@ std::string NewTableImage(const TableInfo& info, std::span<const FieldDescriptor
     return image;
 }
 
+// Whether a copy is flushed soon: its blocks then go to the disk as they are written, so
+// that the flush waits only for the last of them.
+enum class WriteOut : std::uint8_t { kWhenTheSystemWants, kAsWritten };
+
 // Appends `length` bytes of `source` from `offset` at the position of `destination`.
 TableResult CopyBytes(TableFile& source, std::uint64_t offset, std::uint64_t length,
                       TableFile& destination, const std::filesystem::path& sourceName,
-                      const std::filesystem::path& destinationName) {
+                      const std::filesystem::path& destinationName, WriteOut writeOut) {
     if (const int error = source.Seek(offset)) return SystemError(error, sourceName);
     std::vector<char> block(std::min<std::uint64_t>(kCopyBlockSize, length));
     for (std::uint64_t done = 0; done < length;) {
@@ -128,7 +136,33 @@ TableResult CopyBytes(TableFile& source, std::uint64_t offset, std::uint64_t len
         if (const int error = destination.Write(part)) {
             return SystemError(error, destinationName);
         }
+        if (writeOut == WriteOut::kAsWritten) destination.StartWriteOut();
         done += part.size();
+    }
+    return std::nullopt;
+}
+
+// Reads the `info.recordCount` records of `file` in blocks of whole records, each handed to
+// `take` and, when `copy` is given, appended to it first.
+TableResult ReadRecordBlocks(TableFile& file, const TableInfo& info,
+                             const std::filesystem::path& name, const DbfTable::RecordBlock& take,
+                             TableFile* copy = nullptr,
+                             const std::filesystem::path& copyName = {}) {
+    if (info.recordCount == 0) return std::nullopt;
+    if (const int error = file.Seek(RecordOffset(info, 0))) return SystemError(error, name);
+    const std::uint32_t perBlock = std::max<std::uint32_t>(
+        1, static_cast<std::uint32_t>(kRecordBlockSize / info.recordLength));
+    std::vector<char> block(std::size_t{std::min(perBlock, info.recordCount)} * info.recordLength);
+    for (std::uint32_t first = 0; first < info.recordCount; first += perBlock) {
+        const std::uint32_t count = std::min(perBlock, info.recordCount - first);
+        const std::span<char> part(block.data(), std::size_t{count} * info.recordLength);
+        std::size_t got = 0;
+        if (const int error = file.Read(part, got)) return SystemError(error, name);
+        if (got < part.size()) return Refusal(TableFault::kRecordsPastEnd, name);
+        if (copy != nullptr) {
+            if (const int error = copy->Write(part)) return SystemError(error, copyName);
+        }
+        if (take) take(first, part);
     }
     return std::nullopt;
 }
@@ -150,14 +184,23 @@ TableResult WriteTableWithout(TableFile& from, const TableInfo& info,
     const std::uint64_t removedStart = RecordOffset(info, first);
     const std::uint64_t removedEnd = RecordOffset(info, first + count);
     const std::uint64_t end = RecordOffset(info, info.recordCount);
-    if (TableResult failed =
-            CopyBytes(from, kHeaderSize, removedStart - kHeaderSize, to, fromName, toName)) {
+    if (TableResult failed = CopyBytes(from, kHeaderSize, removedStart - kHeaderSize, to, fromName,
+                                       toName, WriteOut::kAsWritten)) {
         return failed;
     }
-    if (TableResult failed = CopyBytes(from, removedEnd, end - removedEnd, to, fromName, toName)) {
+    if (TableResult failed = CopyBytes(from, removedEnd, end - removedEnd, to, fromName, toName,
+                                       WriteOut::kAsWritten)) {
         return failed;
     }
     return WriteEndOfFile(to, toName);
+}
+
+// The text of field i (within the table's fields) of a record's `fields` (without its flag).
+std::string_view FieldText(const TableSlot& slot, int i, std::span<const char> fields) {
+    const auto index = static_cast<std::size_t>(i - 1);
+    const FieldDescriptor& field = slot.fields[index];
+    return ReadFieldValue(field.type, fields.subspan(slot.positions[index], field.length),
+                          slot.numberText);
 }
 
 // Opens `name` in `slot` after checking its header against itself and against the file.
@@ -252,7 +295,8 @@ TableResult DbfTable::BeginChange(int slot) {
     std::unique_ptr<TableFile> copy;
     if (const int error = change->Create(copy)) return SystemError(error, table.name);
     const std::uint64_t end = RecordOffset(table.info, CountOnDisk(table));
-    if (TableResult failed = CopyBytes(*table.file, 0, end, *copy, table.name, table.name)) {
+    if (TableResult failed =
+            CopyBytes(*table.file, 0, end, *copy, table.name, table.name, WriteOut::kAsWritten)) {
         return failed;
     }
     if (TableResult failed = WriteEndOfFile(*copy, table.name)) return failed;
@@ -469,11 +513,26 @@ TableResult DbfTable::DeleteRecords(int slot, std::int32_t first, std::uint16_t 
     }
     if (const int error = written->Sync()) return SystemError(error, table.name);
     if (const int error = replacement.Commit()) return SystemError(error, table.name);
-    table.file = std::move(written);
+    // The old table has lost its name: its last close frees its space, which nobody waits for.
+    CloseLater(std::exchange(table.file, std::move(written)));
     table.header = header;
     table.info.recordCount = shorter.recordCount;
     DropReadAhead(table);
     return std::nullopt;
+}
+
+TableResult DbfTable::ReadRecords(int slot, const RecordBlock& take) {
+    TableSlot& table = Slot(slot);
+    if (!table.Open()) return Refusal(TableFault::kNotOpen, table.name);
+    if (TableResult failed = SlotWritePending(table)) return failed;
+    return ReadRecordBlocks(*table.file, table.info, table.name, take);
+}
+
+std::string_view DbfTable::RecordField(int slot, int i, std::span<const char> record) const {
+    const TableSlot& table = Slot(slot);
+    CheckFieldNumber(i);
+    if (i > table.info.fieldCount || record.size() != table.info.recordLength) return {};
+    return FieldText(table, i, record.subspan(1));
 }
 
 std::string DbfTable::GetField(int slot, int i) const { return std::string(FieldView(slot, i)); }
@@ -482,11 +541,7 @@ std::string_view DbfTable::FieldView(int slot, int i) const {
     const TableSlot& table = Slot(slot);
     CheckFieldNumber(i);
     if (i > table.info.fieldCount) return {};
-    const auto index = static_cast<std::size_t>(i - 1);
-    const FieldDescriptor& field = table.fields[index];
-    return ReadFieldValue(field.type,
-                          std::span(table.record).subspan(table.positions[index], field.length),
-                          table.numberText);
+    return FieldText(table, i, table.record);
 }
 
 void DbfTable::SetField(int slot, int i, std::string_view value) {
@@ -500,24 +555,30 @@ void DbfTable::SetField(int slot, int i, std::string_view value) {
 }
 
 std::uint8_t DbfTable::CopyTableFile(const std::filesystem::path& source,
-                                     const std::filesystem::path& destination) {
+                                     const std::filesystem::path& destination,
+                                     const RecordBlock& look) {
     TableSlot input;
     if (TableResult failed = OpenInto(files_, input, source, FileAccess::kRead)) {
         return Remember(failed)->dosCode;
     }
-    const std::uint64_t end = RecordOffset(input.info, input.info.recordCount);
     // Not flushed: the copy is made at every opening of the payer list, and waiting for the
     // disk would be most of that time; SyncTable makes it safe before it is relied on. The
     // old copy is moved aside rather than renamed over, which would write the new one out.
-    TableResult result = ReplaceFile(
-        files_, destination,
-        [&](TableFile& output) -> TableResult {
-            if (TableResult failed = CopyBytes(*input.file, 0, end, output, source, destination)) {
-                return failed;
-            }
-            return WriteEndOfFile(output, destination);
-        },
-        {.timeStampFrom = source, .flushToDisk = false, .moveOldAside = true});
+    TableResult result =
+        ReplaceFile(files_, destination,
+                    [&](TableFile& output) -> TableResult {
+                        if (TableResult failed =
+                                CopyBytes(*input.file, 0, RecordOffset(input.info, 0), output,
+                                          source, destination, WriteOut::kWhenTheSystemWants)) {
+                            return failed;
+                        }
+                        if (TableResult failed = ReadRecordBlocks(*input.file, input.info, source,
+                                                                  look, &output, destination)) {
+                            return failed;
+                        }
+                        return WriteEndOfFile(output, destination);
+                    },
+                    {.timeStampFrom = source, .flushToDisk = false, .moveOldAside = true});
     CloseFile(input);
     Remember(result);
     return LastTableError();

@@ -172,6 +172,19 @@ class DbfTable {
     // record is not changed. On failure the table and the slot are as they were.
     [[nodiscard]] TableResult DeleteRecords(int slot, std::int32_t first, std::uint16_t count);
 
+    // Records in bulk: records first, first + 1, ... of a table, each with its flag, one
+    // after another and whole.
+    using RecordBlock = std::function<void(std::uint32_t first, std::span<const char> records)>;
+
+    // Hands every record of the slot's table to `take`, in record order, read a large block at
+    // a time; the blocks live only for the call. The current record is not changed. A failure
+    // to read stops it, the records handed so far being whole.
+    [[nodiscard]] TableResult ReadRecords(int slot, const RecordBlock& take);
+
+    // The text of field i of `record` (one record of the slot's table with its flag, as
+    // ReadRecords hands them), as FieldView gives it for the current record.
+    std::string_view RecordField(int slot, int i, std::span<const char> record) const;
+
     // The text of field i of the current record (CP866, at most 255 characters):
     //   C, D: the bytes up to the first NUL (all of them if there is none);
     //   N: the digits and points of the field, in order;
@@ -199,9 +212,11 @@ class DbfTable {
     // waited for on the disk: the system writes it out shortly after; a caller about to
     // change the source from the copy opens the copy and calls SyncTable first. Returns 0 or
     // the DOS code of the failure, also kept in LastTableError; LastTableFailure has the
-    // whole error.
+    // whole error. `look`, when given, is handed the records as they are copied, so that
+    // whoever makes the copy learns what they hold without reading them again.
     std::uint8_t CopyTableFile(const std::filesystem::path& source,
-                               const std::filesystem::path& destination);
+                               const std::filesystem::path& destination,
+                               const RecordBlock& look = {});
 
     // The slot's header numbers. Callers read the record and field counts and set the
     // record count before UpdateHeader.

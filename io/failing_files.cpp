@@ -27,6 +27,7 @@ class FailingFile final : public File {
         ++layer_.syncs_;
         return layer_.syncError_ ? layer_.syncError_ : file_->Sync();
     }
+    void StartWriteOut() override { file_->StartWriteOut(); }
     int SetMode(unsigned mode) override { return file_->SetMode(mode); }
     int Close() override {
         const int error = file_->Close();

@@ -27,6 +27,10 @@ class File {
     virtual int Truncate(std::uint64_t size) = 0;
     // Flushes the file's data to the disk.
     virtual int Sync() = 0;
+    // Asks the system to start writing what the file holds out to the disk now, without
+    // waiting, so that the disk works while more is written and a Sync at the end finds most
+    // of it done. Only a hint: Sync reports any failure.
+    virtual void StartWriteOut() {}
     // Sets the permission bits.
     virtual int SetMode(unsigned mode) = 0;
     // Closes the file now; a file system that reports a lost write late reports it here.

@@ -68,10 +68,17 @@ class PosixFile final : public File {
         return ::ftruncate(fd_, static_cast<off_t>(size)) != 0 ? errno : 0;
     }
 
-    // A device or a FIFO written into cannot be flushed; its data has gone where it goes.
+    // The data and the size that reaches it; the time stamps may wait for the file system's
+    // next journal flush. A device or a FIFO written into cannot be flushed; its data has gone
+    // where it goes.
     int Sync() override {
-        if (::fsync(fd_) == 0) return 0;
+        if (::fdatasync(fd_) == 0) return 0;
         return errno == EINVAL || errno == EROFS ? 0 : errno;
+    }
+
+    // Length 0: up to the end of the file.
+    void StartWriteOut() override {
+        static_cast<void>(::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE));
     }
 
     int SetMode(unsigned mode) override {

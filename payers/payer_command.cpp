@@ -32,7 +32,8 @@ PayerCommandOutcome PayerCommand(QWidget* parent, OrderRecord& order) {
         return {};
     }
     DbfTable table;
-    if (auto error = PreparePayerTable(table)) {
+    std::optional<TextBlock> names;
+    if (auto error = PreparePayerTable(table, &names)) {
         ShowProblem(parent, *error);
         return {};
     }
@@ -44,7 +45,7 @@ PayerCommandOutcome PayerCommand(QWidget* parent, OrderRecord& order) {
     }
     int result = 0;
     {
-        PayerListDialog dialog(table, SelectedPayerIndex(), parent);
+        PayerListDialog dialog(table, SelectedPayerIndex(), parent, std::move(names));
         result = dialog.exec();
     }
     if (result != PayerListDialog::kPayerChosen) return {};

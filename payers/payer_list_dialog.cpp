@@ -33,7 +33,8 @@ bool IsListMove(const QKeyEvent& event) {
 
 }  // namespace
 
-PayerListDialog::PayerListDialog(DbfTable& table, std::int32_t& selectedPayerIndex, QWidget* parent)
+PayerListDialog::PayerListDialog(DbfTable& table, std::int32_t& selectedPayerIndex, QWidget* parent,
+                                 std::optional<TextBlock> names)
     : QDialog(parent),
       ui_(std::make_unique<Ui::PayerListDialog>()),
       names_(new PayerNameModel(this)),
@@ -52,7 +53,11 @@ PayerListDialog::PayerListDialog(DbfTable& table, std::int32_t& selectedPayerInd
     connect(ui_->payerList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &PayerListDialog::UpdateButtons);
     std::string problem;
-    if (!names_->Fill(table_, problem)) ShowProblem(problem);
+    if (names) {
+        names_->Show(std::move(*names));
+    } else if (!names_->Fill(table_, problem)) {
+        ShowProblem(problem);
+    }
     SelectRow(0);
     ui_->searchLine->setFocus();
 }

@@ -8,6 +8,7 @@
 
 #include "dbf/dbf_table.h"
 #include "payers/payer_structure.h"
+#include "payers/text_block.h"
 
 class QLineEdit;
 class QListView;
@@ -42,8 +43,10 @@ class PayerListDialog : public QDialog {
 
     // `table` has the payer table open in slot 0 (see PreparePayerTable) with a character
     // field first; both references must outlive the dialog. The list shows the first payer
-    // highlighted.
-    PayerListDialog(DbfTable& table, std::int32_t& selectedPayerIndex, QWidget* parent = nullptr);
+    // highlighted. `names`, when given, are the names PreparePayerTable gathered for this
+    // table: the list shows them without reading the table again.
+    PayerListDialog(DbfTable& table, std::int32_t& selectedPayerIndex, QWidget* parent = nullptr,
+                    std::optional<TextBlock> names = std::nullopt);
     ~PayerListDialog() override;  // closes slot 0
 
     QListView* List() const;

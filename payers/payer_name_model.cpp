@@ -1,6 +1,8 @@
 #include "payers/payer_name_model.h"
 
 #include <algorithm>
+#include <array>
+#include <span>
 
 #include "dbf/dbf_table.h"
 #include "payers/payer_table.h"
@@ -13,7 +15,26 @@ namespace {
 
 constexpr int kSlot = 0;
 
-QString NameText(std::string_view cp866) { return QStringFromCp1251(OemToAnsiText(cp866)); }
+// What QStringFromCp1251(OemToAnsiText(...)) makes of each CP866 byte.
+const std::array<char16_t, 256>& Cp866Unicode() {
+    static const std::array<char16_t, 256> table = [] {
+        std::array<char16_t, 256> unicode{};
+        for (std::size_t b = 0; b < unicode.size(); ++b) {
+            const std::string ansi = OemToAnsiText(std::string(1, static_cast<char>(b)));
+            unicode[b] = QStringFromCp1251(ansi).front().unicode();
+        }
+        return unicode;
+    }();
+    return table;
+}
+
+QString NameText(std::string_view cp866) {
+    QString text(static_cast<qsizetype>(cp866.size()), Qt::Uninitialized);
+    QChar* character = text.data();
+    const std::array<char16_t, 256>& unicode = Cp866Unicode();
+    for (const char byte : cp866) *character++ = QChar(unicode[static_cast<unsigned char>(byte)]);
+    return text;
+}
 
 // The search text as the names are stored: typographic characters in their plain forms.
 // nullopt when it holds a character no name can hold.
@@ -32,25 +53,25 @@ std::optional<std::string> SearchBytes(const QString& text) {
 
 bool PayerNameModel::Fill(DbfTable& table, std::string& problem) {
     beginResetModel();
-    const std::uint32_t count = table.Info(kSlot).recordCount;
-    names_.clear();
-    folded_.Clear();
-    names_.reserve(static_cast<qsizetype>(count));
-    folded_.Reserve(count);
-    bool whole = true;
-    for (std::uint32_t n = 0; n < count; ++n) {
-        if (auto error = table.ReadRecord(kSlot, static_cast<std::int32_t>(n))) {
-            problem = "Не удалось прочитать таблицу плательщиков " + TableMessage(*error);
-            whole = false;
-            break;
-        }
-        const std::string_view name = table.FieldView(kSlot, 1);
-        names_.append(NameText(name));
-        folded_.Append(name);
-    }
-    shown_ = Matches();
+    const TableResult failed = ReadPayerNames(table, names_);
+    if (failed) problem = "Не удалось прочитать таблицу плательщиков " + TableMessage(*failed);
+    FoldNames();
     endResetModel();
-    return whole;
+    return !failed;
+}
+
+void PayerNameModel::Show(TextBlock names) {
+    beginResetModel();
+    names_ = std::move(names);
+    FoldNames();
+    endResetModel();
+}
+
+void PayerNameModel::FoldNames() {
+    folded_.Clear();
+    folded_.Reserve(names_.Size());
+    for (std::size_t n = 0; n < names_.Size(); ++n) folded_.Append(names_[n]);
+    shown_ = Matches();
 }
 
 void PayerNameModel::SetSearch(const QString& text) {
@@ -80,20 +101,24 @@ int PayerNameModel::RowOf(std::int32_t record) const {
     return static_cast<int>(found - shown_.begin());
 }
 
+QString PayerNameModel::Name(std::int32_t record) const {
+    return NameText(names_[static_cast<std::size_t>(record)]);
+}
+
 void PayerNameModel::SetName(std::int32_t record, std::string_view cp866Name) {
-    names_[record] = NameText(cp866Name);
+    names_.Replace(static_cast<std::size_t>(record), cp866Name);
     folded_.Replace(static_cast<std::size_t>(record), cp866Name);
     Narrow();
 }
 
 void PayerNameModel::AppendName(std::string_view cp866Name) {
-    names_.append(NameText(cp866Name));
+    names_.Append(cp866Name);
     folded_.Append(cp866Name);
     Narrow();
 }
 
 void PayerNameModel::RemoveRecord(std::int32_t record) {
-    names_.removeAt(record);
+    names_.Remove(static_cast<std::size_t>(record));
     folded_.Remove(static_cast<std::size_t>(record));
     Narrow();
 }
@@ -105,7 +130,7 @@ int PayerNameModel::rowCount(const QModelIndex& parent) const {
 QVariant PayerNameModel::data(const QModelIndex& index, int role) const {
     const std::int32_t record = RecordAt(index.row());
     if (record < 0 || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
-    return names_[record];
+    return Name(record);
 }
 
 }  // namespace pko

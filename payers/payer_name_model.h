@@ -5,10 +5,10 @@
 #include <vector>
 
 #include <QAbstractListModel>
-#include <QList>
 #include <QString>
 
 #include "payers/payer_search.h"
+#include "payers/text_block.h"
 
 namespace pko {
 
@@ -16,8 +16,9 @@ class DbfTable;
 
 // The names the payer list shows: field 1 of every record, narrowed to those containing the
 // search text. Rows are the shown payers in record order; RecordAt and RowOf translate
-// between rows and record numbers. Names are converted to Unicode and folded for the search
-// once, when the list is filled, so narrowing at each keystroke only compares bytes.
+// between rows and record numbers. The names are kept as the table holds them, in one block,
+// and turned into Unicode only for the rows shown; they are folded for the search once, when
+// the list is filled, so narrowing at each keystroke only compares bytes.
 class PayerNameModel : public QAbstractListModel {
     Q_OBJECT
 
@@ -27,6 +28,8 @@ class PayerNameModel : public QAbstractListModel {
     // Reads every record of slot 0, keeping the search. Returns false (the list holding the
     // records read so far) when one cannot be read; `problem` then receives the message.
     bool Fill(DbfTable& table, std::string& problem);
+    // Shows `names` (CP866, one per record, as ReadPayerNames reads them), keeping the search.
+    void Show(TextBlock names);
 
     // Shows only the payers whose name contains `text` (any case); all for empty text.
     void SetSearch(const QString& text);
@@ -34,8 +37,8 @@ class PayerNameModel : public QAbstractListModel {
     // The record shown at `row`, -1 outside the rows; the row of `record`, -1 when not shown.
     std::int32_t RecordAt(int row) const;
     int RowOf(std::int32_t record) const;
-    std::int32_t RecordCount() const { return static_cast<std::int32_t>(names_.size()); }
-    const QString& Name(std::int32_t record) const { return names_[record]; }
+    std::int32_t RecordCount() const { return static_cast<std::int32_t>(names_.Size()); }
+    QString Name(std::int32_t record) const;
 
     // Follow a change of the table: record `record` got the name `cp866Name`, was appended
     // or was removed.
@@ -47,10 +50,12 @@ class PayerNameModel : public QAbstractListModel {
     QVariant data(const QModelIndex& index, int role) const override;
 
   private:
+    // Folds every name for the search and narrows the list again.
+    void FoldNames();
     std::vector<std::int32_t> Matches() const;
     void Narrow();
 
-    QList<QString> names_;
+    TextBlock names_;  // CP866
     PayerSearch folded_;
     std::vector<std::int32_t> shown_;
     QString search_;

@@ -9,7 +9,7 @@
 namespace pko {
 namespace {
 
-using ByteTable = std::array<char, 256>;
+using ByteTable = TextBlock::ByteTable;
 
 char32_t LowerCase(char32_t c) {
     if (c >= U'A' && c <= U'Z') return c + (U'a' - U'A');
@@ -54,30 +54,26 @@ std::string Folded(std::string_view text, const ByteTable& table) {
 
 }  // namespace
 
-void PayerSearch::Append(std::string_view cp866Name) {
-    names_.push_back(Folded(cp866Name, Cp866Fold()));
-}
+void PayerSearch::Append(std::string_view cp866Name) { names_.Append(cp866Name, Cp866Fold()); }
 
 void PayerSearch::Replace(std::size_t record, std::string_view cp866Name) {
-    names_.at(record) = Folded(cp866Name, Cp866Fold());
+    names_.Replace(record, cp866Name, Cp866Fold());
 }
 
-void PayerSearch::Remove(std::size_t record) {
-    names_.erase(names_.begin() + static_cast<std::ptrdiff_t>(record));
-}
+void PayerSearch::Remove(std::size_t record) { names_.Remove(record); }
 
 std::string PayerSearch::Fold(std::string_view cp1251) { return Folded(cp1251, Cp1251Fold()); }
 
 std::vector<std::int32_t> PayerSearch::Find(std::string_view part) const {
     std::vector<std::int32_t> found;
     if (part.empty()) {
-        found.resize(names_.size());
+        found.resize(names_.Size());
         std::iota(found.begin(), found.end(), 0);
         return found;
     }
     const std::string folded = Fold(part);
-    for (std::size_t n = 0; n < names_.size(); ++n) {
-        if (names_[n].find(folded) != std::string::npos)
+    for (std::size_t n = 0; n < names_.Size(); ++n) {
+        if (names_[n].find(folded) != std::string_view::npos)
             found.push_back(static_cast<std::int32_t>(n));
     }
     return found;

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "payers/text_block.h"
+
 namespace pko {
 
 // The payers' names folded for searching, one per record in record order: found by a part
@@ -13,8 +15,8 @@ namespace pko {
 // table holds them, and are folded once, so a search only compares bytes.
 class PayerSearch {
   public:
-    void Clear() { names_.clear(); }
-    void Reserve(std::size_t count) { names_.reserve(count); }
+    void Clear() { names_.Clear(); }
+    void Reserve(std::size_t count) { names_.Reserve(count); }
 
     void Append(std::string_view cp866Name);
     void Replace(std::size_t record, std::string_view cp866Name);
@@ -28,7 +30,7 @@ class PayerSearch {
     static std::string Fold(std::string_view cp1251);
 
   private:
-    std::vector<std::string> names_;
+    TextBlock names_;
 };
 
 }  // namespace pko

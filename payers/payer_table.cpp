@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <numeric>
+#include <optional>
+#include <span>
 #include <system_error>
 #include <vector>
 
@@ -32,33 +33,29 @@ bool OnlyCharacterFields(const DbfTable& table, int slot) {
                        [](const FieldDescriptor& field) { return field.type == 'C'; });
 }
 
-PayerResult CreatePayerTable(DbfTable& table) {
+PayerResult CreatePayerTable(DbfTable& table, std::optional<TextBlock>* names) {
     table.SetStructureFile(kPayerStructureFile);
     if (auto error = table.CreateTableFromList(kPayerTableName, PayerStructureLines())) {
         return Fail(*error);
     }
     if (auto error = table.OpenTable(kPayerTableName, kTableSlot)) return Fail(*error);
+    if (names != nullptr) names->emplace();
     return {};
 }
 
-// Writes the records of the backup in slot 1 into the table in slot 0, field by field.
-// Records that this would not change are left alone: a table cleaned at the last opening
-// then costs no writes. Before the first record is changed the backup is made sure to be on
-// the disk, so the table can be restored from it whatever happens to the rewrite.
-TableResult CopyBackRecords(DbfTable& table) {
+// Writes the records `dirty` of the backup in slot 1 into the table in slot 0, field by
+// field. The others are left alone, since this would not change them: a table cleaned at
+// the last opening then costs no writes. Before the first record is changed the backup is
+// made sure to be on the disk, so the table can be restored from it whatever happens to the
+// rewrite.
+TableResult CopyBackRecords(DbfTable& table, const std::vector<std::uint32_t>& dirty) {
     const std::uint32_t count = table.Info(kBackupSlot).recordCount;
     const int fieldCount = table.Info(kBackupSlot).fieldCount;
-    std::optional<std::vector<std::uint32_t>> dirty =
-        RecordsToClean(kPayerBackupName, table.Info(kBackupSlot), table.Fields(kBackupSlot));
-    if (!dirty) {
-        dirty.emplace(count);
-        std::iota(dirty->begin(), dirty->end(), 0u);
-    }
-    if (!dirty->empty()) {
+    if (!dirty.empty()) {
         if (auto error = table.SyncTable(kBackupSlot)) return error;
     }
     table.CollectWrites(kTableSlot);
-    for (const std::uint32_t j : *dirty) {
+    for (const std::uint32_t j : dirty) {
         const auto n = static_cast<std::int32_t>(j);
         if (auto error = table.ReadRecord(kBackupSlot, n)) return error;
         for (int i = 1; i <= fieldCount; ++i) {
@@ -71,11 +68,11 @@ TableResult CopyBackRecords(DbfTable& table) {
     return table.UpdateHeader(kTableSlot);
 }
 
-PayerResult RebuildPayerTable(DbfTable& table) {
+PayerResult RebuildPayerTable(DbfTable& table, const std::vector<std::uint32_t>& dirty) {
     if (auto error = table.OpenTable(kPayerBackupName, kBackupSlot)) return Fail(*error);
     TableResult result;
     if (table.Info(kBackupSlot).recordCount > 0 && OnlyCharacterFields(table, kBackupSlot)) {
-        result = CopyBackRecords(table);
+        result = CopyBackRecords(table, dirty);
     }
     table.CloseTable(kBackupSlot);
     if (result)
@@ -95,16 +92,35 @@ PayerResult RepairPayerTable(DbfTable& table) {
     return {};
 }
 
-PayerResult OpenExistingTable(DbfTable& table) {
+// Adds field 1 of each record in `records` (records of the table whose descriptors slot 0
+// holds) to `names`.
+void AppendPayerNames(const DbfTable& table, std::span<const char> records, TextBlock& names) {
+    const std::size_t length = table.Info(kTableSlot).recordLength;
+    for (std::size_t at = 0; at + length <= records.size(); at += length) {
+        names.Append(table.RecordField(kTableSlot, 1, records.subspan(at, length)));
+    }
+}
+
+PayerResult OpenExistingTable(DbfTable& table, std::optional<TextBlock>* names) {
     if (auto error = table.OpenTable(kPayerTableName, kTableSlot)) return Fail(*error);
     if (!table.SizeMatchesHeader(kTableSlot)) return RepairPayerTable(table);
+    RecordsToClean dirty(table.Info(kTableSlot), table.Fields(kTableSlot));
+    TextBlock* gathered = names != nullptr ? &names->emplace() : nullptr;
     table.CloseTable(kTableSlot);
-    if (table.CopyTableFile(kPayerTableName, kPayerBackupName) != 0) {
+    // The copy reads the table once for everything: the records are checked and the names
+    // gathered as it goes. A cleaning keeps the texts, names included. Slot 0, closed, keeps
+    // the descriptors of the table for AppendPayerNames.
+    if (gathered != nullptr) gathered->Reserve(table.Info(kTableSlot).recordCount);
+    const auto look = [&](std::uint32_t first, std::span<const char> records) {
+        dirty.Look(first, records);
+        if (gathered != nullptr) AppendPayerNames(table, records, *gathered);
+    };
+    if (table.CopyTableFile(kPayerTableName, kPayerBackupName, look) != 0) {
         return "Не удалось сделать копию таблицы плательщиков в «" + std::string(kPayerBackupName) +
                "», таблица не открыта. " + TableMessage(*table.LastTableFailure());
     }
     if (auto error = table.OpenTable(kPayerTableName, kTableSlot)) return Fail(*error);
-    return RebuildPayerTable(table);
+    return RebuildPayerTable(table, dirty.Found());
 }
 
 // The new files of changes that a killed process never finished; only the holder of the lock
@@ -148,13 +164,25 @@ PayerResult LockPayerTable(DirectoryLock& lock, std::chrono::milliseconds patien
            "»: " + SystemError(errorNumber, kPayerDirectory).reason + ".";
 }
 
-PayerResult PreparePayerTable(DbfTable& table) {
+PayerResult PreparePayerTable(DbfTable& table, std::optional<TextBlock>* names) {
+    if (names != nullptr) names->reset();
     if (auto error = EnsurePayerDirectory()) return error;
     std::error_code error;
     const bool found = std::filesystem::exists(kPayerTableName, error);
-    PayerResult result = found ? OpenExistingTable(table) : CreatePayerTable(table);
-    if (result) table.CloseTable(kTableSlot);
+    PayerResult result = found ? OpenExistingTable(table, names) : CreatePayerTable(table, names);
+    if (result) {
+        table.CloseTable(kTableSlot);
+        if (names != nullptr) names->reset();
+    }
     return result;
+}
+
+TableResult ReadPayerNames(DbfTable& table, TextBlock& names) {
+    names.Clear();
+    names.Reserve(table.Info(kTableSlot).recordCount);
+    return table.ReadRecords(kTableSlot, [&](std::uint32_t, std::span<const char> records) {
+        AppendPayerNames(table, records, names);
+    });
 }
 
 PayerRecord RecordToPayerBuffers(const DbfTable& table) {

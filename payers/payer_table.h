@@ -8,6 +8,7 @@
 #include "dbf/dbf_table.h"
 #include "io/directory_lock.h"
 #include "payers/payer_structure.h"
+#include "payers/text_block.h"
 
 namespace pko {
 
@@ -53,7 +54,16 @@ inline constexpr std::chrono::milliseconds kPayerTablePatience{2000};
 // Fails without touching the table when "attr" cannot be made or the backup cannot be
 // written; a failure of the rewrite itself leaves the backup intact. Slot 1 is used for the
 // backup during the rewrite and closed again; on failure slot 0 is closed too.
-[[nodiscard]] PayerResult PreparePayerTable(DbfTable& table);
+// When `names` is given, it receives the payers' names as ReadPayerNames would read them from
+// the table left ready, gathered as the backup copy reads the records: the table is then read
+// once for the backup, the cleaning and the list. It stays empty where no copy was made (a
+// table cut back) and on failure.
+[[nodiscard]] PayerResult PreparePayerTable(DbfTable& table,
+                                            std::optional<TextBlock>* names = nullptr);
+
+// Field 1 of every record of slot 0 (CP866, as FieldView gives it) into `names`, in record
+// order, replacing what it held. On failure it holds the names read before.
+[[nodiscard]] TableResult ReadPayerNames(DbfTable& table, TextBlock& names);
 
 // The ten fields of slot 0's current record as the edit dialog shows them: CP1251, each cut
 // to one character less than its field (the dialog's buffers keep a NUL at the end).

@@ -1,5 +1,6 @@
-// Arbitrary bytes as a table: opening, listing every field of every record, and the writes
-// the payer list makes (an append, a header update, deleting the first record).
+// Arbitrary bytes as a table: opening, listing every field of every record (one by one and in
+// bulk), and the writes the payer list makes (an append, a header update, deleting the first
+// record).
 #include <unistd.h>
 
 #include <cstddef>
@@ -7,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <span>
 #include <string>
 
 #include "dbf/dbf_table.h"
@@ -32,6 +34,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     pko::DbfTable table;
     if (table.OpenTable(TablePath(), 0)) return 0;
     const pko::TableInfo info = table.Info(0);
+    // The records in bulk are those read one by one, field for field.
+    std::string records;
+    if (table.ReadRecords(0, [&](std::uint32_t first, std::span<const char> block) {
+            if (records.size() != std::size_t{first} * info.recordLength) std::abort();
+            records.append(block.data(), block.size());
+        })) {
+        std::abort();
+    }
+    if (records.size() != std::size_t{info.recordCount} * info.recordLength) std::abort();
+    for (std::uint32_t k = 0; k < info.recordCount; ++k) {
+        if (table.ReadRecord(0, static_cast<std::int32_t>(k))) std::abort();
+        const std::span<const char> record = std::span<const char>(records).subspan(
+            std::size_t{k} * info.recordLength, info.recordLength);
+        for (int i = 1; i <= info.fieldCount; ++i) {
+            if (std::string(table.RecordField(0, i, record)) != table.GetField(0, i)) std::abort();
+        }
+    }
     for (std::uint32_t k = 0; k < info.recordCount; ++k) {
         if (table.ReadRecord(0, static_cast<std::int32_t>(k))) std::abort();
         for (int i = 1; i <= info.fieldCount; ++i) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -296,6 +298,72 @@ TEST(CopyTableFileTest, CopiesTheCountedTableAndTimeStampAndReportsMissingFiles)
     WriteFileBytes("torn.dbf", table.substr(0, table.size() - 300));
     EXPECT_EQ(engine.CopyTableFile("torn.dbf", "copy.dbf"), 11);
     EXPECT_EQ(ReadFileBytes("copy.dbf"), table);
+}
+
+// The records in bulk, as the backup copy and the payer list take them: every record once, in
+// order, in whole records, over several blocks; each field's text as FieldView gives it.
+TEST(RecordBlocksTest, ReadingAndCopyingHandEveryRecordOnceInOrder) {
+    test::TableImage image;
+    image.fields = {{"NAME", 'C', 200}, {"SUM", 'N', 6}};
+    for (int k = 0; k < 2000; ++k) {
+        std::string record = (k % 5 == 0 ? "*name " : " name ") + std::to_string(k);
+        record.resize(201, '\0');
+        const std::string sum = std::to_string(k % 100) + ".5";
+        image.records.push_back(record + std::string(6 - sum.size(), ' ') + sum);
+    }
+    const std::string table = image.Bytes();
+    WriteFileBytes("t.dbf", table);
+    std::string all;
+    for (const std::string& record : image.records) all += record;
+
+    DbfTable engine;
+    ASSERT_EQ(engine.OpenTable("t.dbf", 0), std::nullopt);
+    ASSERT_EQ(engine.ReadRecord(0, 7), std::nullopt);
+    struct Seen {
+        std::string bytes;
+        int blocks = 0;
+        std::vector<std::string> names;
+        std::vector<std::string> sums;
+    };
+    const auto lookInto = [&engine](Seen& seen) {
+        return [&engine, &seen](std::uint32_t first, std::span<const char> records) {
+            EXPECT_EQ(first * 207u, seen.bytes.size());
+            EXPECT_EQ(records.size() % 207u, 0u);
+            seen.bytes.append(records.data(), records.size());
+            ++seen.blocks;
+            for (std::size_t at = 0; at < records.size(); at += 207) {
+                seen.names.emplace_back(engine.RecordField(0, 1, records.subspan(at, 207)));
+                seen.sums.emplace_back(engine.RecordField(0, 2, records.subspan(at, 207)));
+            }
+        };
+    };
+    Seen read;
+    ASSERT_EQ(engine.ReadRecords(0, lookInto(read)), std::nullopt);
+    EXPECT_EQ(read.bytes, all);
+    EXPECT_GT(read.blocks, 1);
+    EXPECT_EQ(engine.GetField(0, 1), "name 7");  // the current record stays
+    for (std::int32_t k : {0, 1, 1265, 1266, 1999}) {
+        ASSERT_EQ(engine.ReadRecord(0, k), std::nullopt);
+        EXPECT_EQ(read.names[static_cast<std::size_t>(k)], engine.GetField(0, 1));
+        EXPECT_EQ(read.sums[static_cast<std::size_t>(k)], engine.GetField(0, 2));
+    }
+    EXPECT_EQ(engine.RecordField(0, 1, std::span(all).first(206)), "");
+    EXPECT_EQ(engine.RecordField(0, 3, std::span(all).first(207)), "");
+
+    Seen copied;
+    EXPECT_EQ(engine.CopyTableFile("t.dbf", "copy.dbf", lookInto(copied)), 0);
+    EXPECT_EQ(ReadFileBytes("copy.dbf"), table);
+    EXPECT_EQ(copied.bytes, all);
+
+    // The file loses its last records under the open table: the reading stops with whole
+    // records handed.
+    std::filesystem::resize_file("t.dbf", table.size() - 207 * 10);
+    Seen cut;
+    const TableResult failed = engine.ReadRecords(0, lookInto(cut));
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->fault, TableFault::kRecordsPastEnd);
+    EXPECT_EQ(cut.bytes, all.substr(0, cut.bytes.size()));
+    EXPECT_LT(cut.bytes.size(), all.size());
 }
 
 }  // namespace

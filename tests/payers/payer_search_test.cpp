@@ -1,8 +1,13 @@
 #include "payers/payer_search.h"
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "payer_fixture.h"
+#include "payers/text_block.h"
 #include "text/code_pages.h"
 
 namespace pko {
@@ -44,6 +49,32 @@ TEST(PayerSearchTest, FoldsEveryCyrillicAndLatinCapital) {
     EXPECT_EQ(PayerSearch::Fold(test::Ansi("АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ ABCXYZ ЎЄЇІ")),
               test::Ansi("абвгдеёжзийклмнопрстуфхцчшщъыьэюя abcxyz ўєїі"));
     EXPECT_EQ(PayerSearch::Fold("12-\"x\""), "12-\"x\"");
+}
+
+// The names' block: a text replaced by a shorter one keeps its place, a longer one moves to
+// the end; neither touches its neighbours.
+TEST(TextBlockTest, KeepsEachTextByNumberThroughReplacesAndRemoves) {
+    TextBlock::ByteTable upper{};
+    for (std::size_t b = 0; b < upper.size(); ++b) {
+        upper[b] = static_cast<char>(b >= 'a' && b <= 'z' ? b - 'a' + 'A' : b);
+    }
+    TextBlock texts;
+    texts.Append("abc");
+    texts.Append("");
+    texts.Append("defgh", upper);
+    texts.Append(std::string(300, 'q'), upper);
+    texts.Replace(0, "xy");
+    texts.Replace(1, "longer text", upper);
+    texts.Replace(2, "ij");
+    const std::vector<std::string> expected = {"xy", "LONGER TEXT", "ij", std::string(300, 'Q')};
+    ASSERT_EQ(texts.Size(), expected.size());
+    for (std::size_t n = 0; n < expected.size(); ++n) EXPECT_EQ(texts[n], expected[n]) << n;
+    texts.Remove(0);
+    ASSERT_EQ(texts.Size(), 3u);
+    EXPECT_EQ(texts[0], "LONGER TEXT");
+    EXPECT_EQ(texts[2], std::string(300, 'Q'));
+    texts.Clear();
+    EXPECT_EQ(texts.Size(), 0u);
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "payers/payer_table.h"
 
 #include <filesystem>
+#include <optional>
+#include <span>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -8,6 +11,7 @@
 #include "file_bytes.h"
 #include "io/failing_files.h"
 #include "payer_fixture.h"
+#include "payers/records_to_clean.h"
 #include "text/code_pages.h"
 
 namespace pko {
@@ -222,6 +226,105 @@ TEST_F(PreparePayerTableTest, EditBuffersCutFullFieldsAndStoreWithNulAfterTheTex
     ASSERT_TRUE(refused);
     EXPECT_NE(refused->find("—"), std::string::npos) << *refused;
     EXPECT_EQ(CurrentPayerName(table, 0), test::Ansi("Альфа"));
+}
+
+// The names gathered on the way of the backup copy are those the prepared table holds, in
+// order, whatever the cleaning changed around them; where no copy is made none are gathered.
+TEST_F(PreparePayerTableTest, GathersTheNamesThePreparedTableHolds) {
+    std::optional<TextBlock> names;
+    DbfTable table;
+    ASSERT_FALSE(PreparePayerTable(table, &names));  // a new table
+    ASSERT_TRUE(names);
+    EXPECT_EQ(names->Size(), 0u);
+    table.CloseTable(0);
+
+    test::AppendPayers(
+        {test::SamplePayer("Альфа"), test::SamplePayer("Бета"), test::SamplePayer("Гамма")});
+    std::string bytes = ReadFileBytes(kPayerTableName);
+    const auto record = [](std::size_t n) { return 354 + n * 608; };
+    bytes[record(0)] = '*';
+    std::fill_n(bytes.begin() + record(1) + 1 + Oem("Бета").size(), 65 - Oem("Бета").size(), ' ');
+    bytes[record(2) + 1 + Oem("Гамма").size() + 2] = 'x';  // left after the name's NUL
+    WriteFileBytes(kPayerTableName, bytes);
+
+    ASSERT_FALSE(PreparePayerTable(table, &names));
+    ASSERT_TRUE(names);
+    TextBlock read;
+    ASSERT_EQ(ReadPayerNames(table, read), std::nullopt);
+    table.CloseTable(0);
+    ASSERT_NE(ReadFileBytes(kPayerTableName), bytes);  // cleaned
+    const std::vector<std::string> expected = {Oem("Альфа"), Oem("Бета") + std::string(61, ' '),
+                                               Oem("Гамма")};
+    ASSERT_EQ(names->Size(), expected.size());
+    ASSERT_EQ(read.Size(), expected.size());
+    for (std::size_t n = 0; n < expected.size(); ++n) {
+        EXPECT_EQ((*names)[n], expected[n]) << n;
+        EXPECT_EQ(read[n], expected[n]) << n;
+    }
+
+    // A table cut back is not copied, and a failure gathers nothing.
+    WriteFileBytes(kPayerTableName, ReadFileBytes(kPayerTableName) + "junk");
+    ASSERT_FALSE(PreparePayerTable(table, &names));
+    EXPECT_FALSE(names);
+    table.CloseTable(0);
+    fs::remove(kPayerBackupName);
+    fs::create_directory(kPayerBackupName);
+    ASSERT_TRUE(PreparePayerTable(table, &names));
+    EXPECT_FALSE(names);
+}
+
+// What a rewrite of the field texts would change, on a record of a C field, an N field, a
+// short C field and two bytes after the fields: long enough to be looked at sixteen bytes at
+// a time, with a rest looked at byte by byte.
+TEST(RecordsToCleanTest, FindsTheRecordsARewriteWouldChange) {
+    TableInfo info;
+    info.recordLength = 1 + 20 + 5 + 3 + 2;
+    const std::vector<FieldDescriptor> fields = {
+        {.type = 'C', .length = 20}, {.type = 'N', .length = 5}, {.type = 'C', .length = 3}};
+    const auto record = [](char flag, std::string a, std::string b, std::string c,
+                           std::string gap = std::string(2, '\0')) {
+        a.resize(20, '\0');
+        c.resize(3, '\0');
+        return flag + a + b + c + gap;
+    };
+    const struct {
+        const char* what;
+        std::string record;
+        bool dirty;
+    } cases[] = {
+        {"clean", record(' ', "Ivan", "  1.5", "ab"), false},
+        {"deleted", record('*', "Ivan", "  1.5", "ab"), true},
+        {"texts that fill their fields", record(' ', std::string(20, 'z'), "12345", "abc"), false},
+        {"fields that begin after a NUL", record(' ', "", std::string(5, '\0'), "abc"), false},
+        {"all NUL", record(' ', "", std::string(5, '\0'), ""), false},
+        {"a byte after a NUL", record(' ', std::string("Iv\0n", 4), "  1.5", "ab"), true},
+        {"the last byte of a field", record(' ', std::string(19, '\0') + "n", "  1.5", ""), true},
+        {"a number is not a text",
+         record(' ', "Ivan",
+                std::string("\0\0"
+                            "1.5",
+                            5),
+                ""),
+         false},
+        {"a byte after a NUL in the rest", record(' ', "Ivan", "  1.5", std::string("a\0b", 3)),
+         true},
+        {"a byte after the fields", record(' ', "Ivan", "  1.5", "ab", std::string("\0x", 2)),
+         true},
+    };
+    std::string all;
+    for (const auto& one : cases) {
+        ASSERT_EQ(one.record.size(), info.recordLength) << one.what;
+        RecordsToClean check(info, fields);
+        check.Look(7, one.record);
+        EXPECT_EQ(check.Found(),
+                  one.dirty ? std::vector<std::uint32_t>{7} : std::vector<std::uint32_t>{})
+            << one.what;
+        all += one.record;
+    }
+    RecordsToClean check(info, fields);
+    check.Look(100, std::span(all).first(all.size() / 2));
+    check.Look(100 + std::size(cases) / 2, std::span(all).subspan(all.size() / 2));
+    EXPECT_EQ(check.Found(), (std::vector<std::uint32_t>{101, 105, 106, 108, 109}));
 }
 
 }  // namespace
