@@ -71,11 +71,16 @@ void BM_DbviewListProcess(benchmark::State& state) {
 }
 BENCHMARK(BM_DbviewListProcess)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
-// `pko --payers-export - > OUT` against `dbview -b -t TABLE > OUT` at several sizes of the
-// table, run in pairs one after the other (see RunPaired); pin the program to one CPU
-// (taskset -c N) for steady figures. OUT is a file (second argument 1; pko flushes what it
-// writes to the disk, dbview does not) or /dev/null (0: the work alone). The time is pko's
-// median; "ratio" is the median of pko / dbview.
+// pko's export against `dbview -b -t TABLE > OUT` at several sizes of the table, run in
+// pairs one after the other (see RunPaired); pin the program to one CPU (taskset -c N) for
+// steady figures. Second argument 1: into a file, as each is used, `pko --payers-export
+// FILE` (written beside and swapped in whole, not waited for on the disk) against dbview's
+// output redirected into a file. 0: the work alone, both into /dev/null (pko through "-").
+// The time is pko's median; "ratio" is the median of pko / dbview.
+//
+// A redirection into a file that exists empties it, and ext4 then writes the whole new
+// contents out when the file is closed; pko's own replace does not make it do that, so pko
+// is not run with a redirection into a file.
 void BM_PayersExportPairedWithDbview(benchmark::State& state) {
     if (!pko::bench::ProgramExists("dbview")) {
         state.SkipWithError("dbview is not installed (the yardstick only)");
@@ -87,12 +92,12 @@ void BM_PayersExportPairedWithDbview(benchmark::State& state) {
     fs::create_directories(directory);
     fs::current_path(directory);
     if (!fs::exists(pko::kPayerTableName)) pko::bench::WriteLargePayerTable(count);
-    const std::vector<std::string> pko = {PKO_BINARY, "--payers-export", "-"};
+    const std::vector<std::string> pko = {PKO_BINARY, "--payers-export",
+                                          intoFiles ? "payers.csv" : "-"};
     const std::vector<std::string> dbview = {"dbview", "-b", "-t", pko::kPayerTableName};
     for (auto _ : state) {
-        const pko::bench::PairedRuns runs =
-            pko::bench::RunPaired(pko, intoFiles ? "payers.csv" : "", dbview,
-                                  intoFiles ? "dbview.txt" : "", count > 10'000 ? 15 : 40);
+        const pko::bench::PairedRuns runs = pko::bench::RunPaired(
+            pko, "", dbview, intoFiles ? "dbview.txt" : "", count > 10'000 ? 15 : 40);
         if (runs.failed) {
             state.SkipWithError("pko or dbview failed");
             break;
