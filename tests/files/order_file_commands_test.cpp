@@ -8,16 +8,15 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <filesystem>
 #include <vector>
 
 #include "file_bytes.h"
+#include "file_size_limit.h"
 #include "io/file_error.h"
 #include "modal_steps.h"
 #include "order/order_files.h"
@@ -188,15 +187,9 @@ TEST_F(OrderFileCommandsTest, SaveCutShortByTheDiskKeepsTheOldFile) {
     OrderFileCommands commands(Prompts());
     answers_ = {Absolute("work/order.zet")};
 
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = saved;
-    limited.rlim_cur = 1000;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-    const bool savedOrder = commands.Save(nullptr, test::SampleOrder());
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
+    bool savedOrder = true;
+    ASSERT_TRUE(test::RunWithFileSizeLimit(
+        1000, [&] { savedOrder = commands.Save(nullptr, test::SampleOrder()); }));
 
     EXPECT_FALSE(savedOrder);
     ASSERT_EQ(failures_.size(), 1u);

@@ -1,16 +1,15 @@
 #include "order/order_files.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 
-#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "file_bytes.h"
+#include "file_size_limit.h"
 #include "io/failing_files.h"
 #include "io/file_error.h"
 
@@ -205,15 +204,9 @@ TEST_F(OrderFilesTest, WriteFailingHalfwayKeepsTheOldFile) {
     old.docNumber = "old";
     ASSERT_FALSE(WriteOrderFile("order.zet", old));
 
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = saved;
-    limited.rlim_cur = 1000;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-    const std::optional<FileError> error = WriteOrderFile("order.zet", SampleRecord());
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
+    std::optional<FileError> error;
+    ASSERT_TRUE(test::RunWithFileSizeLimit(
+        1000, [&] { error = WriteOrderFile("order.zet", SampleRecord()); }));
 
     ASSERT_TRUE(error);
     EXPECT_EQ(error->errorNumber, EFBIG);
