@@ -4,6 +4,7 @@
 #include <QTextStream>
 
 #include <optional>
+#include <string>
 
 #include "app/start_order.h"
 #include "app/window_part.h"
@@ -12,6 +13,7 @@
 #include "form/export_fonts.h"
 #include "form/form_export.h"
 #include "io/file_layer.h"
+#include "words/typed_mistakes.h"
 
 namespace pko {
 namespace {
@@ -33,6 +35,13 @@ int RunExport(const WindowPartCall& call, Export write) {
     QGuiApplication application(argc, call.argv);
     const StartOrder start = LoadStartOrder(Operand(call, 1));
     if (!start.error.isEmpty()) return Fail(start.error);
+    // Batch callers choose what a mistake means: it is told, and the order still printed.
+    if (write == ExportPdf) {
+        for (const std::string& mistake : OrderMistakes(start.record)) {
+            QTextStream(stderr) << "pko: предупреждение: " << QString::fromStdString(mistake)
+                                << Qt::endl;
+        }
+    }
     const FormAppearance appearance = ToFormAppearance(LoadAppearance(AppearanceFile()));
     const QString file = QFile::decodeName((*call.operands)[0].c_str());
     if (const auto failure = write(file, start.record, appearance, PosixFiles()))

@@ -44,6 +44,15 @@ std::optional<bool> TabDirection(const QEvent& event) {
     return std::nullopt;
 }
 
+// Ctrl+Z when the editor has nothing left to take back: left to the window's shortcut, which
+// takes back the order's last step.
+bool LeavesUndoToTheOrder(QEvent& event, bool editorCanUndo) {
+    if (event.type() != QEvent::ShortcutOverride || editorCanUndo) return false;
+    if (!static_cast<QKeyEvent&>(event).matches(QKeySequence::Undo)) return false;
+    event.ignore();
+    return true;
+}
+
 bool IsEnter(const QKeyEvent& event) {
     return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
 }
@@ -79,6 +88,7 @@ class OneLineEdit final : public QLineEdit {
             hooks_.tab(*forward);
             return true;
         }
+        if (LeavesUndoToTheOrder(*event, isUndoAvailable())) return true;
         return QLineEdit::event(event);
     }
 
@@ -120,6 +130,7 @@ class TwoLineEdit final : public QPlainTextEdit {
             hooks_.tab(*forward);
             return true;
         }
+        if (LeavesUndoToTheOrder(*event, document()->isUndoAvailable())) return true;
         return QPlainTextEdit::event(event);
     }
 

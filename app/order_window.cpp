@@ -3,10 +3,10 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QDate>
-#include <QFile>
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -20,16 +20,18 @@
 #include <optional>
 #include <utility>
 
+#include <QStatusBar>
 #include <algorithm>
 #include <cstddef>
 #include <string>
-#include <QStatusBar>
 
 #include "app/commands.h"
 #include "app/field_edit.h"
 #include "app/form_area.h"
 #include "app/form_view.h"
 #include "app/menu_table.h"
+#include "app/order_questions.h"
+#include "app/print_commands.h"
 #include "app/window_geometry.h"
 #include "files/about_window.h"
 #include "files/appearance_commands.h"
@@ -37,13 +39,13 @@
 #include "files/default_extension.h"
 #include "files/form_appearance_of.h"
 #include "form/draw_field_values.h"
-#include "app/print_commands.h"
 #include "form/form_export.h"
 #include "form/form_scale.h"
 #include "order/order_files.h"
 #include "payers/payer_command.h"
 #include "words/edited_text.h"
 #include "words/receipt_sync.h"
+#include "words/typed_mistakes.h"
 
 // The resources live in a static library; this keeps the linker from dropping them.
 static void InitResources() { Q_INIT_RESOURCE(pko); }
@@ -90,6 +92,7 @@ OrderWindow::OrderWindow(const OrderRecord& startOrder, const AppearanceSettings
       colorState_(ColorDialogState::FromTextColor(appearance.TextColor)),
       geometryFile_(std::move(geometryFile)),
       lastStep_(startOrder),
+      unchangedOrder_(startOrder),
       history_([this](const OrderRecord& order) { ReplaceOrder(order); }),
       today_(Today),
       recentFile_(AppearanceFile().parent_path() / kRecentOrdersFileName),
@@ -200,9 +203,13 @@ QPrinter& OrderWindow::Printer() const {
 
 void OrderWindow::Print() {
     StoreEditorText();
+    if (!MayGoOutWithMistakes(this, record_, QStringLiteral("Печатать всё равно?"))) {
+        RepaintForm();
+        return;
+    }
     if (!HasPrintQueue()) {
         // Never a print into a file the user did not ask for: the export says where it goes.
-        if (OfferPdfExportInstead(this)) ExportPdfFile();
+        if (OfferPdfExportInstead(this)) WritePdfFile();
         RepaintForm();
         return;
     }
@@ -221,6 +228,11 @@ void OrderWindow::PreviewPrint() {
     StoreEditorText();
     const OrderPrintout printout(record_, formAppearance_);
     QPrintPreviewDialog dialog(&Printer(), this);
+    if (!OrderMistakes(record_).empty()) {
+        AskBeforePreviewPrints(dialog, [this, &dialog] {
+            return MayGoOutWithMistakes(&dialog, record_, QStringLiteral("Печатать всё равно?"));
+        });
+    }
     // The preview's own print button prints through here too: a refusal is told, not lost.
     connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
             [this, &printout](QPrinter* printer) {
@@ -234,6 +246,13 @@ void OrderWindow::PreviewPrint() {
 
 void OrderWindow::ExportPdfFile() {
     StoreEditorText();
+    if (MayGoOutWithMistakes(this, record_, QStringLiteral("Экспортировать в PDF всё равно?"))) {
+        WritePdfFile();
+    }
+    RepaintForm();
+}
+
+void OrderWindow::WritePdfFile() {
     QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Экспорт в PDF"),
                                                 PdfExportFolder(lastExportFolder_),
                                                 QStringLiteral("PDF (*.pdf)"));
@@ -259,7 +278,7 @@ void OrderWindow::SetUpPrinter() {
 }
 
 void OrderWindow::ClearAllFields() {
-    StoreEditorText();
+    if (!MayReplaceOrder()) return;
     record_.Clear();
     // Nothing of the old order may come back when the open editor closes.
     ShowRecordInEditor();
@@ -281,9 +300,10 @@ void OrderWindow::ChoosePayer() {
 void OrderWindow::Exit() { close(); }
 
 void OrderWindow::OpenOrder() {
-    StoreEditorText();
+    if (!MayReplaceOrder()) return;
     if (auto opened = orderFiles_.Open(this)) {
         record_ = *opened;
+        KeepAsUnchanged();
         // What was typed into the previous order must not reach this one.
         ShowRecordInEditor();
         TakeStep(QStringLiteral("Открыть"));
@@ -295,9 +315,16 @@ void OrderWindow::OpenOrder() {
 
 void OrderWindow::SaveOrder() {
     StoreEditorText();
-    if (orderFiles_.Save(this, record_)) RememberOrderFile(orderFiles_.LastFile());
+    SaveToFile();
     view_->setFocus();
     RepaintForm();
+}
+
+bool OrderWindow::SaveToFile() {
+    if (!orderFiles_.Save(this, record_)) return false;
+    KeepAsUnchanged();
+    RememberOrderFile(orderFiles_.LastFile());
+    return true;
 }
 
 void OrderWindow::ShowAbout() { ShowAboutWindow(this); }

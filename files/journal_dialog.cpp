@@ -12,12 +12,16 @@
 #include <QVBoxLayout>
 
 #include "files/default_extension.h"
+#include "files/order_numbers.h"
 #include "text/qt_text.h"
 
 namespace pko {
 namespace {
 
 const QString kTitle = QStringLiteral("Журнал ордеров");
+
+// The tint of the window's mistake marks.
+const QColor kMarkTint{255, 205, 205};
 
 QString FromPath(const std::filesystem::path& file) { return QFile::decodeName(file.c_str()); }
 
@@ -112,6 +116,16 @@ void JournalDialog::FillOrders() {
                 QStringFromCp1251(entry.payer), QStringFromCp1251(entry.amount),
                 QStringFromCp1251(entry.basis), FromPath(entry.file.filename())});
     }
+    // Numbers another order of the year holds too, and numbers skipped, on the number.
+    const std::vector<std::string> marks = JournalNumberMarks(entries_);
+    std::size_t marked = 0;
+    for (std::size_t i = 0; i < marks.size(); ++i) {
+        if (marks[i].empty()) continue;
+        ++marked;
+        QTableWidgetItem* number = orders_->item(static_cast<int>(i), 0);
+        number->setBackground(kMarkTint);
+        number->setToolTip(QString::fromStdString(marks[i]));
+    }
     orders_->resizeColumnsToContents();
     if (!entries_.empty()) orders_->selectRow(0);
     std::size_t unreadable = 0;
@@ -121,6 +135,7 @@ void JournalDialog::FillOrders() {
                         .arg(entries_.size() - unreadable)
                         .arg(Money(JournalTotal(entries_)));
     if (unreadable > 0) total += QStringLiteral("; не читаются: %1").arg(unreadable);
+    if (marked > 0) total += QStringLiteral("; номера с пометкой: %1").arg(marked);
     total_->setText(total);
 }
 

@@ -74,6 +74,23 @@ TEST(CommandLine, BadOrderFileOrOutputFailsWithAMessage) {
     EXPECT_FALSE(QFile::exists("out.pdf") || QFile::exists("out.png"));
 }
 
+TEST(CommandLine, PdfExportOfAWrongOrderWarnsAndExportsAllTheSame) {
+    OrderRecord wrong = test::SampleOrder();
+    wrong.docDate = "31.02.2026";
+    wrong.amountText = "12,345";
+    ASSERT_FALSE(WriteOrderFile("wrong.zet", wrong));
+    const Finished run = RunPko({"--export-pdf", "wrong.pdf", "wrong.zet"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(QFile::exists("wrong.pdf"));
+    EXPECT_TRUE(run.errors.contains(
+        QStringLiteral("pko: предупреждение: Дата «31.02.2026»: такого дня нет.\n"
+                       "pko: предупреждение: Сумма «12,345»: больше двух цифр копеек.\n")))
+        << run.errors.toStdString();
+    ASSERT_FALSE(WriteOrderFile("right.zet", test::SampleOrder()));
+    EXPECT_FALSE(RunPko({"--export-pdf", "right.pdf", "right.zet"})
+                     .errors.contains(QStringLiteral("предупреждение")));
+}
+
 TEST(CommandLine, JournalOfAFolderIntoCsv) {
     std::filesystem::create_directory("orders");
     ASSERT_FALSE(WriteOrderFile("orders/1.zet", test::SampleOrder()));

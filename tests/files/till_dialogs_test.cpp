@@ -17,14 +17,24 @@
 namespace pko {
 namespace {
 
-TEST(VatRateDialogTest, OffersTheFourRatesAndStartsAtTwentyPercent) {
-    VatRateDialog dialog;
+TEST(VatRateDialogTest, OffersTheRatesOfTheDayAndStartsAtTheGeneralOne) {
+    VatRateDialog dialog(VatRatesOn({2026, 12, 24}));
     const QList<QRadioButton*> rates = dialog.findChildren<QRadioButton*>();
-    ASSERT_EQ(rates.size(), 4);
-    EXPECT_EQ(dialog.Rate(), VatRate::k20);
-    QTest::mouseClick(rates[3], Qt::LeftButton);
-    EXPECT_EQ(dialog.Rate(), VatRate::kNone);
-    EXPECT_EQ(rates[3]->text(), QStringLiteral("Без НДС"));
+    QStringList texts;
+    for (const QRadioButton* rate : rates) texts << rate->text();
+    EXPECT_EQ(texts,
+              (QStringList{"НДС 22 %", "НДС 10 %", "НДС 7 %", "НДС 5 %", "НДС 0 %", "Без НДС"}));
+    EXPECT_EQ(dialog.Rate(), VatRate{22});
+    QTest::mouseClick(rates[5], Qt::LeftButton);
+    EXPECT_EQ(dialog.Rate(), kWithoutVat);
+    dialog.Choose({7});
+    EXPECT_EQ(dialog.Rate(), VatRate{7});
+    dialog.Choose({20});  // not offered on that day
+    EXPECT_EQ(dialog.Rate(), VatRate{7});
+
+    VatRateDialog before2019(VatRatesOn({2018, 12, 31}));
+    EXPECT_EQ(before2019.Rate(), VatRate{18});
+    EXPECT_EQ(before2019.findChildren<QRadioButton*>().size(), 4);
 }
 
 std::vector<JournalEntry> TwoDaysOfOrders() {
@@ -61,6 +71,27 @@ TEST(JournalDialogTest, ShowsTheOrdersTheirTotalAndTheDaysOnRequest) {
     ASSERT_EQ(dialog.DayTotals()->rowCount(), 2);
     EXPECT_EQ(dialog.DayTotals()->item(1, 0)->text(), QStringLiteral("02.03.2026"));
     EXPECT_EQ(dialog.DayTotals()->item(1, 2)->text(), QStringLiteral("21,50"));
+}
+
+TEST(JournalDialogTest, NumbersHeldTwiceOrSkippedAreMarked) {
+    TwoDaysOfOrders();
+    OrderRecord again;
+    again.docNumber = "2";
+    again.docDate = "03.03.2026";
+    ASSERT_FALSE(WriteOrderFile("po/again.zet", again));
+    again.docNumber = "5";
+    ASSERT_FALSE(WriteOrderFile("po/5.zet", again));
+    std::string problem;
+    JournalDialog dialog(ReadOrderJournal("po", problem));
+    QStringList tips;
+    for (int row = 0; row < dialog.Orders()->rowCount(); ++row) {
+        tips << dialog.Orders()->item(row, 0)->toolTip();
+    }
+    EXPECT_EQ(tips,
+              (QStringList{"", "№ 2 за 2026 год есть и в «again.zet»", "",
+                           "№ 2 за 2026 год есть и в «2.zet»", "Пропущен № 4 за 2026 год", ""}));
+    EXPECT_TRUE(dialog.Total()->text().endsWith(QStringLiteral("; номера с пометкой: 3")))
+        << dialog.Total()->text().toStdString();
 }
 
 TEST(JournalDialogTest, ADoubleClickChoosesTheOrderAndTheCsvIsWritten) {
