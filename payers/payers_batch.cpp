@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "dbf/dbf_table.h"
 #include "dbf/replace_file.h"
@@ -17,6 +18,7 @@
 #include "payers/payer_csv.h"
 #include "payers/payer_export.h"
 #include "payers/payer_operations.h"
+#include "payers/payer_records.h"
 #include "payers/payer_table.h"
 #include "text/code_pages.h"
 
@@ -39,12 +41,39 @@ std::string WrongStructureMessage() {
            "» другой структуры: в ней должны быть десять символьных полей плательщика.";
 }
 
-// The bytes of the CSV file, or of standard input for "-".
-TableResult ReadCsvFile(const std::filesystem::path& name, std::string& bytes) {
+constexpr std::size_t kReadBlock = std::size_t{1} << 20;
+
+std::string TooLargeMessage(const std::filesystem::path& csvFile) {
+    return "Файл " + CsvName(csvFile) + " больше " +
+           std::to_string(kMaxPayerCsvBytes >> 20) +
+           " МБ: столько плательщиков в таблицу не войдёт. Файл не загружен, таблица "
+           "плательщиков не изменена.";
+}
+
+// Reads the CSV file (standard input for "-") a block at a time into `reader`, refusing at
+// once a file larger than kMaxPayerCsvBytes. Empty when read, else the message.
+std::optional<std::string> ReadCsvFile(const std::filesystem::path& csvFile,
+                                       PayerCsvReader& reader) {
     std::unique_ptr<File> file;
-    if (int error = OpenInput(PosixFiles(), name, file)) return SystemError(error, name);
-    if (int error = ReadToEnd(*file, bytes)) return SystemError(error, name);
-    return {};
+    if (int error = OpenInput(PosixFiles(), csvFile, file)) {
+        return "Не удалось прочитать файл " + TableMessage(SystemError(error, csvFile));
+    }
+    std::uint64_t size = 0;
+    if (file->Size(size) == 0 && size > kMaxPayerCsvBytes) return TooLargeMessage(csvFile);
+    std::vector<char> block(kReadBlock);
+    std::uint64_t total = 0;
+    for (;;) {
+        std::size_t got = 0;
+        if (int error = file->Read(block, got)) {
+            return "Не удалось прочитать файл " + TableMessage(SystemError(error, csvFile));
+        }
+        total += got;
+        if (total > kMaxPayerCsvBytes) return TooLargeMessage(csvFile);
+        if (!reader.Feed(std::string_view(block.data(), got))) return std::nullopt;
+        if (got < block.size()) break;
+    }
+    reader.Finish();
+    return std::nullopt;
 }
 
 // Writes the CSV output as every output is written (see WriteOutput): a regular file is
@@ -88,14 +117,21 @@ int RunPayersExport(const std::filesystem::path& csvFile, std::ostream& err,
 }
 
 int RunPayersImport(const std::filesystem::path& csvFile, std::ostream& err) {
-    std::string bytes;
-    if (auto error = ReadCsvFile(csvFile, bytes)) {
-        return Fail(err, "Не удалось прочитать файл " + TableMessage(*error));
-    }
-    const ParsedPayers parsed = ParsePayersCsv(bytes);
-    if (parsed.error) {
+    // The payers become the table's records as their rows are read; the file itself is never
+    // held whole.
+    PayerRecordBlocks records;
+    PayerCsvReader reader([&](const PayerRecord& payer,
+                              std::size_t) -> std::optional<std::string> {
+        if (records.Count() == kMaxRecords) {
+            return "плательщиков больше, чем может быть в таблице (" +
+                   std::to_string(kMaxRecords) + ")";
+        }
+        return records.Append(payer);
+    });
+    if (auto failed = ReadCsvFile(csvFile, reader)) return Fail(err, *failed);
+    if (const auto& refused = reader.Error()) {
         return Fail(err, "Файл " + CsvName(csvFile) + ", строка " +
-                             std::to_string(parsed.error->line) + ": " + parsed.error->reason +
+                             std::to_string(refused->line) + ": " + refused->reason +
                              ". Файл не загружен, таблица плательщиков не изменена.");
     }
 
@@ -107,10 +143,10 @@ int RunPayersImport(const std::filesystem::path& csvFile, std::ostream& err) {
     const auto accept = [&](const DbfTable& opened) -> PayerResult {
         if (!HasPayerStructure(opened, kSlot)) return WrongStructureMessage();
         const std::uint32_t count = opened.Info(kSlot).recordCount;
-        if (count + parsed.payers.size() <= kMaxRecords) return {};
+        if (count + records.Count() <= kMaxRecords) return {};
         return "В таблице плательщиков «" + std::string(kPayerTableName) + "» " +
                std::to_string(count) + " записей, в файле " + CsvName(csvFile) + " " +
-               std::to_string(parsed.payers.size()) +
+               std::to_string(records.Count()) +
                " плательщиков, а всего в таблице их может быть " + std::to_string(kMaxRecords) +
                "; файл не загружен, таблица не изменена.";
     };
@@ -122,7 +158,7 @@ int RunPayersImport(const std::filesystem::path& csvFile, std::ostream& err) {
     const PayerResult prepared = PreparePayerTable(table, options);
     if (!notice.empty()) err << notice << '\n';
     if (prepared) return Fail(err, *prepared);
-    if (auto error = AppendPayers(table, parsed.payers)) {
+    if (auto error = AppendPayers(table, records)) {
         return Fail(err, "Файл " + CsvName(csvFile) + " не загружен. " + *error);
     }
     return 0;
