@@ -56,6 +56,10 @@ EditedFields EditedFieldsOf(const CurrentField& field) {
     return place ? EditedFields{place->field, place->secondField} : EditedFields{};
 }
 
+// The kopecks after the amount in words follow the amount: Tab passes them by, a click
+// still opens them.
+constexpr int kDerivedKopecksPlace = 51;
+
 CalendarDate Today() {
     const QDate today = QDate::currentDate();
     return {today.year(), today.month(), today.day()};
@@ -325,7 +329,7 @@ void OrderWindow::ChooseFieldAt(QPoint formPoint) {
 }
 
 void OrderWindow::OpenFieldEditor() {
-    editor_ = new FieldEdit(current_, view_->viewport());
+    editor_ = new FieldEdit(current_, formAppearance_.textWeight, view_->viewport());
     connect(editor_, &FieldEdit::TextChanged, this, &OrderWindow::SyncReceipt);
     connect(editor_, &FieldEdit::TabPressed, this, &OrderWindow::MoveEditorByTab);
     view_->KeepOverForm(*editor_, editor_->FormRect());
@@ -386,7 +390,10 @@ void OrderWindow::MoveEditorByTab(bool forward) {
     const auto at = std::find_if(places.begin(), places.end(), [this](const EditablePlace& e) {
         return e.place == current_.place;
     });
-    const std::ptrdiff_t next = ((at - places.begin()) + (forward ? 1 : count - 1)) % count;
+    std::ptrdiff_t next = at - places.begin();
+    do {
+        next = (next + (forward ? 1 : count - 1)) % count;
+    } while (places[static_cast<std::size_t>(next)].place == kDerivedKopecksPlace);
     StoreEditorText();
     CloseFieldEditor();
     current_ = CurrentFieldOf(places[static_cast<std::size_t>(next)]);
