@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QScreen>
 #include <QStyle>
@@ -225,6 +226,9 @@ void OrderWindow::PreviewPrint() {
     StoreEditorText();
     const OrderPrintout printout(record_, formAppearance_);
     QPrintPreviewDialog dialog(&Printer(), this);
+    // Large enough to read the order: the window's own size, the whole page in view.
+    dialog.resize(size());
+    if (auto* preview = dialog.findChild<QPrintPreviewWidget*>()) preview->fitInView();
     // The preview's own print button prints through here too: a refusal is told, not lost.
     connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
             [this, &printout](QPrinter* printer) {
@@ -306,7 +310,7 @@ void OrderWindow::SaveOrder() {
 
 void OrderWindow::ShowAbout() { ShowAboutWindow(this); }
 
-void OrderWindow::ShowHomePage() { OpenHomePage(); }
+void OrderWindow::ShowHomePage() { OpenHomePage(this); }
 
 void OrderWindow::ChangeAppearance(int command) {
     if (!RunAppearanceCommand(command, appearance_, colorState_, this)) return;
