@@ -29,6 +29,7 @@
 
 #include "app/commands.h"
 #include "app/field_edit.h"
+#include "app/kept_printer_setup.h"
 #include "app/form_area.h"
 #include "app/form_view.h"
 #include "app/last_order_on_close.h"
@@ -100,6 +101,7 @@ OrderWindow::OrderWindow(const OrderRecord& startOrder, const AppearanceSettings
       history_([this](const OrderRecord& order) { ReplaceOrder(order); }),
       today_(Today),
       recentFile_(AppearanceFile().parent_path() / kRecentOrdersFileName),
+      printerSetupFile_(AppearanceFile().parent_path() / kPrinterSetupFileName),
       recent_(LoadRecentOrders(recentFile_)) {
     InitResources();
     SetUpWindow();
@@ -214,8 +216,20 @@ void OrderWindow::RepaintForm() {
 }
 
 QPrinter& OrderWindow::Printer() const {
-    if (!printer_) printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (!printer_) {
+        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        if (const auto kept = LoadPrinterSetup(printerSetupFile_)) ApplySetup(*kept, *printer_);
+    }
     return *printer_;
+}
+
+void OrderWindow::KeepPrinterSetup() {
+    if (SavePrinterSetup(SetupOf(Printer()), printerSetupFile_) != 0) {
+        statusBar()->showMessage(
+            QStringLiteral("Выбор принтера не сохранён в файл «%1»: он забудется при выходе.")
+                .arg(QString::fromStdString(printerSetupFile_.string())),
+            15000);
+    }
 }
 
 void OrderWindow::Print() {
@@ -226,10 +240,13 @@ void OrderWindow::Print() {
         RepaintForm();
         return;
     }
+    // The copies are chosen for each print; the rest of the set-up is kept.
+    Printer().setCopyCount(1);
     QPrintDialog dialog(&Printer(), this);
     dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
     dialog.setMinMax(1, OrderPrintout::kPageCount);
-    if (dialog.exec() == QDialog::Accepted) {
+    if (ExecKeepingPaper(dialog, Printer()) == QDialog::Accepted) {
+        KeepPrinterSetup();
         if (const auto failure = OrderPrintout(record_, formAppearance_).Print(Printer())) {
             ShowWarning(this, PrintFailure(Printer().printerName(), *failure));
         }
@@ -277,8 +294,8 @@ void OrderWindow::SetUpPrinter() {
         ReportNoPrinterToChoose(this);
         return;
     }
-    // The choice stays with the printer for later prints.
-    ChoosePrinter(Printer(), this);
+    // The choice stays with the printer for later prints, in later runs too.
+    if (ChoosePrinter(Printer(), this)) KeepPrinterSetup();
 }
 
 void OrderWindow::ClearAllFields() {
