@@ -30,6 +30,7 @@
 #include "app/commands.h"
 #include "app/field_edit.h"
 #include "app/kept_printer_setup.h"
+#include "app/weight_marks.h"
 #include "app/form_area.h"
 #include "app/form_view.h"
 #include "app/last_order_on_close.h"
@@ -166,6 +167,8 @@ void OrderWindow::closeEvent(QCloseEvent* event) {
 
 void OrderWindow::SetUpMenu() {
     BuildMenu(*menuBar(), MenuItems());
+    GroupWeightItems(*menuBar());
+    MarkWeightsInUse(*menuBar(), appearance_);
     connect(menuBar(), &QMenuBar::triggered, this, &OrderWindow::OnMenuAction);
 
     // The recent orders change while the program runs: their submenu is made as it opens.
@@ -345,7 +348,9 @@ void OrderWindow::ShowAbout() { ShowAboutWindow(this); }
 void OrderWindow::ShowHomePage() { OpenHomePage(this); }
 
 void OrderWindow::ChangeAppearance(int command) {
-    if (!RunAppearanceCommand(command, appearance_, colorState_, this)) return;
+    const bool changed = RunAppearanceCommand(command, appearance_, colorState_, this);
+    MarkWeightsInUse(*menuBar(), appearance_);
+    if (!changed) return;
     formAppearance_ = ToFormAppearance(appearance_);
     RepaintForm();
 }
