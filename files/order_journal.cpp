@@ -68,7 +68,7 @@ std::vector<JournalEntry> ReadOrderJournal(const std::filesystem::path& folder,
         if (IsOrderFile(it->path())) files.push_back(it->path());
     }
     if (error) {
-        folderProblem = "Не удалось прочитать папку «" + folder.string() + "»: " + error.message();
+        folderProblem = "Не удалось прочитать папку «" + folder.string() + "»: " + FileErrorText(error.value());
         return {};
     }
 
