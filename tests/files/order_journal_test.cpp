@@ -44,7 +44,7 @@ class OrderJournalTest : public ::testing::Test {
 
 TEST_F(OrderJournalTest, ListsEveryOrderFileByDateAndNumberWithTheUnreadableOnes) {
     std::string problem;
-    const std::vector<JournalEntry> entries = ReadOrderJournal(folder_, problem);
+    const OrderJournal entries = ReadOrderJournal(folder_, problem);
     EXPECT_EQ(problem, "");
     std::vector<std::string> files;
     for (const JournalEntry& entry : entries) files.push_back(entry.file.filename().string());

@@ -1,7 +1,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -27,7 +27,7 @@ TEST(VatRateDialogTest, OffersTheFourRatesAndStartsAtTwentyPercent) {
     EXPECT_EQ(rates[3]->text(), QStringLiteral("Без НДС"));
 }
 
-std::vector<JournalEntry> TwoDaysOfOrders() {
+OrderJournal TwoDaysOfOrders() {
     std::filesystem::create_directory("po");
     const auto write = [](const char* name, const char* number, const char* date,
                           const char* amount) {
@@ -46,11 +46,15 @@ std::vector<JournalEntry> TwoDaysOfOrders() {
     return ReadOrderJournal("po", problem);
 }
 
+QString Cell(const QTableView* table, int row, int column) {
+    return table->model()->index(row, column).data().toString();
+}
+
 TEST(JournalDialogTest, ShowsTheOrdersTheirTotalAndTheDaysOnRequest) {
     JournalDialog dialog(TwoDaysOfOrders());
-    ASSERT_EQ(dialog.Orders()->rowCount(), 4);
-    EXPECT_EQ(dialog.Orders()->item(0, 2)->text(), QStringLiteral("ООО Ромашка"));
-    EXPECT_TRUE(dialog.Orders()->item(3, 2)->text().startsWith(QStringLiteral("Файл не читается")));
+    ASSERT_EQ(dialog.Orders()->model()->rowCount(), 4);
+    EXPECT_EQ(Cell(dialog.Orders(), 0, 2), QStringLiteral("ООО Ромашка"));
+    EXPECT_TRUE(Cell(dialog.Orders(), 3, 2).startsWith(QStringLiteral("Файл не читается")));
     EXPECT_EQ(dialog.Total()->text(),
               QStringLiteral("Ордеров: 3, на сумму 121,50 руб.; не читаются: 1"));
 
@@ -58,9 +62,9 @@ TEST(JournalDialogTest, ShowsTheOrdersTheirTotalAndTheDaysOnRequest) {
     EXPECT_FALSE(dialog.DayTotals()->isVisible());
     QTest::mouseClick(dialog.DayTotalsButton(), Qt::LeftButton);
     EXPECT_TRUE(dialog.DayTotals()->isVisible());
-    ASSERT_EQ(dialog.DayTotals()->rowCount(), 2);
-    EXPECT_EQ(dialog.DayTotals()->item(1, 0)->text(), QStringLiteral("02.03.2026"));
-    EXPECT_EQ(dialog.DayTotals()->item(1, 2)->text(), QStringLiteral("21,50"));
+    ASSERT_EQ(dialog.DayTotals()->model()->rowCount(), 2);
+    EXPECT_EQ(Cell(dialog.DayTotals(), 1, 0), QStringLiteral("02.03.2026"));
+    EXPECT_EQ(Cell(dialog.DayTotals(), 1, 2), QStringLiteral("21,50"));
 }
 
 TEST(JournalDialogTest, ADoubleClickChoosesTheOrderAndTheCsvIsWritten) {
@@ -71,8 +75,8 @@ TEST(JournalDialogTest, ADoubleClickChoosesTheOrderAndTheCsvIsWritten) {
     EXPECT_NE(csv.find("2,02.03.2026,ООО Ромашка,\"20,50\",,2.zet,"), std::string::npos);
 
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-    QTableWidget* orders = dialog.Orders();
-    const QRect cell = orders->visualItemRect(orders->item(1, 0));
+    QTableView* orders = dialog.Orders();
+    const QRect cell = orders->visualRect(orders->model()->index(1, 0));
     // A real double click starts with a press, which the view needs to see first.
     QTest::mouseClick(orders->viewport(), Qt::LeftButton, {}, cell.center());
     QTest::mouseDClick(orders->viewport(), Qt::LeftButton, {}, cell.center());
