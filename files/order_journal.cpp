@@ -11,9 +11,10 @@
 #include <cstring>
 #include <memory>
 #include <system_error>
-#include <tuple>
+#include <climits>
 
 #include "io/file_error.h"
+#include "io/safe_replace.h"
 #include "io/streams.h"
 #include "order/order_files.h"
 #include "order/order_record.h"
@@ -21,7 +22,6 @@
 #include "text/cp1251_table.h"
 #include "text/csv_values.h"
 #include "text/transcode_table.h"
-#include "words/number_text.h"
 #include "words/typed_amount.h"
 
 namespace pko {
@@ -86,6 +86,18 @@ int ReadImage(int folder, const char* name, OrderImage& image) {
     ::close(fd);
     if (error != 0) return error;
     return got < image.size() ? -1 : 0;
+}
+
+// The number its digits make, as CompareNumberTexts reads a number: only the digits count. A
+// number field holds 15 characters, well within 64 bits, so comparing these values orders
+// the numbers as CompareNumberTexts does.
+std::uint64_t NumberValue(std::string_view number) {
+    static_assert(decltype(OrderRecord::docNumber)::kCapacity <= 19);
+    std::uint64_t value = 0;
+    for (const char c : number) {
+        if (c >= '0' && c <= '9') value = value * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    return value;
 }
 
 struct Listed {
@@ -156,7 +168,9 @@ class OrderJournalReader {
         if (record.readable) {
             const std::string_view date = ImageField(image, kDateField);
             const std::string_view amount = ImageField(image, kAmountField);
-            Append(journal, record, 0, ImageField(image, kNumberField));
+            const std::string_view number = ImageField(image, kNumberField);
+            record.numberValue = NumberValue(number);
+            Append(journal, record, 0, number);
             Append(journal, record, 1, date);
             Append(journal, record, 2, ImageField(image, kPayerField));
             Append(journal, record, 3, amount);
@@ -178,22 +192,25 @@ class OrderJournalReader {
     // Dates first, in calendar order; then numbers as numbers; the unreadable files last.
     static void Sort(OrderJournal& journal) {
         const std::string& texts = journal.texts_;
-        const auto text = [&texts](const Record& record, std::size_t slot) {
+        const auto fileName = [&texts](const Record& record) {
             std::size_t start = record.textStart;
-            for (std::size_t i = 0; i < slot; ++i) start += record.lengths[i];
-            return std::string_view(texts).substr(start, record.lengths[slot]);
+            for (std::size_t i = 0; i < OrderJournal::kTextCount; ++i) start += record.lengths[i];
+            return std::string_view(texts).substr(start, record.lengths[OrderJournal::kTextCount]);
+        };
+        // The date as one number: year, month and day in decimal places; none sorts last.
+        const auto dateKey = [](const Record& record) -> std::int64_t {
+            if (!record.readable) return INT64_MAX;
+            if (!record.date) return INT64_MAX - 1;
+            return (std::int64_t{record.date->year} * 100 + record.date->month) * 100 +
+                   record.date->day;
         };
         std::sort(journal.records_.begin(), journal.records_.end(),
-                  [&text](const Record& a, const Record& b) {
-                      if (a.readable != b.readable) return a.readable;
-                      if (a.date.has_value() != b.date.has_value()) return a.date.has_value();
-                      if (a.date && *a.date != *b.date) {
-                          return std::tie(a.date->year, a.date->month, a.date->day) <
-                                 std::tie(b.date->year, b.date->month, b.date->day);
-                      }
-                      const std::uint8_t order = CompareNumberTexts(text(a, 0), text(b, 0));
-                      if (order != kNumberEqual) return order == kNumberSmaller;
-                      return text(a, OrderJournal::kTextCount) < text(b, OrderJournal::kTextCount);
+                  [&](const Record& a, const Record& b) {
+                      const std::int64_t aDate = dateKey(a);
+                      const std::int64_t bDate = dateKey(b);
+                      if (aDate != bDate) return aDate < bDate;
+                      if (a.numberValue != b.numberValue) return a.numberValue < b.numberValue;
+                      return fileName(a) < fileName(b);
                   });
     }
 };
@@ -331,26 +348,37 @@ class CsvWriter {
     }
 
   private:
-    bool NeedsQuotes(std::string_view value) const {
-        return value.find_first_of(separator_ == ',' ? ",\"\r\n" : ";\"\r\n") !=
-               std::string_view::npos;
-    }
-
     // A CP1251 text: as it is for the spreadsheet, in UTF-8 otherwise.
     void Cp1251Value(std::string& csv, std::string_view cp1251) const {
         if (spreadsheet_) {
             AppendCsvValue(csv, cp1251, separator_);
             return;
         }
-        const bool quoted = NeedsQuotes(cp1251);
-        if (quoted) csv += '"';
+        // One pass into room for the longest result: each character's bytes stored in one
+        // go, a quote doubled, a byte left for the opening quote that only a separator, a
+        // quote or a line break asks for. A text is at most 255 bytes.
+        std::array<char, 1 + 3 * 255 + 4 + 1> room;
+        char* out = room.data() + 1;
         const TranscodeTable& table = Cp1251ToUtf8Table();
-        for (const char c : cp1251) {
-            const EncodedCharacter& character = table[static_cast<unsigned char>(c)];
-            csv.append(character.bytes.data(), character.length);
-            if (c == '"') csv += '"';
+        bool quoted = false;
+        for (const char c : cp1251.substr(0, 255)) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (byte < 0x80) {
+                quoted = quoted || c == ',' || c == '"' || c == '\r' || c == '\n';
+                *out++ = c;
+                if (c == '"') *out++ = '"';
+                continue;
+            }
+            const EncodedCharacter& character = table[byte];
+            std::memcpy(out, character.bytes.data(), character.bytes.size());
+            out += character.length;
         }
-        if (quoted) csv += '"';
+        char* first = room.data() + 1;
+        if (quoted) {
+            *--first = '"';
+            *out++ = '"';
+        }
+        csv.append(first, static_cast<std::size_t>(out - first));
     }
 
     // A UTF-8 text (a file name, our own words): in CP1251 for the spreadsheet, '?' standing
@@ -378,11 +406,33 @@ std::string JournalCsv(const OrderJournal& journal, JournalCsvDialect dialect) {
     return csv;
 }
 
+// The CSV is made again from the orders in a moment, while waiting for the disk would cost
+// more than making it: it is not flushed, and the old file is swapped out rather than
+// renamed over (which would make the file system write the new one out at once). It goes
+// out in blocks, so a journal of years never stands in memory whole.
 std::optional<std::string> WriteJournalCsv(const std::filesystem::path& file,
                                            const OrderJournal& journal, JournalCsvDialect dialect,
                                            FileLayer& files) {
-    const std::string csv = JournalCsv(journal, dialect);
-    const int error = WriteOutput(files, file, [&](File& output) { return output.Write(csv); });
+    constexpr std::size_t kBlock = std::size_t{1} << 20;
+    ReplaceOptions options;
+    options.flushToDisk = false;
+    options.moveOldAside = true;
+    const int error = WriteOutput(
+        files, file,
+        [&](File& output) {
+            const CsvWriter writer(dialect);
+            std::string block;
+            block.reserve(kBlock + 4096);
+            writer.Header(block);
+            for (std::size_t i = 0; i < journal.size(); ++i) {
+                writer.Row(block, journal, i);
+                if (block.size() < kBlock) continue;
+                if (const int failed = output.Write(block)) return failed;
+                block.clear();
+            }
+            return output.Write(block);
+        },
+        options);
     if (error == 0) return std::nullopt;
     return "Не удалось записать журнал ордеров в файл «" + file.string() +
            "»: " + FileErrorText(error);
