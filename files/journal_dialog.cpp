@@ -38,9 +38,18 @@ QTableView* MakeTable(QAbstractItemModel* model, QWidget* parent) {
     return table;
 }
 
-QString ChooseCsvWithFileDialog(QWidget* parent) {
-    return QFileDialog::getSaveFileName(parent, QStringLiteral("Экспорт в CSV"), {},
-                                        QStringLiteral("CSV (*.csv)"));
+// The spreadsheet's form first: a bookkeeper opens the list in a spreadsheet program.
+std::optional<JournalDialog::CsvChoice> ChooseCsvWithFileDialog(QWidget* parent) {
+    const QString spreadsheet =
+        QStringLiteral("CSV для табличного редактора: «;», Windows-1251 (*.csv)");
+    const QString utf8 = QStringLiteral("CSV в UTF-8 (*.csv)");
+    QString chosenFilter = spreadsheet;
+    const QString file =
+        QFileDialog::getSaveFileName(parent, QStringLiteral("Экспорт в CSV"), {},
+                                     spreadsheet + QStringLiteral(";;") + utf8, &chosenFilter);
+    if (file.isEmpty()) return std::nullopt;
+    return JournalDialog::CsvChoice{file, chosenFilter == utf8 ? JournalCsvDialect::kUtf8
+                                                               : JournalCsvDialect::kSpreadsheet};
 }
 
 }  // namespace
@@ -134,11 +143,11 @@ void JournalDialog::OpenRow(int row) {
 }
 
 void JournalDialog::ExportCsv() {
-    const QString chosen = chooseCsvFile_(this);
-    if (chosen.isEmpty()) return;
+    const std::optional<CsvChoice> chosen = chooseCsvFile_(this);
+    if (!chosen || chosen->file.isEmpty()) return;
     const std::filesystem::path file =
-        WithDefaultExtension(QFile::encodeName(chosen).toStdString(), ".csv");
-    if (const auto problem = WriteJournalCsv(file, journal_)) {
+        WithDefaultExtension(QFile::encodeName(chosen->file).toStdString(), ".csv");
+    if (const auto problem = WriteJournalCsv(file, journal_, chosen->dialect)) {
         QMessageBox::warning(this, kTitle, QString::fromStdString(*problem));
     }
 }

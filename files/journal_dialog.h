@@ -20,11 +20,17 @@ class JournalModel;
 
 // "Журнал ордеров": the order files of a folder with their number, date, payer, amount and
 // basis, the total of the amounts and, on request, the totals of each day. A double click,
-// Enter or "Открыть" accepts with the row's file; "Экспорт в CSV" writes the list.
+// Enter or "Открыть" accepts with the row's file; "Экспорт в CSV" writes the list, by default
+// in the form a Russian spreadsheet opens with a double click.
 class JournalDialog : public QDialog {
   public:
-    // Asks where to write the CSV; an empty string when the user cancelled.
-    using CsvFileChooser = std::function<QString(QWidget* parent)>;
+    // Where to write the CSV, and in which of its two forms.
+    struct CsvChoice {
+        QString file;
+        JournalCsvDialect dialect = JournalCsvDialect::kSpreadsheet;
+    };
+    // Asks for a CsvChoice; no value when the user cancelled.
+    using CsvFileChooser = std::function<std::optional<CsvChoice>(QWidget* parent)>;
 
     JournalDialog(OrderJournal journal, QWidget* parent = nullptr,
                   CsvFileChooser chooseCsvFile = {});

@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <memory>
+#include <string>
 
 #include "file_bytes.h"
 #include "files/journal_dialog.h"
@@ -68,7 +71,9 @@ TEST(JournalDialogTest, ShowsTheOrdersTheirTotalAndTheDaysOnRequest) {
 }
 
 TEST(JournalDialogTest, ADoubleClickChoosesTheOrderAndTheCsvIsWritten) {
-    JournalDialog dialog(TwoDaysOfOrders(), nullptr, [](QWidget*) { return QStringLiteral("j"); });
+    JournalDialog dialog(TwoDaysOfOrders(), nullptr, [](QWidget*) {
+        return JournalDialog::CsvChoice{QStringLiteral("j"), JournalCsvDialect::kUtf8};
+    });
     dialog.show();
     dialog.ExportCsv();
     const std::string csv = test::ReadFileBytes("j.csv");
@@ -82,6 +87,68 @@ TEST(JournalDialogTest, ADoubleClickChoosesTheOrderAndTheCsvIsWritten) {
     QTest::mouseDClick(orders->viewport(), Qt::LeftButton, {}, cell.center());
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.ChosenFile().filename(), "2.zet");
+}
+
+// Runs Python's csv module over `file` as a Russian spreadsheet reads it: Windows-1251 and
+// ";"; the rows come back one a line, their values between "|".
+std::string ReadAsSpreadsheet(const std::string& file) {
+    const std::string command = R"(/usr/bin/python3 -c '
+import csv, sys
+with open(sys.argv[1], encoding="cp1251", newline="") as f:
+    for row in csv.reader(f, delimiter=";"):
+        sys.stdout.buffer.write(("|".join(row) + "\n").encode("utf-8"))
+' ")" + file + "\"";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    std::string output;
+    char block[4096];
+    for (std::size_t got; pipe && (got = fread(block, 1, sizeof block, pipe.get())) > 0;) {
+        output.append(block, got);
+    }
+    return output;
+}
+
+// Amounts as numbers in the table whatever way they were typed, and in the spreadsheet's CSV
+// numbers with a decimal comma, which the semicolons keep whole.
+TEST(JournalDialogTest, AmountsAreNumbersInTheTableAndInTheSpreadsheetCsv) {
+    std::filesystem::create_directory("typed");
+    const struct {
+        const char* number;
+        const char* amount;
+        const char* shown;
+        const char* spreadsheet;
+    } cases[] = {
+        {"1", "1250.50", "1 250,50", "1250,50"},
+        {"2", "700", "700,00", "700,00"},
+        {"3", "15 000", "15 000,00", "15000,00"},
+        {"4", "1234567,5", "1 234 567,50", "1234567,50"},
+        {"5", "много", "много", "много"},
+    };
+    for (const auto& c : cases) {
+        OrderRecord order;
+        order.docNumber = c.number;
+        order.docDate = "05.03.2026";
+        order.amountText = Utf8ToCp1251(c.amount).text;
+        order.payerName = Utf8ToCp1251("ООО \"Ромашка; и Ко\"").text;
+        ASSERT_FALSE(WriteOrderFile(std::filesystem::path("typed") / (std::string(c.number) + ".zet"),
+                                    order));
+    }
+    std::string problem;
+    JournalDialog dialog(ReadOrderJournal("typed", problem), nullptr, [](QWidget*) {
+        return JournalDialog::CsvChoice{QStringLiteral("typed.csv"),
+                                        JournalCsvDialect::kSpreadsheet};
+    });
+    const QAbstractItemModel* orders = dialog.Orders()->model();
+    std::string expected = "Номер|Дата|Плательщик|Сумма|Основание|Файл|Ошибка\n";
+    for (int row = 0; row < 5; ++row) {
+        const QModelIndex amount = orders->index(row, 3);
+        EXPECT_EQ(amount.data().toString(), QString::fromUtf8(cases[row].shown));
+        EXPECT_EQ(amount.data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignHorizontal_Mask,
+                  Qt::AlignRight);
+        expected += std::string(cases[row].number) + "|05.03.2026|ООО \"Ромашка; и Ко\"|" +
+                    cases[row].spreadsheet + "||" + cases[row].number + ".zet|\n";
+    }
+    dialog.ExportCsv();
+    EXPECT_EQ(ReadAsSpreadsheet("typed.csv"), expected);
 }
 
 }  // namespace
