@@ -45,7 +45,7 @@ void MakeOrderFolder(const std::filesystem::path& folder, int count) {
         order.docNumber = std::to_string(n);
         order.docDate = date;
         order.payerName = Cp1251(kPayers[n % 5]);
-        order.amountText = amount;
+        order.amountText = Cp1251(amount);
         const std::string basis = Cp1251(kBases[n % 4]);
         order.basisLine1 = basis.substr(0, 45);
         if (basis.size() > 45) order.basisLine2 = basis.substr(45);
