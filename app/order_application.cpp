@@ -53,12 +53,15 @@ int OrderApplication::Run(const OrderRecord& startOrder) {
     OrderWindow window(startOrder, LoadAppearance(AppearanceFile()), WindowGeometryFile());
     TerminationSignals termination;
     connect(&termination, &TerminationSignals::Received, &window, [&window] {
+        // Before the dialogs end: a question about the order they close must not come back.
+        window.NoteTerminationSignal();
         RejectModalDialogs();
         QMetaObject::invokeMethod(&window, &OrderWindow::CloseOnSignal, Qt::QueuedConnection);
     });
     window.show();
     if (anotherWindow) WarnOfSecondWindow(window);
-    return exec();
+    const int code = exec();
+    return code != 0 ? code : window.ExitCode();
 }
 
 }  // namespace pko

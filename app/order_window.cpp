@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdio>
 #include <string>
 #include <QStatusBar>
 
@@ -29,6 +30,7 @@
 #include "app/field_edit.h"
 #include "app/form_area.h"
 #include "app/form_view.h"
+#include "app/last_order_on_close.h"
 #include "app/menu_table.h"
 #include "app/window_geometry.h"
 #include "files/about_window.h"
@@ -103,8 +105,9 @@ OrderWindow::OrderWindow(const OrderRecord& startOrder, const AppearanceSettings
 }
 
 OrderWindow::~OrderWindow() {
-    StoreEditorText();
     printer_.reset();
+    if (lastOrderHandled_) return;
+    StoreEditorText();
     SaveLastOrder(record_);
 }
 
@@ -137,6 +140,18 @@ void OrderWindow::PlaceAtStart() {
 }
 
 void OrderWindow::closeEvent(QCloseEvent* event) {
+    if (!lastOrderHandled_) {
+        StoreEditorText();
+        QString failure;
+        const bool kept =
+            KeepOrderOnClose(this, record_, kLastOrderFileName, orderFiles_, UnkeptOrderBox(),
+                             [this] { return terminating_; }, failure);
+        lastOrderHandled_ = true;
+        if (!kept && terminating_) {
+            std::fprintf(stderr, "pko: %s\n", failure.toUtf8().constData());
+            exitCode_ = 1;
+        }
+    }
     // Losing the window's place is not worth a message on the way out.
     if (!geometryFile_.empty()) SaveWindowGeometry(*this, geometryFile_);
     QMainWindow::closeEvent(event);

@@ -118,7 +118,7 @@ class OrderJournalReader {
         DIR* directory = ::opendir(folder.c_str());
         if (directory == nullptr) {
             folderProblem = "Не удалось прочитать папку «" + folder.string() +
-                            "»: " + std::system_category().message(errno);
+                            "»: " + FileErrorText(errno);
             return journal;
         }
         const std::unique_ptr<DIR, int (*)(DIR*)> closer(directory, ::closedir);
@@ -132,7 +132,7 @@ class OrderJournalReader {
         }
         if (errno != 0) {
             folderProblem = "Не удалось прочитать папку «" + folder.string() +
-                            "»: " + std::system_category().message(errno);
+                            "»: " + FileErrorText(errno);
             return journal;
         }
 

@@ -2,6 +2,7 @@
 
 #include <QMessageBox>
 #include <QString>
+#include <QTimer>
 
 #include "payers/payer_choice.h"
 #include "payers/payer_list_dialog.h"
@@ -33,19 +34,27 @@ PayerCommandOutcome PayerCommand(QWidget* parent, OrderRecord& order) {
     }
     DbfTable table;
     std::optional<TextBlock> names;
-    if (auto error = PreparePayerTable(table, &names)) {
+    std::string notice;
+    const auto accept = [](const DbfTable& opened) -> PayerResult {
+        if (CanListPayers(opened, 0)) return {};
+        return "Таблица плательщиков «" + std::string(kPayerTableName) +
+               "» другой структуры: её первое поле не текстовое.";
+    };
+    PrepareOptions options;
+    options.names = &names;
+    options.accept = accept;
+    options.notice = &notice;
+    if (auto error = PreparePayerTable(table, options)) {
         ShowProblem(parent, *error);
-        return {};
-    }
-    if (!CanListPayers(table, 0)) {
-        table.CloseTable(0);
-        ShowProblem(parent, "Таблица плательщиков «" + std::string(kPayerTableName) +
-                                "» другой структуры: её первое поле не текстовое.");
         return {};
     }
     int result = 0;
     {
         PayerListDialog dialog(table, SelectedPayerIndex(), parent, std::move(names));
+        // Over the list, once it shows: what was cut and where its copy is.
+        if (!notice.empty()) {
+            QTimer::singleShot(0, &dialog, [&dialog, &notice] { ShowProblem(&dialog, notice); });
+        }
         result = dialog.exec();
     }
     if (result != PayerListDialog::kPayerChosen) return {};

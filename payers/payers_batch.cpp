@@ -103,18 +103,25 @@ int RunPayersImport(const std::filesystem::path& csvFile, std::ostream& err) {
     if (auto error = LockPayerTable(lock)) {
         return Fail(err, *error + " Файл " + CsvName(csvFile) + " не загружен.");
     }
+    // Refused before the table is touched: a table we cannot add to stays as it was.
+    const auto accept = [&](const DbfTable& opened) -> PayerResult {
+        if (!HasPayerStructure(opened, kSlot)) return WrongStructureMessage();
+        const std::uint32_t count = opened.Info(kSlot).recordCount;
+        if (count + parsed.payers.size() <= kMaxRecords) return {};
+        return "В таблице плательщиков «" + std::string(kPayerTableName) + "» " +
+               std::to_string(count) + " записей, в файле " + CsvName(csvFile) + " " +
+               std::to_string(parsed.payers.size()) +
+               " плательщиков, а всего в таблице их может быть " + std::to_string(kMaxRecords) +
+               "; файл не загружен, таблица не изменена.";
+    };
     DbfTable table;
-    if (auto error = PreparePayerTable(table)) return Fail(err, *error);
-    if (!HasPayerStructure(table, kSlot)) return Fail(err, WrongStructureMessage());
-    const std::uint32_t count = table.Info(kSlot).recordCount;
-    if (count + parsed.payers.size() > kMaxRecords) {
-        return Fail(err, "В таблице плательщиков «" + std::string(kPayerTableName) + "» " +
-                             std::to_string(count) + " записей, в файле " + CsvName(csvFile) + " " +
-                             std::to_string(parsed.payers.size()) +
-                             " плательщиков, а всего в таблице их может быть " +
-                             std::to_string(kMaxRecords) +
-                             "; файл не загружен, таблица не изменена.");
-    }
+    std::string notice;
+    PrepareOptions options;
+    options.accept = accept;
+    options.notice = &notice;
+    const PayerResult prepared = PreparePayerTable(table, options);
+    if (!notice.empty()) err << notice << '\n';
+    if (prepared) return Fail(err, *prepared);
     if (auto error = AppendPayers(table, parsed.payers)) {
         return Fail(err, "Файл " + CsvName(csvFile) + " не загружен. " + *error);
     }

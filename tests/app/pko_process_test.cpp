@@ -24,6 +24,7 @@
 #include "app/start_order.h"
 #include "file_bytes.h"
 #include "form/form_export.h"
+#include "image_match.h"
 #include "order/order_files.h"
 #include "page_raster.h"
 #include "sample_order.h"
@@ -129,8 +130,9 @@ TEST(CommandLine, PngExportOfTheStartOrderIsTheWindowsPicture) {
     ASSERT_EQ(RunPko({"--export-png", "start.png"}).exitCode, 0);
     const QImage written(QStringLiteral("start.png"));
     ASSERT_EQ(written.size(), QSize(1154, 792));
-    EXPECT_EQ(written.convertToFormat(QImage::Format_RGB32),
-              RenderScreenForm(LoadStartOrder(std::nullopt).record, FormAppearance{1, 1, kBlack}));
+    EXPECT_TRUE(test::ImagesMatch(
+        written.convertToFormat(QImage::Format_RGB32),
+        RenderScreenForm(LoadStartOrder(std::nullopt).record, FormAppearance{1, 1, kBlack})));
 }
 
 // The exports set the font system up with the blank's faces only; this process has the whole
@@ -144,7 +146,7 @@ TEST(CommandLine, PdfExportDrawsThePageAsWithTheSystemsFonts) {
     ASSERT_FALSE(process.isNull()) << error.toStdString();
     const QImage here = test::RasterizePage("here.pdf", 1, 150, error);
     ASSERT_FALSE(here.isNull()) << error.toStdString();
-    EXPECT_TRUE(process == here);
+    EXPECT_TRUE(test::ImagesMatch(process, here));
 }
 
 // The shared objects the dynamic loader maps into a run of pko, by file name, as it reports
