@@ -20,8 +20,15 @@ int RunPayersExportCommand(const std::vector<std::string>& operands) {
         operands[0], std::cerr,
         operands.size() > 1 ? PayerCsvDialect::kSpreadsheet : PayerCsvDialect::kUtf8);
 }
+constexpr std::string_view kForceOption = "--force";
+
 int RunPayersImportCommand(const std::vector<std::string>& operands) {
-    return RunPayersImport(operands[0], std::cerr);
+    if (operands.size() > 1 && operands[1] != kForceOption) {
+        std::cerr << "pko: --payers-import ожидает: FILE.csv [--force], а не " << operands[1]
+                  << '\n';
+        return 2;
+    }
+    return RunPayersImport(operands[0], std::cerr, operands.size() > 1, &std::cout);
 }
 
 // FILE.csv [FOLDER] [--excel]: the journal of the orders in FOLDER, "po" by default.
@@ -58,8 +65,10 @@ constexpr BatchCommand kBatchCommands[] = {
      "выгрузить таблицу плательщиков в файл CSV (UTF-8; с --excel - через «;» в Windows-1251, "
      "как его открывает табличный редактор)",
      1, 2, RunPayersExportCommand},
-    {"--payers-import", "FILE.csv", "дописать плательщиков из файла CSV в таблицу плательщиков", 1,
-     1, RunPayersImportCommand},
+    {"--payers-import", "FILE.csv [--force]",
+     "дописать плательщиков из файла CSV в таблицу плательщиков; ИНН, БИК и счета проверяются, "
+     "как при «Ввести» (с --force файл загружается и с ошибками в них)",
+     1, 2, RunPayersImportCommand},
     {"--journal", "FILE.csv [FOLDER] [--excel]",
      "записать журнал ордеров папки FOLDER (без неё - папки «po») в файл CSV (UTF-8; с --excel - "
      "через «;» в Windows-1251, суммы числами)",
