@@ -35,6 +35,7 @@
 #include "files/appearance_file.h"
 #include "files/form_appearance_of.h"
 #include "form/form_export.h"
+#include "image_match.h"
 #include "modal_dialog.h"
 #include "order/order_files.h"
 #include "sample_order.h"
@@ -187,7 +188,7 @@ TEST_F(OrderWindowTest, AnAppearanceCommandKeepsTheWholeSettingsAndRedraws) {
     const QImage shown =
         window_->View().viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QImage bold = RenderScreenForm(test::SampleOrder(), ToFormAppearance(expected));
-    EXPECT_EQ(shown, bold.copy(shown.rect()));
+    EXPECT_TRUE(test::ImagesMatch(shown, bold.copy(shown.rect())));
 }
 
 // Every menu and item has a mnemonic, none shared within its menu; Alt with the letter opens
@@ -345,7 +346,8 @@ TEST_F(OrderWindowTest, ViewPaintsTheScreenPictureAtTheScrollOffset) {
         const QImage shown =
             view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
         const QRect visible = QRect(offset, shown.size()).intersected(form.rect());
-        EXPECT_EQ(shown.copy(QRect(QPoint(0, 0), visible.size())), form.copy(visible))
+        EXPECT_TRUE(
+            test::ImagesMatch(shown.copy(QRect(QPoint(0, 0), visible.size())), form.copy(visible)))
             << "offset " << offset.x() << "," << offset.y();
     }
 }

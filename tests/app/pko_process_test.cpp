@@ -24,9 +24,11 @@
 #include "app/start_order.h"
 #include "file_bytes.h"
 #include "form/form_export.h"
+#include "image_match.h"
 #include "order/order_files.h"
 #include "page_raster.h"
 #include "sample_order.h"
+#include "text/code_pages.h"
 
 namespace pko {
 namespace {
@@ -84,6 +86,19 @@ TEST(CommandLine, JournalOfAFolderIntoCsv) {
     EXPECT_NE(csv.find(",1.zet,\r\n"), std::string::npos) << csv;
     EXPECT_NE(csv.find(",short.zet,"), std::string::npos) << csv;
 
+    // The spreadsheet's form: ";" and Windows-1251, also with the folder left out.
+    std::filesystem::create_directory("po");
+    std::filesystem::copy_file("orders/1.zet", "po/1.zet");
+    for (const QStringList& arguments :
+         {QStringList{"--journal", "excel.csv", "orders", "--excel"},
+          QStringList{"--journal", "excel.csv", "--excel"}}) {
+        EXPECT_EQ(RunPko(arguments).exitCode, 0);
+        const std::string excel = test::ReadFileBytes("excel.csv");
+        EXPECT_TRUE(excel.starts_with(Utf8ToCp1251("Номер;Дата;Плательщик;Сумма;").text)) << excel;
+        EXPECT_NE(excel.find(";1.zet;\r\n"), std::string::npos) << excel;
+    }
+    EXPECT_EQ(RunPko({"--journal", "excel.csv", "orders", "--utf16"}).exitCode, 2);
+
     const Finished missing = RunPko({"--journal", "journal.csv", "no-such-folder"});
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_TRUE(missing.errors.contains(QStringLiteral("no-such-folder")))
@@ -115,8 +130,9 @@ TEST(CommandLine, PngExportOfTheStartOrderIsTheWindowsPicture) {
     ASSERT_EQ(RunPko({"--export-png", "start.png"}).exitCode, 0);
     const QImage written(QStringLiteral("start.png"));
     ASSERT_EQ(written.size(), QSize(1154, 792));
-    EXPECT_EQ(written.convertToFormat(QImage::Format_RGB32),
-              RenderScreenForm(LoadStartOrder(std::nullopt).record, FormAppearance{1, 1, kBlack}));
+    EXPECT_TRUE(test::ImagesMatch(
+        written.convertToFormat(QImage::Format_RGB32),
+        RenderScreenForm(LoadStartOrder(std::nullopt).record, FormAppearance{1, 1, kBlack})));
 }
 
 // The exports set the font system up with the blank's faces only; this process has the whole
@@ -130,7 +146,7 @@ TEST(CommandLine, PdfExportDrawsThePageAsWithTheSystemsFonts) {
     ASSERT_FALSE(process.isNull()) << error.toStdString();
     const QImage here = test::RasterizePage("here.pdf", 1, 150, error);
     ASSERT_FALSE(here.isNull()) << error.toStdString();
-    EXPECT_TRUE(process == here);
+    EXPECT_TRUE(test::ImagesMatch(process, here));
 }
 
 // A font configuration of the system's own with one change on top, as a user's desktop may
