@@ -67,6 +67,9 @@ BlankFaces Load() {
     const std::array<const char*, 1> same = {family.constData()};
     const std::optional<Found> bold = Match(same, FC_WEIGHT_BOLD);
 
+    // Qt lists the system's fonts only when first asked; listed after ours, a system file of
+    // the same family and style would take our file's place again.
+    if (!QFontDatabase::hasFamily(regular->family)) return {};
     BlankFaces faces;
     faces.family = regular->family;
     for (const QString& file : {regular->file, bold ? bold->file : QString()}) {

@@ -162,11 +162,15 @@ FieldRect FieldValueRect(std::size_t field, const FormScale& scale) {
     std::int32_t right = left + capacity * font.width;
     // A longer text is condensed into its place.
     if (const std::int32_t end = PlaceEnd(field); end != 0) right = std::min(right, scale.FineX(end));
-    // Accents and wide letters reach a little past their cells; a condensed text moves every
-    // letter as it grows.
+    return {left, scale.FineY(top), right, scale.FineY(bottom) + font.height};
+}
+
+FieldRect FieldValueInkRect(std::size_t field, const FormScale& scale) {
+    const FieldRect cells = FieldValueRect(field, scale);
+    if (cells == FieldRect{}) return cells;
+    const LogFont font = MakeTextGroupFont(TextGroup::kField, scale, 0);
     const std::int32_t margin = std::max(font.width, font.height / 4) + 1;
-    return {left - margin, scale.FineY(top) - margin, right + margin,
-            scale.FineY(bottom) + font.height + margin};
+    return {cells.left - margin, cells.top - margin, cells.right + margin, cells.bottom + margin};
 }
 
 void DrawScreenFieldValues(Canvas& canvas, const FormScale& scale, const OrderRecord& record,

@@ -31,8 +31,13 @@ void DrawPrinterFieldValues(Canvas& canvas, const FormScale& scale, const OrderR
 
 // The most the value of record field `field` can cover on the device of `scale`: the field
 // font's cell for a text of the field's whole capacity, on either line a two-line cell puts
-// it, ending at the latest at its place's right edge, with a margin for letters that reach
-// past their cells. All zero for a field that is not drawn.
+// it, ending at the latest at its place's right edge. All zero for a field that is not
+// drawn.
 FieldRect FieldValueRect(std::size_t field, const FormScale& scale);
+
+// FieldValueRect with a margin for the accents and wide letters that reach past their
+// cells: what a change of the value can repaint. A condensed text moves every letter as it
+// grows.
+FieldRect FieldValueInkRect(std::size_t field, const FormScale& scale);
 
 }  // namespace pko
