@@ -408,7 +408,7 @@ void OrderWindow::RedrawPlace(int place) {
     if (!field) return;
     // The field's text stands taller than its box and may run past its right edge.
     const FieldRect box = FieldPlaceRect(place);
-    const FieldRect text = FieldValueRect(*field, FormScale::Screen());
+    const FieldRect text = FieldValueInkRect(*field, FormScale::Screen());
     const QRect shown =
         QRect(QPoint(box.left, box.top), QPoint(box.right - 1, box.bottom - 1))
             .united(QRect(QPoint(text.left, text.top), QPoint(text.right - 1, text.bottom - 1)));
