@@ -287,9 +287,12 @@ bool PayerCsvReader::TakeRow(const std::vector<std::string>& fields, std::size_t
     return true;
 }
 
-ParsedPayers ParsePayersCsv(std::string_view csv) {
+ParsedPayers ParsePayersCsv(std::string_view csv, const PayerRowCheck& checkRow) {
     ParsedPayers parsed;
     PayerCsvReader reader([&](const PayerRecord& payer, std::size_t) -> std::optional<std::string> {
+        if (checkRow) {
+            if (auto fault = checkRow(payer)) return fault;
+        }
         parsed.payers.push_back(payer);
         return {};
     });

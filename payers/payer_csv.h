@@ -41,7 +41,11 @@ struct ParsedPayers {
 // character CP866 cannot hold refuses the file; a value may fill its field less one
 // character, as in the edit dialog.
 // It reads the whole text at once, through PayerCsvReader.
-ParsedPayers ParsePayersCsv(std::string_view csv);
+//
+// `checkRow`, when given, is asked about each payer as its row is read: a reason it gives
+// refuses the file at that row's line.
+using PayerRowCheck = std::function<std::optional<std::string>(const PayerRecord& payer)>;
+ParsedPayers ParsePayersCsv(std::string_view csv, const PayerRowCheck& checkRow = {});
 
 // Whether a value beginning with `first` would run as a formula in a spreadsheet: "=", "+",
 // "-", "@", a tab or a carriage return. The spreadsheet export puts an apostrophe before such

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <system_error>
+#include <unordered_set>
 #include <vector>
 
 #include "dbf/dbf_table.h"
@@ -15,6 +16,7 @@
 #include "io/safe_replace.h"
 #include "io/streams.h"
 #include "payers/csv_rows.h"
+#include "payers/import_checks.h"
 #include "payers/payer_csv.h"
 #include "payers/payer_export.h"
 #include "payers/payer_operations.h"
@@ -90,6 +92,33 @@ TableResult WriteExportFile(const std::filesystem::path& name,
     return WriteOutput(PosixFiles(), name, write, options);
 }
 
+std::string NameAndInn(const PayerRecord& payer) {
+    constexpr std::size_t kNameField = 0;
+    constexpr std::size_t kInnField = 7;
+    const auto trimmed = [](std::string_view text) {
+        const std::size_t first = text.find_first_not_of(' ');
+        if (first == std::string_view::npos) return std::string();
+        return std::string(text.substr(first, text.find_last_not_of(' ') + 1 - first));
+    };
+    return trimmed(payer.fields[kNameField]) + '\0' + trimmed(payer.fields[kInnField]);
+}
+
+// How many of the payers of `keys` (NameAndInn of each) the table open in slot 0 holds
+// already.
+PayerResult CountKnownPayers(DbfTable& table, const std::vector<std::string>& keys,
+                             std::size_t& known) {
+    std::unordered_set<std::string> held;
+    const auto count = static_cast<std::int32_t>(table.Info(kSlot).recordCount);
+    PayerRecord payer;
+    for (std::int32_t n = 0; n < count; ++n) {
+        if (auto error = ReadPayer(table, n, payer)) return error;
+        held.insert(NameAndInn(payer));
+    }
+    known = static_cast<std::size_t>(std::count_if(
+        keys.begin(), keys.end(), [&held](const std::string& key) { return held.contains(key); }));
+    return {};
+}
+
 }  // namespace
 
 int RunPayersExport(const std::filesystem::path& csvFile, std::ostream& err,
@@ -116,16 +145,20 @@ int RunPayersExport(const std::filesystem::path& csvFile, std::ostream& err,
     return 0;
 }
 
-int RunPayersImport(const std::filesystem::path& csvFile, std::ostream& err) {
+int RunPayersImport(const std::filesystem::path& csvFile, std::ostream& err, bool force,
+                    std::ostream* out) {
     // The payers become the table's records as their rows are read; the file itself is never
-    // held whole.
+    // held whole. Each payer's numbers are checked as its row is read.
     PayerRecordBlocks records;
+    std::vector<std::string> keys;  // name and ИНН of each payer, when `out` is to be told
     PayerCsvReader reader([&](const PayerRecord& payer,
                               std::size_t) -> std::optional<std::string> {
         if (records.Count() == kMaxRecords) {
             return "плательщиков больше, чем может быть в таблице (" +
                    std::to_string(kMaxRecords) + ")";
         }
+        if (auto fault = ImportedPayerFault(payer, force)) return fault;
+        if (out) keys.push_back(NameAndInn(payer));
         return records.Append(payer);
     });
     if (auto failed = ReadCsvFile(csvFile, reader)) return Fail(err, *failed);
@@ -158,8 +191,19 @@ int RunPayersImport(const std::filesystem::path& csvFile, std::ostream& err) {
     const PayerResult prepared = PreparePayerTable(table, options);
     if (!notice.empty()) err << notice << '\n';
     if (prepared) return Fail(err, *prepared);
+    std::size_t known = 0;
+    if (out) {
+        if (auto error = CountKnownPayers(table, keys, known)) {
+            return Fail(err, "Файл " + CsvName(csvFile) + " не загружен. " + *error);
+        }
+    }
     if (auto error = AppendPayers(table, records)) {
         return Fail(err, "Файл " + CsvName(csvFile) + " не загружен. " + *error);
+    }
+    if (out) {
+        *out << "Из файла " << CsvName(csvFile) << " добавлено плательщиков: "
+             << records.Count() << "; из них уже были в таблице (то же название и ИНН): "
+             << known << ".\n";
     }
     return 0;
 }
