@@ -81,7 +81,7 @@ void OrderWindow::NewOrder() {
     const CalendarDate today = today_();
     std::string folderProblem;
     // A folder that cannot be read gives no numbers: the order on the screen gives one.
-    const std::vector<JournalEntry> journal = ReadOrderJournal(kOrderFolderName, folderProblem);
+    const OrderJournal journal = ReadOrderJournal(kOrderFolderName, folderProblem);
     record_ = NextOrder(record_, today, HighestNumberOfYear(journal, today.year));
     KeepAsUnchanged();
     ShowRecordInEditor();

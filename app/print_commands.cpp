@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QToolBar>
 
+#include "app/kept_printer_setup.h"
 #include "form/order_printout.h"
 
 namespace pko {
@@ -54,7 +55,7 @@ bool ChoosePrinter(QPrinter& printer, QWidget* parent) {
             accept->setText(QStringLiteral("Выбрать"));
         }
     }
-    return dialog.exec() == QDialog::Accepted;
+    return ExecKeepingPaper(dialog, printer) == QDialog::Accepted;
 }
 
 QString PdfExportFolder(const QString& lastExportFolder) {

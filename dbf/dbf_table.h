@@ -91,6 +91,8 @@ class DbfTable {
     // records it counts and the end-of-file byte. A longer file holds what a write that did
     // not finish left (UpdateHeader cuts it off); a file without its end byte is one short.
     bool SizeMatchesHeader(int slot) const;
+    // The size of the slot's file when it was opened.
+    std::uint64_t OpenedSize(int slot) const;
 
     // Starts a change that other readers see whole or not at all: the slot's table (its
     // header, the records it counts and the end-of-file byte) is copied to a new file beside
@@ -140,6 +142,14 @@ class DbfTable {
     // append to a table of 65,535 records, fails with kNoSuchRecord. A failed write may leave the
     // record partly written on disk; its error names the record in `record`, and the flag is kept.
     [[nodiscard]] TableResult WriteRecord(int slot, std::int32_t n);
+
+    // Writes whole records, each with its flag and recordLength bytes long, one after another,
+    // as records first, first + 1, ...: over records the table has, or past the last one with
+    // the end-of-file byte after them, in one write. As for WriteRecord, the record count is
+    // not changed. A size that is not a whole number of records, first past the record count
+    // or records past 65,535 fail with kNoSuchRecord; a failed write names `first` in `record`.
+    [[nodiscard]] TableResult WriteRecords(int slot, std::uint32_t first,
+                                           std::span<const char> records);
 
     // Makes the slot's WriteRecord calls collect records written one after another (n, n + 1,
     // ...) in memory and write them a large block at a time, for rewriting many records in

@@ -150,8 +150,7 @@ bool OrderFileCommands::MaySaveAnotherWithItsNumber(QWidget* parent, const Order
     if (!number || !date) return true;
     std::string folderProblem;
     // A folder that cannot be read holds no order to compare with.
-    const std::vector<JournalEntry> journal =
-        ReadOrderJournal(ToPath(OrderFolder()), folderProblem);
+    const OrderJournal journal = ReadOrderJournal(ToPath(OrderFolder()), folderProblem);
     const auto other = FileWithNumber(journal, *number, date->year, ToPath(file));
     if (!other) return true;
     return prompts_.confirm(parent, kSaveTitle,

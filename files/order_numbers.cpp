@@ -1,11 +1,9 @@
 #include "files/order_numbers.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <map>
 #include <system_error>
-#include <tuple>
 
 namespace pko {
 namespace {
@@ -15,11 +13,12 @@ struct Numbered {
     OrderNumber number;
 };
 
-std::optional<Numbered> NumberOf(const JournalEntry& entry) {
-    if (entry.problem || !entry.parsedDate) return std::nullopt;
-    const std::optional<OrderNumber> number = ReadOrderNumber(entry.number);
+std::optional<Numbered> NumberOf(const OrderJournal& journal, std::size_t entry) {
+    if (!journal.Readable(entry) || !journal.Date(entry)) return std::nullopt;
+    const std::optional<OrderNumber> number =
+        ReadOrderNumber(journal.Text(entry, JournalText::kNumber));
     if (!number) return std::nullopt;
-    return Numbered{entry.parsedDate->year, *number};
+    return Numbered{journal.Date(entry)->year, *number};
 }
 
 bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
@@ -30,8 +29,6 @@ bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
            std::filesystem::absolute(b, error).lexically_normal();
 }
 
-std::string Utf8Name(const std::filesystem::path& file) { return file.filename().string(); }
-
 std::string Missing(std::uint64_t from, std::uint64_t to) {
     if (from == to) return "Пропущен № " + std::to_string(from);
     return "Пропущены № " + std::to_string(from) + (to == from + 1 ? ", " : "–") +
@@ -40,10 +37,10 @@ std::string Missing(std::uint64_t from, std::uint64_t to) {
 
 }  // namespace
 
-std::optional<OrderNumber> HighestNumberOfYear(const std::vector<JournalEntry>& entries, int year) {
+std::optional<OrderNumber> HighestNumberOfYear(const OrderJournal& journal, int year) {
     std::optional<OrderNumber> highest;
-    for (const JournalEntry& entry : entries) {
-        const std::optional<Numbered> numbered = NumberOf(entry);
+    for (std::size_t entry = 0; entry < journal.size(); ++entry) {
+        const std::optional<Numbered> numbered = NumberOf(journal, entry);
         if (!numbered || numbered->year != year) continue;
         const OrderNumber& number = numbered->number;
         if (!highest || number.value > highest->value ||
@@ -54,27 +51,27 @@ std::optional<OrderNumber> HighestNumberOfYear(const std::vector<JournalEntry>& 
     return highest;
 }
 
-std::optional<std::filesystem::path> FileWithNumber(const std::vector<JournalEntry>& entries,
+std::optional<std::filesystem::path> FileWithNumber(const OrderJournal& journal,
                                                     const OrderNumber& number, int year,
                                                     const std::filesystem::path& except) {
-    for (const JournalEntry& entry : entries) {
-        const std::optional<Numbered> numbered = NumberOf(entry);
+    for (std::size_t entry = 0; entry < journal.size(); ++entry) {
+        const std::optional<Numbered> numbered = NumberOf(journal, entry);
         if (!numbered || numbered->year != year || numbered->number.value != number.value) continue;
-        if (!SameFile(entry.file, except)) return entry.file;
+        if (!SameFile(journal.File(entry), except)) return journal.File(entry);
     }
     return std::nullopt;
 }
 
-std::vector<std::string> JournalNumberMarks(const std::vector<JournalEntry>& entries) {
+std::vector<std::string> JournalNumberMarks(const OrderJournal& journal) {
     // Every entry of a (year, number), in the journal's order.
     std::map<std::pair<int, std::uint64_t>, std::vector<std::size_t>> holders;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (const std::optional<Numbered> numbered = NumberOf(entries[i])) {
+    for (std::size_t i = 0; i < journal.size(); ++i) {
+        if (const std::optional<Numbered> numbered = NumberOf(journal, i)) {
             holders[{numbered->year, numbered->number.value}].push_back(i);
         }
     }
 
-    std::vector<std::string> marks(entries.size());
+    std::vector<std::string> marks(journal.size());
     const auto add = [&marks](std::size_t entry, const std::string& text) {
         if (!marks[entry].empty()) marks[entry] += "; ";
         marks[entry] += text;
@@ -87,7 +84,8 @@ std::vector<std::string> JournalNumberMarks(const std::vector<JournalEntry>& ent
                 std::string others;
                 for (const std::size_t other : files) {
                     if (other == entry) continue;
-                    others += (others.empty() ? "«" : ", «") + Utf8Name(entries[other].file) + "»";
+                    others +=
+                        (others.empty() ? "«" : ", «") + std::string(journal.FileName(other)) + "»";
                 }
                 add(entry, "№ " + std::to_string(value) + " за " + std::to_string(year) +
                                " год есть и в " + others);

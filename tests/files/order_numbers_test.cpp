@@ -24,7 +24,7 @@ struct Kept {
 };
 
 // The journal of a folder holding `orders`, as the journal reads it.
-std::vector<JournalEntry> JournalOf(const char* folder, const std::vector<Kept>& orders) {
+OrderJournal JournalOf(const char* folder, const std::vector<Kept>& orders) {
     fs::remove_all(folder);
     fs::create_directory(folder);
     for (const Kept& kept : orders) {
@@ -39,14 +39,14 @@ std::vector<JournalEntry> JournalOf(const char* folder, const std::vector<Kept>&
 }
 
 TEST(OrderNumbersTest, TheHighestNumberOfAYearWithTheWidthItWasWrittenIn) {
-    const std::vector<JournalEntry> journal = JournalOf("po", {{"a.zet", "17", "01.12.2026"},
-                                                               {"b.zet", " 0099 ", "02.12.2026"},
-                                                               {"c.zet", "18", "03.12.2026"},
-                                                               {"d.zet", "41/к", "04.12.2026"},
-                                                               {"e.zet", "500", "31.12.2025"},
-                                                               {"f.zet", "700", "не дата"},
-                                                               {"g.zet", "", "05.12.2026"},
-                                                               {"h.zet", "7", "1.1.27"}});
+    const OrderJournal journal = JournalOf("po", {{"a.zet", "17", "01.12.2026"},
+                                                  {"b.zet", " 0099 ", "02.12.2026"},
+                                                  {"c.zet", "18", "03.12.2026"},
+                                                  {"d.zet", "41/к", "04.12.2026"},
+                                                  {"e.zet", "500", "31.12.2025"},
+                                                  {"f.zet", "700", "не дата"},
+                                                  {"g.zet", "", "05.12.2026"},
+                                                  {"h.zet", "7", "1.1.27"}});
     const struct {
         int year;
         std::optional<std::string> next;
@@ -83,19 +83,18 @@ TEST(OrderNumbersTest, NumbersAreReadOneWay) {
 }
 
 TEST(OrderNumbersTest, TheJournalMarksNumbersHeldTwiceAndNumbersSkipped) {
-    const std::vector<JournalEntry> journal =
-        JournalOf("po", {{"17.zet", "17", "01.12.2026"},
-                         {"18.zet", "18", "02.12.2026"},
-                         {"18 again.zet", "018", "03.12.2026"},
-                         {"21.zet", "21", "04.12.2026"},
-                         {"23.zet", "23", "05.12.2026"},
-                         {"last year.zet", "18", "31.12.2025"},
-                         {"first of 2025.zet", "1", "01.01.2025"}});
+    const OrderJournal journal = JournalOf("po", {{"17.zet", "17", "01.12.2026"},
+                                                  {"18.zet", "18", "02.12.2026"},
+                                                  {"18 again.zet", "018", "03.12.2026"},
+                                                  {"21.zet", "21", "04.12.2026"},
+                                                  {"23.zet", "23", "05.12.2026"},
+                                                  {"last year.zet", "18", "31.12.2025"},
+                                                  {"first of 2025.zet", "1", "01.01.2025"}});
     const std::vector<std::string> marks = JournalNumberMarks(journal);
     ASSERT_EQ(marks.size(), journal.size());
     std::map<std::string, std::string> byFile;
     for (std::size_t i = 0; i < journal.size(); ++i) {
-        byFile[journal[i].file.filename().string()] = marks[i];
+        byFile[std::string(journal.FileName(i))] = marks[i];
     }
     EXPECT_EQ(byFile["17.zet"], "");
     EXPECT_EQ(byFile["18.zet"], "№ 18 за 2026 год есть и в «18 again.zet»");
@@ -108,7 +107,7 @@ TEST(OrderNumbersTest, TheJournalMarksNumbersHeldTwiceAndNumbersSkipped) {
 }
 
 TEST(OrderNumbersTest, TheFileWithANumberIsAnotherThanTheOneSavedTo) {
-    const std::vector<JournalEntry> journal =
+    const OrderJournal journal =
         JournalOf("po", {{"18.zet", "18", "02.12.2026"}, {"other.zet", "19", "02.12.2026"}});
     const OrderNumber eighteen{18, 2};
     ASSERT_TRUE(FileWithNumber(journal, eighteen, 2026));
