@@ -12,6 +12,7 @@
 #include "files/journal_dialog.h"
 #include "files/order_journal.h"
 #include "order/order_files.h"
+#include "scratch_directory.h"
 
 namespace pko {
 namespace {
@@ -19,10 +20,9 @@ namespace {
 constexpr int kOrders = 10000;
 
 const std::filesystem::path& OrderFolder() {
+    static const test::ScratchDirectory scratch("pko-journal-bench");
     static const std::filesystem::path folder = [] {
-        const std::filesystem::path made = std::filesystem::temp_directory_path() /
-                                           ("pko-journal-bench-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(made);
+        const std::filesystem::path& made = scratch.Path();
         for (int n = 1; n <= kOrders; ++n) {
             OrderRecord order;
             order.docNumber = std::to_string(n);
@@ -32,7 +32,6 @@ const std::filesystem::path& OrderFolder() {
             order.basisLine1 = "Basis";
             if (WriteOrderFile(made / (std::to_string(n) + ".zet"), order)) std::abort();
         }
-        std::atexit([] { std::filesystem::remove_all(OrderFolder()); });
         return made;
     }();
     return folder;
