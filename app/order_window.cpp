@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QScreen>
 #include <QStyle>
@@ -57,6 +58,10 @@ EditedFields EditedFieldsOf(const CurrentField& field) {
     const EditablePlace* place = FindEditablePlace(field.place);
     return place ? EditedFields{place->field, place->secondField} : EditedFields{};
 }
+
+// The kopecks after the amount in words follow the amount: Tab passes them by, a click
+// still opens them.
+constexpr int kDerivedKopecksPlace = 51;
 
 CalendarDate Today() {
     const QDate today = QDate::currentDate();
@@ -236,6 +241,9 @@ void OrderWindow::PreviewPrint() {
     StoreEditorText();
     const OrderPrintout printout(record_, formAppearance_);
     QPrintPreviewDialog dialog(&Printer(), this);
+    // Large enough to read the order: the window's own size, the whole page in view.
+    dialog.resize(size());
+    if (auto* preview = dialog.findChild<QPrintPreviewWidget*>()) preview->fitInView();
     // The preview's own print button prints through here too: a refusal is told, not lost.
     connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
             [this, &printout](QPrinter* printer) {
@@ -317,7 +325,7 @@ void OrderWindow::SaveOrder() {
 
 void OrderWindow::ShowAbout() { ShowAboutWindow(this); }
 
-void OrderWindow::ShowHomePage() { OpenHomePage(); }
+void OrderWindow::ShowHomePage() { OpenHomePage(this); }
 
 void OrderWindow::ChangeAppearance(int command) {
     if (!RunAppearanceCommand(command, appearance_, colorState_, this)) return;
@@ -340,7 +348,7 @@ void OrderWindow::ChooseFieldAt(QPoint formPoint) {
 }
 
 void OrderWindow::OpenFieldEditor() {
-    editor_ = new FieldEdit(current_, view_->viewport());
+    editor_ = new FieldEdit(current_, formAppearance_.textWeight, view_->viewport());
     connect(editor_, &FieldEdit::TextChanged, this, &OrderWindow::SyncReceipt);
     connect(editor_, &FieldEdit::TabPressed, this, &OrderWindow::MoveEditorByTab);
     view_->KeepOverForm(*editor_, editor_->FormRect());
@@ -401,7 +409,10 @@ void OrderWindow::MoveEditorByTab(bool forward) {
     const auto at = std::find_if(places.begin(), places.end(), [this](const EditablePlace& e) {
         return e.place == current_.place;
     });
-    const std::ptrdiff_t next = ((at - places.begin()) + (forward ? 1 : count - 1)) % count;
+    std::ptrdiff_t next = at - places.begin();
+    do {
+        next = (next + (forward ? 1 : count - 1)) % count;
+    } while (places[static_cast<std::size_t>(next)].place == kDerivedKopecksPlace);
     StoreEditorText();
     CloseFieldEditor();
     current_ = CurrentFieldOf(places[static_cast<std::size_t>(next)]);

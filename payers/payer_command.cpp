@@ -15,11 +15,16 @@ void ShowProblem(QWidget* parent, const std::string& message) {
     QMessageBox::warning(parent, "Выбор плательщика", QString::fromStdString(message));
 }
 
-QString ShortenedNameNotice(std::size_t nameLength) {
-    if (nameLength <= kOrderPayerNameLength) return {};
-    return QString("Имя плательщика длиннее поля «Принято от»: из %1 знаков вошли первые %2.")
-        .arg(nameLength)
-        .arg(kOrderPayerNameLength);
+QString ShortenedNameNotice(const PutPayerName& put) {
+    if (put.nameLength <= kOrderPayerNameLength) return {};
+    const QString start = "Имя плательщика длиннее поля «Принято от»: ";
+    const QString cut = QString("из %1 знаков вошли первые %2.")
+                            .arg(put.shortLength)
+                            .arg(kOrderPayerNameLength);
+    if (put.shortLength == put.nameLength) return start + cut;
+    const QString brief = "форма собственности записана сокращённо";
+    if (put.shortLength <= kOrderPayerNameLength) return start + brief + ".";
+    return start + brief + ", и " + cut;
 }
 
 }  // namespace
@@ -58,12 +63,12 @@ PayerCommandOutcome PayerCommand(QWidget* parent, OrderRecord& order) {
         result = dialog.exec();
     }
     if (result != PayerListDialog::kPayerChosen) return {};
-    std::size_t nameLength = 0;
-    if (auto error = TakePayer(table, SelectedPayerIndex(), order, nameLength)) {
+    PutPayerName put;
+    if (auto error = TakePayer(table, SelectedPayerIndex(), order, put)) {
         ShowProblem(parent, *error);
         return {};
     }
-    return {true, ShortenedNameNotice(nameLength)};
+    return {true, ShortenedNameNotice(put)};
 }
 
 }  // namespace pko

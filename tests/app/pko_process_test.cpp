@@ -28,6 +28,7 @@
 #include "order/order_files.h"
 #include "page_raster.h"
 #include "sample_order.h"
+#include "text/code_pages.h"
 
 namespace pko {
 namespace {
@@ -84,6 +85,19 @@ TEST(CommandLine, JournalOfAFolderIntoCsv) {
     EXPECT_TRUE(csv.starts_with("Номер,Дата,Плательщик,Сумма,Основание,Файл,Ошибка\r\n")) << csv;
     EXPECT_NE(csv.find(",1.zet,\r\n"), std::string::npos) << csv;
     EXPECT_NE(csv.find(",short.zet,"), std::string::npos) << csv;
+
+    // The spreadsheet's form: ";" and Windows-1251, also with the folder left out.
+    std::filesystem::create_directory("po");
+    std::filesystem::copy_file("orders/1.zet", "po/1.zet");
+    for (const QStringList& arguments :
+         {QStringList{"--journal", "excel.csv", "orders", "--excel"},
+          QStringList{"--journal", "excel.csv", "--excel"}}) {
+        EXPECT_EQ(RunPko(arguments).exitCode, 0);
+        const std::string excel = test::ReadFileBytes("excel.csv");
+        EXPECT_TRUE(excel.starts_with(Utf8ToCp1251("Номер;Дата;Плательщик;Сумма;").text)) << excel;
+        EXPECT_NE(excel.find(";1.zet;\r\n"), std::string::npos) << excel;
+    }
+    EXPECT_EQ(RunPko({"--journal", "excel.csv", "orders", "--utf16"}).exitCode, 2);
 
     const Finished missing = RunPko({"--journal", "journal.csv", "no-such-folder"});
     EXPECT_EQ(missing.exitCode, 1);

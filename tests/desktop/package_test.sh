@@ -52,7 +52,7 @@ fi
 
 header='Предприятие,Адрес,Телефон,Р/Счет,Банк,Банк 2,Банк 3,ИНН,БИК,К/Счет'
 payers="$header
-\"ООО \"\"Ромашка\"\"\",г. Москва,,,,,,7701234567,,"
+\"ООО \"\"Ромашка\"\"\",г. Москва,,,,,,7707083893,,"
 printf '%s\n' "$payers" >payers-in.csv
 if run --payers-import payers-in.csv 2>import.err && run --payers-export payers-out.csv 2>export.err; then
     [ "$(tr -d '\r' <payers-out.csv)" = "$payers" ] ||
