@@ -28,6 +28,8 @@
 
 #include "app/commands.h"
 #include "app/field_edit.h"
+#include "app/kept_printer_setup.h"
+#include "app/weight_marks.h"
 #include "app/form_area.h"
 #include "app/form_view.h"
 #include "app/last_order_on_close.h"
@@ -102,6 +104,7 @@ OrderWindow::OrderWindow(const OrderRecord& startOrder, const AppearanceSettings
       history_([this](const OrderRecord& order) { ReplaceOrder(order); }),
       today_(Today),
       recentFile_(AppearanceFile().parent_path() / kRecentOrdersFileName),
+      printerSetupFile_(AppearanceFile().parent_path() / kPrinterSetupFileName),
       recent_(LoadRecentOrders(recentFile_)) {
     InitResources();
     SetUpWindow();
@@ -166,6 +169,8 @@ void OrderWindow::closeEvent(QCloseEvent* event) {
 
 void OrderWindow::SetUpMenu() {
     BuildMenu(*menuBar(), MenuItems());
+    GroupWeightItems(*menuBar());
+    MarkWeightsInUse(*menuBar(), appearance_);
     connect(menuBar(), &QMenuBar::triggered, this, &OrderWindow::OnMenuAction);
 
     // The recent orders change while the program runs: their submenu is made as it opens.
@@ -216,8 +221,20 @@ void OrderWindow::RepaintForm() {
 }
 
 QPrinter& OrderWindow::Printer() const {
-    if (!printer_) printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (!printer_) {
+        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        if (const auto kept = LoadPrinterSetup(printerSetupFile_)) ApplySetup(*kept, *printer_);
+    }
     return *printer_;
+}
+
+void OrderWindow::KeepPrinterSetup() {
+    if (SavePrinterSetup(SetupOf(Printer()), printerSetupFile_) != 0) {
+        statusBar()->showMessage(
+            QStringLiteral("Выбор принтера не сохранён в файл «%1»: он забудется при выходе.")
+                .arg(QString::fromStdString(printerSetupFile_.string())),
+            15000);
+    }
 }
 
 void OrderWindow::Print() {
@@ -228,10 +245,13 @@ void OrderWindow::Print() {
         RepaintForm();
         return;
     }
+    // The copies are chosen for each print; the rest of the set-up is kept.
+    Printer().setCopyCount(1);
     QPrintDialog dialog(&Printer(), this);
     dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
     dialog.setMinMax(1, OrderPrintout::kPageCount);
-    if (dialog.exec() == QDialog::Accepted) {
+    if (ExecKeepingPaper(dialog, Printer()) == QDialog::Accepted) {
+        KeepPrinterSetup();
         if (const auto failure = OrderPrintout(record_, formAppearance_).Print(Printer())) {
             ShowWarning(this, PrintFailure(Printer().printerName(), *failure));
         }
@@ -279,8 +299,8 @@ void OrderWindow::SetUpPrinter() {
         ReportNoPrinterToChoose(this);
         return;
     }
-    // The choice stays with the printer for later prints.
-    ChoosePrinter(Printer(), this);
+    // The choice stays with the printer for later prints, in later runs too.
+    if (ChoosePrinter(Printer(), this)) KeepPrinterSetup();
 }
 
 void OrderWindow::ClearAllFields() {
@@ -330,7 +350,9 @@ void OrderWindow::ShowAbout() { ShowAboutWindow(this); }
 void OrderWindow::ShowHomePage() { OpenHomePage(this); }
 
 void OrderWindow::ChangeAppearance(int command) {
-    if (!RunAppearanceCommand(command, appearance_, colorState_, this)) return;
+    const bool changed = RunAppearanceCommand(command, appearance_, colorState_, this);
+    MarkWeightsInUse(*menuBar(), appearance_);
+    if (!changed) return;
     formAppearance_ = ToFormAppearance(appearance_);
     RepaintForm();
 }
@@ -388,7 +410,7 @@ void OrderWindow::RedrawPlace(int place) {
     if (!field) return;
     // The field's text stands taller than its box and may run past its right edge.
     const FieldRect box = FieldPlaceRect(place);
-    const FieldRect text = FieldValueRect(*field, FormScale::Screen());
+    const FieldRect text = FieldValueInkRect(*field, FormScale::Screen());
     const QRect shown =
         QRect(QPoint(box.left, box.top), QPoint(box.right - 1, box.bottom - 1))
             .united(QRect(QPoint(text.left, text.top), QPoint(text.right - 1, text.bottom - 1)));
