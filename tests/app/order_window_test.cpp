@@ -205,6 +205,33 @@ TEST_F(OrderWindowTest, AnAppearanceCommandKeepsTheWholeSettingsAndRedraws) {
     EXPECT_TRUE(test::ImagesMatch(shown, bold.copy(shown.rect())));
 }
 
+// Each font submenu marks the weight in use, as radio items: one mark, moved by a choice.
+TEST_F(OrderWindowTest, TheWeightSubmenusMarkTheWeightInUse) {
+    AppearanceSettings start;
+    start.BlankWeight = AppearanceSettings::kSemibold;
+    start.TextWeight = AppearanceSettings::kThin;
+    window_ = std::make_unique<OrderWindow>(test::SampleOrder(), start);
+    window_->show();
+    const auto checked = [this](std::initializer_list<int> commands) {
+        std::vector<int> marked;
+        for (const int command : commands) {
+            QAction* action = ActionFor(command);
+            EXPECT_TRUE(action->isCheckable()) << command;
+            EXPECT_NE(action->actionGroup(), nullptr) << command;
+            if (action->isChecked()) marked.push_back(command);
+        }
+        return marked;
+    };
+    EXPECT_EQ(checked({211, 213, 212}), std::vector<int>{213});
+    EXPECT_EQ(checked({221, 224, 222}), std::vector<int>{222});
+    ActionFor(221)->trigger();  // "Шрифт документа" / "Жирный"
+    EXPECT_EQ(checked({221, 224, 222}), std::vector<int>{221});
+    EXPECT_EQ(checked({211, 213, 212}), std::vector<int>{213});
+    // Choosing the weight in use again keeps its mark.
+    ActionFor(221)->trigger();
+    EXPECT_EQ(checked({221, 224, 222}), std::vector<int>{221});
+}
+
 // Every menu and item has a mnemonic, none shared within its menu; Alt with the letter opens
 // the menu.
 TEST_F(OrderWindowTest, EveryMenuAndItemHasAMnemonicOfItsOwn) {
