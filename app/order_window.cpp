@@ -15,17 +15,16 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QScreen>
+#include <QStatusBar>
 #include <QStyle>
 #include <QUndoStack>
 
-#include <optional>
-#include <utility>
-
-#include <QStatusBar>
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "app/commands.h"
 #include "app/field_edit.h"
@@ -66,6 +65,9 @@ EditedFields EditedFieldsOf(const CurrentField& field) {
 // The kopecks after the amount in words follow the amount: Tab passes them by, a click
 // still opens them.
 constexpr int kDerivedKopecksPlace = 51;
+
+// How long a notice stays in the status bar: time to read it twice.
+constexpr int kStatusNoticeMs = 15000;
 
 CalendarDate Today() {
     const QDate today = QDate::currentDate();
@@ -128,6 +130,9 @@ void OrderWindow::SetUpWindow() {
     setCursor(Qt::ArrowCursor);
     view_ = new FormView(record_, formAppearance_, this);
     setCentralWidget(view_);
+    // Made before the window takes its first size, so the size holds it: made by the first
+    // message, it would take its room from the view for good.
+    statusBar();
     connect(view_, &FormView::LeftButtonPressed, this, &OrderWindow::ChooseFieldAt);
     // Whatever a click changed shows at once, the stored field's new value included.
     connect(view_, &FormView::LeftButtonReleased, this, &OrderWindow::RepaintForm);
@@ -333,7 +338,7 @@ void OrderWindow::ChoosePayer() {
     StoreEditorText();
     // A name longer than «Принято от» takes is shortened; say so for a while.
     const QString notice = PayerCommand(this, record_).notice;
-    if (!notice.isEmpty()) statusBar()->showMessage(notice, 15000);
+    if (!notice.isEmpty()) statusBar()->showMessage(notice, kStatusNoticeMs);
     // The chosen payer, not the text typed before, is what the open editor stores later.
     ShowRecordInEditor();
     TakeStep(QStringLiteral("Выбор плательщика"));
