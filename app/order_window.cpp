@@ -328,6 +328,7 @@ void OrderWindow::SetUpPrinter() {
 void OrderWindow::ClearAllFields() {
     if (!MayReplaceOrder()) return;
     record_.Clear();
+    orderFiles_.ForgetLastFile();
     // Nothing of the old order may come back when the open editor closes.
     ShowRecordInEditor();
     TakeStep(QStringLiteral("Очистить все поля"));

@@ -84,6 +84,7 @@ void OrderWindow::NewOrder() {
     const OrderJournal journal = ReadOrderJournal(kOrderFolderName, folderProblem);
     record_ = NextOrder(record_, today, HighestNumberOfYear(journal, today.year));
     KeepAsUnchanged();
+    orderFiles_.ForgetLastFile();
     ShowRecordInEditor();
     TakeStep(QStringLiteral("Новый ордер"));
     RepaintForm();

@@ -65,6 +65,9 @@ class OrderFileCommands {
 
     // The file last opened or saved in this run; empty before.
     const QString& LastFile() const { return lastFile_; }
+    // The order on the screen comes from no file any more ("Новый ордер", "Очистить все
+    // поля"): the save dialog proposes no file of an earlier order for it.
+    void ForgetLastFile() { lastFile_.clear(); }
 
   private:
     bool MaySaveAnotherWithItsNumber(QWidget* parent, const OrderRecord& record,

@@ -371,6 +371,7 @@ class TrustedOrderTest : public OrderStepsTest {
 
 TEST_F(TrustedOrderTest, NewOrderTakesTheYearsHighestNumberPlusOneWhateverIsOnTheScreen) {
     KeepADayOfOrders();
+    SaveInto(QString());  // the save dialog is cancelled
     window_->OpenOrderFile("po/ПКО-17.zet");
     PressCtrl(Qt::Key_N);
     EXPECT_EQ(Field("docNumber"), QStringLiteral("21"));
@@ -378,9 +379,19 @@ TEST_F(TrustedOrderTest, NewOrderTakesTheYearsHighestNumberPlusOneWhateverIsOnTh
     // A new order that was not saved uses up no number.
     PressCtrl(Qt::Key_N);
     EXPECT_EQ(Field("docNumber"), QStringLiteral("21"));
+    // Nor is it the order opened before, whatever number it is given.
+    TypeInto(500, 295, QString());
+    auto* number = static_cast<QLineEdit*>(window_->Editor()->Control());
+    number->clear();
+    Type(number, QStringLiteral("17"));
+    Run(kSaveCommand);
+    ASSERT_EQ(proposed_.size(), 1u);
+    EXPECT_EQ(proposed_[0], QDir::current().absoluteFilePath("po/ПКО-17 от 22.12.2026.zet"));
 
     // Nothing kept and nothing on the screen: the first number.
     std::filesystem::remove_all(kOrderFolderName);
+    test::ModalSteps steps;
+    steps.Then([](QWidget* modal) { Answer(modal, QStringLiteral("Нет")); });  // not saved
     Run(kClearAllFieldsCommand);
     PressCtrl(Qt::Key_N);
     EXPECT_EQ(Field("docNumber"), QStringLiteral("1"));
