@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -73,6 +74,18 @@ bool Confirm(QWidget* parent, const QString& title, const QString& question) {
     return box.clickedButton() == yes;
 }
 
+// `name` in `folder`, or, when a file of that name is there (another order of the same
+// number and date), "name (2).zet" and so on: the proposal never replaces another order.
+QString FreeFileName(const QDir& folder, const QString& name) {
+    const QString extension = QString::fromLatin1(kOrderFileExtension);
+    const QString stem = name.chopped(extension.size());
+    QString file = folder.filePath(name);
+    for (int copy = 2; QFileInfo::exists(file); ++copy) {
+        file = folder.filePath(QStringLiteral("%1 (%2)%3").arg(stem).arg(copy).arg(extension));
+    }
+    return file;
+}
+
 // A field's text as a part of a file name.
 QString NamePart(std::string_view cp1251) {
     QString part = QStringFromCp1251(cp1251).trimmed();
@@ -128,7 +141,7 @@ bool OrderFileCommands::Save(QWidget* parent, const OrderRecord& record) {
     const QString name = ProposedOrderFileName(record);
     const QString proposed = sameOrder        ? lastFile_
                              : name.isEmpty() ? folder
-                                              : QDir(folder).filePath(name);
+                                              : FreeFileName(QDir(folder), name);
     const QString chosen = prompts_.chooseFile(parent, OrderFileDialog::kSave, proposed);
     if (chosen.isEmpty()) return false;
     const QString file = FromPath(WithDefaultExtension(ToPath(chosen), kOrderFileExtension));

@@ -42,7 +42,7 @@ QString ProposedOrderFileName(const OrderRecord& order);
 // directory, which is created when missing; a name typed without an extension gets ".zet".
 // The save dialog proposes the file the order was last opened from or saved to in this run
 // when it is still the same order (the same number and date), else ProposedOrderFileName in
-// "po".
+// "po" ("ПКО-18 от 24.12.2026 (2).zet" when that file is there already).
 class OrderFileCommands {
   public:
     // A prompt left empty is the real dialog's.

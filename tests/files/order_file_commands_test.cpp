@@ -142,6 +142,12 @@ TEST_F(OrderFileCommandsTest, SaveProposesANameOfTheOrdersOwnAndItsFileOnlyForTh
     EXPECT_EQ(asked_[2].proposed, Absolute("po/mine.zet"));
     EXPECT_EQ(asked_[3].proposed, Absolute("po/ПКО-19 от 24.12.2026.zet"));
 
+    // Another order 18 of that day is never proposed the first one's file.
+    OrderFileCommands another(Prompts());
+    EXPECT_FALSE(another.Save(nullptr, Order("18", "24.12.2026")));
+    ASSERT_EQ(asked_.size(), 5u);
+    EXPECT_EQ(asked_[4].proposed, Absolute("po/ПКО-18 от 24.12.2026 (2).zet"));
+
     EXPECT_EQ(ProposedOrderFileName(Order(" 41/к ", "")), QStringLiteral("ПКО-41-к.zet"));
     EXPECT_EQ(ProposedOrderFileName(Order("", "24.12.2026")),
               QStringLiteral("ПКО от 24.12.2026.zet"));
