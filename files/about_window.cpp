@@ -46,8 +46,7 @@ void AboutWindow::paintEvent(QPaintEvent*) {
     painter.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
     painter.drawImage(kAboutPictureX, kAboutPictureY, picture_);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    DrawAboutTexts(canvas,
-                   Cp1251FromQString(QCoreApplication::applicationVersion()).value_or(""));
+    DrawAboutTexts(canvas, Cp1251FromQString(QCoreApplication::applicationVersion()).value_or(""));
 }
 
 AboutWindow* ShowAboutWindow(QWidget* owner) {

@@ -75,15 +75,15 @@ std::optional<std::string> SpreadsheetDamage(const PayerRecord& payer) {
         if (InExponentForm(text)) {
             return where +
                    "записан в экспоненциальной форме, как число табличного редактора, и его "
-                   "цифры потеряны" + kRedo;
+                   "цифры потеряны" +
+                   kRedo;
         }
         if (WithDecimalTail(text)) {
             return where + "записан как число с дробной частью" + kRedo;
         }
         if (AllDigits(text) && std::find(number.shortened.begin(), number.shortened.end(),
                                          text.size()) != number.shortened.end()) {
-            return where + "короче на одну цифру: табличный редактор отбросил ведущий ноль" +
-                   kRedo;
+            return where + "короче на одну цифру: табличный редактор отбросил ведущий ноль" + kRedo;
         }
     }
     return std::nullopt;

@@ -85,9 +85,9 @@ PayerResult CountKnownPayers(DbfTable& table, const std::vector<PayerRecord>& pa
         if (auto error = ReadPayer(table, n, payer)) return error;
         held.insert(NameAndInn(payer));
     }
-    known = static_cast<std::size_t>(std::count_if(
-        payers.begin(), payers.end(),
-        [&held](const PayerRecord& p) { return held.contains(NameAndInn(p)); }));
+    known = static_cast<std::size_t>(
+        std::count_if(payers.begin(), payers.end(),
+                      [&held](const PayerRecord& p) { return held.contains(NameAndInn(p)); }));
     return {};
 }
 
@@ -164,9 +164,9 @@ int RunPayersImport(const std::filesystem::path& csvFile, std::ostream& err, boo
         return Fail(err, "Файл " + CsvName(csvFile) + " не загружен. " + *error);
     }
     if (out) {
-        *out << "Из файла " << CsvName(csvFile) << " добавлено плательщиков: "
-             << parsed.payers.size() << "; из них уже были в таблице (то же название и ИНН): "
-             << known << ".\n";
+        *out << "Из файла " << CsvName(csvFile)
+             << " добавлено плательщиков: " << parsed.payers.size()
+             << "; из них уже были в таблице (то же название и ИНН): " << known << ".\n";
     }
     return 0;
 }
