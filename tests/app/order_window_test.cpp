@@ -193,6 +193,28 @@ TEST_F(OrderWindowTest, AnAppearanceCommandKeepsTheWholeSettingsAndRedraws) {
     EXPECT_TRUE(test::ImagesMatch(shown, bold.copy(shown.rect())));
 }
 
+// The page layout is one of two, shown checked, and the next run starts with the one chosen.
+TEST_F(OrderWindowTest, ThePageLayoutChosenIsCheckedAndKeptForTheNextRun) {
+    const auto checked = [](OrderWindow& window) {
+        std::vector<int> commands;
+        for (const auto& [menu, action] : MenuItemsOf(*window.menuBar())) {
+            const int command = action->data().toInt();
+            if ((command == 202 || command == 203) && action->isChecked()) {
+                commands.push_back(command);
+            }
+        }
+        return commands;
+    };
+    EXPECT_EQ(checked(*window_), std::vector<int>{202});
+    window_->RunCommand(203);
+    EXPECT_EQ(checked(*window_), std::vector<int>{203});
+    OrderWindow next(test::SampleOrder(), AppearanceSettings{});
+    EXPECT_EQ(checked(next), std::vector<int>{203});
+    next.RunCommand(202);
+    OrderWindow third(test::SampleOrder(), AppearanceSettings{});
+    EXPECT_EQ(checked(third), std::vector<int>{202});
+}
+
 // Every menu and item has a mnemonic, none shared within its menu; Alt with the letter opens
 // the menu.
 TEST_F(OrderWindowTest, EveryMenuAndItemHasAMnemonicOfItsOwn) {
