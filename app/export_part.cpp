@@ -12,7 +12,7 @@
 #include "app/window_part.h"
 #include "files/appearance_file.h"
 #include "files/form_appearance_of.h"
-#include "form/export_fonts.h"
+#include "form/blank_faces.h"
 #include "form/form_export.h"
 #include "io/file_layer.h"
 
@@ -32,9 +32,10 @@ int Fail(const QString& message) {
 int RunExport(const WindowPartCall& call) {
     // The exports draw into files only: they need no display and no widgets.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    UseOnlyTheBlanksFonts();
     int argc = call.argc;
     QGuiApplication application(argc, call.argv);
+    // A stranger's face would draw a page unlike every other machine's.
+    if (LoadBlankFaces().family.isEmpty()) return Fail(MissingBlankFacesMessage());
     const std::vector<std::string>& operands = *call.operands;
     PageLayout layout = PageLayout::kOnePerSheet;
     std::vector<OrderRecord> records;

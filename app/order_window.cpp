@@ -4,10 +4,10 @@
 #include <QActionGroup>
 #include <QCloseEvent>
 #include <QDate>
-#include <QFile>
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -16,24 +16,26 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QScreen>
+#include <QStatusBar>
 #include <QStyle>
 #include <QUndoStack>
-
-#include <optional>
-#include <utility>
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
+#include <optional>
 #include <string>
-#include <QStatusBar>
+#include <utility>
 
 #include "app/commands.h"
 #include "app/field_edit.h"
+#include "app/kept_printer_setup.h"
+#include "app/weight_marks.h"
 #include "app/form_area.h"
 #include "app/form_view.h"
 #include "app/last_order_on_close.h"
 #include "app/menu_table.h"
+#include "app/print_commands.h"
 #include "app/window_geometry.h"
 #include "files/about_window.h"
 #include "files/appearance_commands.h"
@@ -42,7 +44,6 @@
 #include "files/form_appearance_of.h"
 #include "files/page_layout_setting.h"
 #include "form/draw_field_values.h"
-#include "app/print_commands.h"
 #include "form/form_export.h"
 #include "form/form_scale.h"
 #include "order/order_files.h"
@@ -64,6 +65,9 @@ EditedFields EditedFieldsOf(const CurrentField& field) {
 // The kopecks after the amount in words follow the amount: Tab passes them by, a click
 // still opens them.
 constexpr int kDerivedKopecksPlace = 51;
+
+// How long a notice stays in the status bar: time to read it twice.
+constexpr int kStatusNoticeMs = 15000;
 
 CalendarDate Today() {
     const QDate today = QDate::currentDate();
@@ -104,6 +108,7 @@ OrderWindow::OrderWindow(const OrderRecord& startOrder, const AppearanceSettings
       history_([this](const OrderRecord& order) { ReplaceOrder(order); }),
       today_(Today),
       recentFile_(AppearanceFile().parent_path() / kRecentOrdersFileName),
+      printerSetupFile_(AppearanceFile().parent_path() / kPrinterSetupFileName),
       recent_(LoadRecentOrders(recentFile_)),
       pageLayoutFile_(AppearanceFile().parent_path() / kPageLayoutFileName),
       pageLayout_(LoadPageLayout(pageLayoutFile_)) {
@@ -128,6 +133,9 @@ void OrderWindow::SetUpWindow() {
     setCursor(Qt::ArrowCursor);
     view_ = new FormView(record_, formAppearance_, this);
     setCentralWidget(view_);
+    // Made before the window takes its first size, so the size holds it: made by the first
+    // message, it would take its room from the view for good.
+    statusBar();
     connect(view_, &FormView::LeftButtonPressed, this, &OrderWindow::ChooseFieldAt);
     // Whatever a click changed shows at once, the stored field's new value included.
     connect(view_, &FormView::LeftButtonReleased, this, &OrderWindow::RepaintForm);
@@ -170,6 +178,8 @@ void OrderWindow::closeEvent(QCloseEvent* event) {
 
 void OrderWindow::SetUpMenu() {
     BuildMenu(*menuBar(), MenuItems());
+    GroupWeightItems(*menuBar());
+    MarkWeightsInUse(*menuBar(), appearance_);
     connect(menuBar(), &QMenuBar::triggered, this, &OrderWindow::OnMenuAction);
 
     // The recent orders change while the program runs: their submenu is made as it opens.
@@ -248,8 +258,20 @@ void OrderWindow::RepaintForm() {
 }
 
 QPrinter& OrderWindow::Printer() const {
-    if (!printer_) printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (!printer_) {
+        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        if (const auto kept = LoadPrinterSetup(printerSetupFile_)) ApplySetup(*kept, *printer_);
+    }
     return *printer_;
+}
+
+void OrderWindow::KeepPrinterSetup() {
+    if (SavePrinterSetup(SetupOf(Printer()), printerSetupFile_) != 0) {
+        statusBar()->showMessage(
+            QStringLiteral("Выбор принтера не сохранён в файл «%1»: он забудется при выходе.")
+                .arg(QString::fromStdString(printerSetupFile_.string())),
+            15000);
+    }
 }
 
 void OrderWindow::Print() {
@@ -260,10 +282,13 @@ void OrderWindow::Print() {
         RepaintForm();
         return;
     }
+    // The copies are chosen for each print; the rest of the set-up is kept.
+    Printer().setCopyCount(1);
     QPrintDialog dialog(&Printer(), this);
     dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
     dialog.setMinMax(1, OrderPrintout::kPageCount);
-    if (dialog.exec() == QDialog::Accepted) {
+    if (ExecKeepingPaper(dialog, Printer()) == QDialog::Accepted) {
+        KeepPrinterSetup();
         if (const auto failure = OrderPrintout(record_, formAppearance_).Print(Printer())) {
             ShowWarning(this, PrintFailure(Printer().printerName(), *failure));
         }
@@ -311,8 +336,8 @@ void OrderWindow::SetUpPrinter() {
         ReportNoPrinterToChoose(this);
         return;
     }
-    // The choice stays with the printer for later prints.
-    ChoosePrinter(Printer(), this);
+    // The choice stays with the printer for later prints, in later runs too.
+    if (ChoosePrinter(Printer(), this)) KeepPrinterSetup();
 }
 
 void OrderWindow::ClearAllFields() {
@@ -328,7 +353,7 @@ void OrderWindow::ChoosePayer() {
     StoreEditorText();
     // A name longer than «Принято от» takes is shortened; say so for a while.
     const QString notice = PayerCommand(this, record_).notice;
-    if (!notice.isEmpty()) statusBar()->showMessage(notice, 15000);
+    if (!notice.isEmpty()) statusBar()->showMessage(notice, kStatusNoticeMs);
     // The chosen payer, not the text typed before, is what the open editor stores later.
     ShowRecordInEditor();
     TakeStep(QStringLiteral("Выбор плательщика"));
@@ -362,7 +387,9 @@ void OrderWindow::ShowAbout() { ShowAboutWindow(this); }
 void OrderWindow::ShowHomePage() { OpenHomePage(this); }
 
 void OrderWindow::ChangeAppearance(int command) {
-    if (!RunAppearanceCommand(command, appearance_, colorState_, this)) return;
+    const bool changed = RunAppearanceCommand(command, appearance_, colorState_, this);
+    MarkWeightsInUse(*menuBar(), appearance_);
+    if (!changed) return;
     formAppearance_ = ToFormAppearance(appearance_);
     RepaintForm();
 }
@@ -420,7 +447,7 @@ void OrderWindow::RedrawPlace(int place) {
     if (!field) return;
     // The field's text stands taller than its box and may run past its right edge.
     const FieldRect box = FieldPlaceRect(place);
-    const FieldRect text = FieldValueRect(*field, FormScale::Screen());
+    const FieldRect text = FieldValueInkRect(*field, FormScale::Screen());
     const QRect shown =
         QRect(QPoint(box.left, box.top), QPoint(box.right - 1, box.bottom - 1))
             .united(QRect(QPoint(text.left, text.top), QPoint(text.right - 1, text.bottom - 1)));

@@ -110,6 +110,7 @@ class OrderWindow final : public QMainWindow {
     void PreviewPrint();
     void ExportPdfFile();
     void SetUpPrinter();
+    void KeepPrinterSetup();
     void UseOnePerSheet();
     void UseTwoPerSheet();
     void ChoosePageLayout(PageLayout layout);
@@ -157,6 +158,7 @@ class OrderWindow final : public QMainWindow {
     OrderHistory history_;
     std::function<CalendarDate()> today_;
     std::filesystem::path recentFile_;
+    std::filesystem::path printerSetupFile_;  // where the printer's set-up is kept
     RecentOrders recent_;
     QMenu* recentMenu_ = nullptr;
     QString lastExportFolder_;  // where the PDF export dialog starts next

@@ -16,5 +16,5 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${PKO_HOME_PAGE})
 # form's font and the print system's library (opened only to check a print job) are loaded
 # at run time, so they are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation, libcups2")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation2 | fonts-liberation, libcups2")
 include(CPack)

@@ -1,5 +1,9 @@
 #include <QAbstractButton>
 #include <QAction>
+#include <QComboBox>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QRadioButton>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QMessageBox>
@@ -158,9 +162,22 @@ TEST_F(CupsPrintTest, QueuePrintsTheOrderAsPostScriptMatchingThePdfExport) {
     EXPECT_NEAR(printedBounds.width(), exportedBounds.width(), 1);
     EXPECT_NEAR(printedBounds.height(), exportedBounds.height(), 1);
     const QPoint blankCorner(kBlankLeft, kBlankTop);
-    const QPoint printedOrigin = printedBounds.topLeft() - blankCorner;
     const QPoint exportedOrigin = exportedBounds.topLeft() - blankCorner;
     const QRect blank = exportedBounds.translated(-exportedOrigin);
+    // A letter's top that only just darkens a pixel of one raster moves its bounds by one:
+    // of the placements a pixel around, the one that agrees best aligns the pages.
+    QPoint printedOrigin = printedBounds.topLeft() - blankCorner;
+    double best = -1;
+    for (const QPoint shift : {QPoint(0, 0), QPoint(0, -1), QPoint(0, 1), QPoint(-1, 0),
+                               QPoint(1, 0), QPoint(-1, -1), QPoint(1, 1), QPoint(-1, 1),
+                               QPoint(1, -1)}) {
+        const QPoint origin = printedBounds.topLeft() - blankCorner + shift;
+        const double agreement = DarkAgreement(printed, origin, exported, exportedOrigin, blank);
+        if (agreement > best) {
+            best = agreement;
+            printedOrigin = origin;
+        }
+    }
     EXPECT_GT(DarkAgreement(printed, printedOrigin, exported, exportedOrigin, blank), 0.97);
     EXPECT_GT(DarkAgreement(exported, exportedOrigin, printed, printedOrigin, blank), 0.97);
 
@@ -387,6 +404,62 @@ TEST_F(CupsPrintTest, JournalSelectionPrintsAsOneJobTwoOrdersToASheet) {
     EXPECT_EQ(job.count("%%Page: "), 2);
     EXPECT_EQ(PostScriptTitle(job),
               QStringLiteral("Приходные кассовые ордера 05.03.2024, 3 шт.").toUtf8());
+}
+
+}  // namespace
+}  // namespace pko::test
+
+namespace pko::test {
+namespace {
+
+// The paper and orientation chosen in "Настроить принтер" reach the job, survive the print
+// dialog and the next run; the copies do not carry over to the next print.
+TEST_F(CupsPrintTest, SetUpPaperReachesThePrintAndIsKeptForTheNextRun) {
+    {
+        OrderWindow window(SampleOrder(), AppearanceSettings{});
+        window.show();
+        window.Printer().setPrinterName(kQueue);
+        WhenModalShows<QPrintDialog>([](QPrintDialog& dialog) {
+            WhenModalShows<QDialog>([](QDialog& properties) {
+                auto* paper = properties.findChild<QComboBox*>(QStringLiteral("pageSizeCombo"));
+                ASSERT_NE(paper, nullptr);
+                for (int i = 0; i < paper->count(); ++i) {
+                    if (paper->itemData(i).value<QPageSize>().id() == QPageSize::A5) {
+                        paper->setCurrentIndex(i);
+                    }
+                }
+                auto* landscape = properties.findChild<QRadioButton*>(QStringLiteral("landscape"));
+                ASSERT_NE(landscape, nullptr);
+                landscape->click();
+                properties.accept();
+            });
+            dialog.findChild<QPushButton*>(QStringLiteral("properties"))->click();
+            dialog.accept();
+        });
+        window.RunCommand(201);
+
+        int copiesShown = 0;
+        for (const int copies : {2, 0}) {
+            WhenModalShows<QPrintDialog>([&, copies](QPrintDialog& dialog) {
+                copiesShown = window.Printer().copyCount();
+                if (copies) window.Printer().setCopyCount(copies);
+                dialog.accept();
+            });
+            window.RunCommand(101);
+            // The job's page is A5, 420 x 595 points, however it is turned.
+            const QByteArray job = FinishedJob();
+            EXPECT_TRUE(job.contains("%%HiResBoundingBox: 0 0 420.00 595.00"))
+                << job.left(600).toStdString();
+            QFile::remove(JobFile());
+            EXPECT_EQ(window.Printer().pageLayout().pageSize().id(), QPageSize::A5);
+            EXPECT_EQ(window.Printer().pageLayout().orientation(), QPageLayout::Landscape);
+        }
+        EXPECT_EQ(copiesShown, 1);
+    }
+    OrderWindow next(SampleOrder(), AppearanceSettings{});
+    EXPECT_EQ(next.Printer().printerName(), kQueue);
+    EXPECT_EQ(next.Printer().pageLayout().pageSize().id(), QPageSize::A5);
+    EXPECT_EQ(next.Printer().pageLayout().orientation(), QPageLayout::Landscape);
 }
 
 }  // namespace

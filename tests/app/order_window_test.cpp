@@ -91,6 +91,20 @@ TEST_F(OrderWindowTest, ItsSizeHintShowsTheWholeBlankWithoutScrollBars) {
     EXPECT_FALSE(view.verticalScrollBar()->isVisible());
 }
 
+TEST_F(OrderWindowTest, AStatusMessageLeavesTheViewAsItWas) {
+    window_->showNormal();
+    window_->resize(window_->sizeHint());
+    QCoreApplication::processEvents();
+    const FormView& view = window_->View();
+    const QSize before = view.viewport()->size();
+    window_->statusBar()->showMessage(QStringLiteral("Ордер сохранён в файл «1.zet»"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window_->statusBar()->isVisible());
+    EXPECT_EQ(view.viewport()->size(), before);
+    EXPECT_FALSE(view.horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(view.verticalScrollBar()->isVisible());
+}
+
 // Every item of `menu` and of its submenus, as "menu/submenu" and its action.
 void CollectItems(QMenu& menu, const QString& path,
                   std::vector<std::pair<QString, QAction*>>& items) {
@@ -213,6 +227,33 @@ TEST_F(OrderWindowTest, ThePageLayoutChosenIsCheckedAndKeptForTheNextRun) {
     next.RunCommand(202);
     OrderWindow third(test::SampleOrder(), AppearanceSettings{});
     EXPECT_EQ(checked(third), std::vector<int>{202});
+}
+
+// Each font submenu marks the weight in use, as radio items: one mark, moved by a choice.
+TEST_F(OrderWindowTest, TheWeightSubmenusMarkTheWeightInUse) {
+    AppearanceSettings start;
+    start.BlankWeight = AppearanceSettings::kSemibold;
+    start.TextWeight = AppearanceSettings::kThin;
+    window_ = std::make_unique<OrderWindow>(test::SampleOrder(), start);
+    window_->show();
+    const auto checked = [this](std::initializer_list<int> commands) {
+        std::vector<int> marked;
+        for (const int command : commands) {
+            QAction* action = ActionFor(command);
+            EXPECT_TRUE(action->isCheckable()) << command;
+            EXPECT_NE(action->actionGroup(), nullptr) << command;
+            if (action->isChecked()) marked.push_back(command);
+        }
+        return marked;
+    };
+    EXPECT_EQ(checked({211, 213, 212}), std::vector<int>{213});
+    EXPECT_EQ(checked({221, 224, 222}), std::vector<int>{222});
+    ActionFor(221)->trigger();  // "Шрифт документа" / "Жирный"
+    EXPECT_EQ(checked({221, 224, 222}), std::vector<int>{221});
+    EXPECT_EQ(checked({211, 213, 212}), std::vector<int>{213});
+    // Choosing the weight in use again keeps its mark.
+    ActionFor(221)->trigger();
+    EXPECT_EQ(checked({221, 224, 222}), std::vector<int>{221});
 }
 
 // Every menu and item has a mnemonic, none shared within its menu; Alt with the letter opens

@@ -24,12 +24,17 @@ dpkg-deb -x "$deb" root
 # Depends: what the binaries link, found by dpkg-shlibdeps, and what is loaded at run time.
 depends=$(dpkg-deb -f "$deb" Depends)
 for needed in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 libcups2 \
-    qt6-qpa-plugins fonts-liberation; do
+    qt6-qpa-plugins fonts-liberation2; do
     case ", $depends," in
         *", $needed "* | *", $needed,"*) ;;
         *) fail "Depends lacks $needed: $depends" ;;
     esac
 done
+# The blank's face from either version of its fonts.
+case ", $depends," in
+    *"fonts-liberation2 | fonts-liberation,"*) ;;
+    *) fail "Depends lacks fonts-liberation2 | fonts-liberation: $depends" ;;
+esac
 
 # The program from the scratch root, with no display; any private library of ours that
 # the package ships is found beside it, the system's Qt is used.
