@@ -71,18 +71,21 @@ constexpr char kRedo[] = "; задайте столбцу текстовый ф�
 std::optional<std::string> SpreadsheetDamage(const PayerRecord& payer) {
     for (const NumberField& number : kNumberFields) {
         const std::string_view text = Trimmed(payer.fields[number.field]);
-        const std::string where = std::string(number.label) + ": «" + std::string(text) + "» ";
+        // Made only for a message: this runs for every payer of an import.
+        const auto where = [&] {
+            return std::string(number.label) + ": «" + std::string(text) + "» ";
+        };
         if (InExponentForm(text)) {
-            return where +
+            return where() +
                    "записан в экспоненциальной форме, как число табличного редактора, и его "
                    "цифры потеряны" + kRedo;
         }
         if (WithDecimalTail(text)) {
-            return where + "записан как число с дробной частью" + kRedo;
+            return where() + "записан как число с дробной частью" + kRedo;
         }
         if (AllDigits(text) && std::find(number.shortened.begin(), number.shortened.end(),
                                          text.size()) != number.shortened.end()) {
-            return where + "короче на одну цифру: табличный редактор отбросил ведущий ноль" +
+            return where() + "короче на одну цифру: табличный редактор отбросил ведущий ноль" +
                    kRedo;
         }
     }

@@ -89,6 +89,7 @@ class PayerCsvReader {
     bool headerSeen_ = false;
     std::vector<std::string> fields_;
     PayerRecord payer_;  // reused from row to row, so its texts keep their room
+    std::string scratch_;
     std::optional<PayerCsvError> error_;
 };
 

@@ -19,6 +19,18 @@ static_assert([] {
 
 }  // namespace
 
+PayerRecord PayerRecordBlocks::Payer(std::span<const char> record) {
+    PayerRecord payer;
+    std::size_t at = 1;  // after the flag
+    for (std::size_t k = 0; k < kPayerFieldCount; ++k) {
+        std::string_view text(record.data() + at, kPayerFields[k].length);
+        text = text.substr(0, text.find('\0'));
+        payer.fields[k] = OemToAnsiText(text);
+        at += kPayerFields[k].length;
+    }
+    return payer;
+}
+
 PayerResult PayerRecordBlocks::Append(const PayerRecord& payer) {
     const std::array<std::int16_t, 256>& oem = AnsiToOemBytes();
     for (std::size_t k = 0; k < kPayerFieldCount; ++k) {

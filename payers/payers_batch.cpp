@@ -103,19 +103,25 @@ std::string NameAndInn(const PayerRecord& payer) {
     return trimmed(payer.fields[kNameField]) + '\0' + trimmed(payer.fields[kInnField]);
 }
 
-// How many of the payers of `keys` (NameAndInn of each) the table open in slot 0 holds
-// already.
-PayerResult CountKnownPayers(DbfTable& table, const std::vector<std::string>& keys,
+// How many of `records` the table open in slot 0 holds already, by name and ИНН. A new table
+// holds none, and is not read.
+PayerResult CountKnownPayers(DbfTable& table, const PayerRecordBlocks& records,
                              std::size_t& known) {
-    std::unordered_set<std::string> held;
+    known = 0;
     const auto count = static_cast<std::int32_t>(table.Info(kSlot).recordCount);
+    if (count == 0) return {};
+    std::unordered_set<std::string> held;
     PayerRecord payer;
     for (std::int32_t n = 0; n < count; ++n) {
         if (auto error = ReadPayer(table, n, payer)) return error;
         held.insert(NameAndInn(payer));
     }
-    known = static_cast<std::size_t>(std::count_if(
-        keys.begin(), keys.end(), [&held](const std::string& key) { return held.contains(key); }));
+    for (const std::vector<char>& block : records.Blocks()) {
+        for (std::size_t at = 0; at < block.size(); at += PayerRecordBlocks::kRecordLength) {
+            const std::span<const char> record(block.data() + at, PayerRecordBlocks::kRecordLength);
+            if (held.contains(NameAndInn(PayerRecordBlocks::Payer(record)))) ++known;
+        }
+    }
     return {};
 }
 
@@ -150,7 +156,6 @@ int RunPayersImport(const std::filesystem::path& csvFile, std::ostream& err, boo
     // The payers become the table's records as their rows are read; the file itself is never
     // held whole. Each payer's numbers are checked as its row is read.
     PayerRecordBlocks records;
-    std::vector<std::string> keys;  // name and ИНН of each payer, when `out` is to be told
     PayerCsvReader reader([&](const PayerRecord& payer,
                               std::size_t) -> std::optional<std::string> {
         if (records.Count() == kMaxRecords) {
@@ -158,7 +163,6 @@ int RunPayersImport(const std::filesystem::path& csvFile, std::ostream& err, boo
                    std::to_string(kMaxRecords) + ")";
         }
         if (auto fault = ImportedPayerFault(payer, force)) return fault;
-        if (out) keys.push_back(NameAndInn(payer));
         return records.Append(payer);
     });
     if (auto failed = ReadCsvFile(csvFile, reader)) return Fail(err, *failed);
@@ -193,7 +197,7 @@ int RunPayersImport(const std::filesystem::path& csvFile, std::ostream& err, boo
     if (prepared) return Fail(err, *prepared);
     std::size_t known = 0;
     if (out) {
-        if (auto error = CountKnownPayers(table, keys, known)) {
+        if (auto error = CountKnownPayers(table, records, known)) {
             return Fail(err, "Файл " + CsvName(csvFile) + " не загружен. " + *error);
         }
     }
