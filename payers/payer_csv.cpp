@@ -239,9 +239,9 @@ bool PayerCsvReader::ReadRows(bool more) {
             case CsvReader::Outcome::kNeedMore:
                 pending_.erase(0, rows_->RowStart());
                 if (pending_.size() > kMaxRowBytes) {
-                    return Refuse(rows_->Line(), "строка длиннее " +
-                                                     std::to_string(kMaxRowBytes / 1024) +
-                                                     " КБ, такой строки у плательщика быть не может");
+                    return Refuse(rows_->Line(),
+                                  "строка длиннее " + std::to_string(kMaxRowBytes / 1024) +
+                                      " КБ, такой строки у плательщика быть не может");
                 }
                 return true;
             case CsvReader::Outcome::kRow:

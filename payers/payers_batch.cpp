@@ -46,8 +46,7 @@ std::string WrongStructureMessage() {
 constexpr std::size_t kReadBlock = std::size_t{1} << 20;
 
 std::string TooLargeMessage(const std::filesystem::path& csvFile) {
-    return "Файл " + CsvName(csvFile) + " больше " +
-           std::to_string(kMaxPayerCsvBytes >> 20) +
+    return "Файл " + CsvName(csvFile) + " больше " + std::to_string(kMaxPayerCsvBytes >> 20) +
            " МБ: столько плательщиков в таблицу не войдёт. Файл не загружен, таблица "
            "плательщиков не изменена.";
 }
@@ -156,19 +155,18 @@ int RunPayersImport(const std::filesystem::path& csvFile, std::ostream& err, boo
     // The payers become the table's records as their rows are read; the file itself is never
     // held whole. Each payer's numbers are checked as its row is read.
     PayerRecordBlocks records;
-    PayerCsvReader reader([&](const PayerRecord& payer,
-                              std::size_t) -> std::optional<std::string> {
+    PayerCsvReader reader([&](const PayerRecord& payer, std::size_t) -> std::optional<std::string> {
         if (records.Count() == kMaxRecords) {
-            return "плательщиков больше, чем может быть в таблице (" +
-                   std::to_string(kMaxRecords) + ")";
+            return "плательщиков больше, чем может быть в таблице (" + std::to_string(kMaxRecords) +
+                   ")";
         }
         if (auto fault = ImportedPayerFault(payer, force)) return fault;
         return records.Append(payer);
     });
     if (auto failed = ReadCsvFile(csvFile, reader)) return Fail(err, *failed);
     if (const auto& refused = reader.Error()) {
-        return Fail(err, "Файл " + CsvName(csvFile) + ", строка " +
-                             std::to_string(refused->line) + ": " + refused->reason +
+        return Fail(err, "Файл " + CsvName(csvFile) + ", строка " + std::to_string(refused->line) +
+                             ": " + refused->reason +
                              ". Файл не загружен, таблица плательщиков не изменена.");
     }
 
@@ -183,9 +181,8 @@ int RunPayersImport(const std::filesystem::path& csvFile, std::ostream& err, boo
         if (count + records.Count() <= kMaxRecords) return {};
         return "В таблице плательщиков «" + std::string(kPayerTableName) + "» " +
                std::to_string(count) + " записей, в файле " + CsvName(csvFile) + " " +
-               std::to_string(records.Count()) +
-               " плательщиков, а всего в таблице их может быть " + std::to_string(kMaxRecords) +
-               "; файл не загружен, таблица не изменена.";
+               std::to_string(records.Count()) + " плательщиков, а всего в таблице их может быть " +
+               std::to_string(kMaxRecords) + "; файл не загружен, таблица не изменена.";
     };
     DbfTable table;
     std::string notice;
@@ -205,9 +202,8 @@ int RunPayersImport(const std::filesystem::path& csvFile, std::ostream& err, boo
         return Fail(err, "Файл " + CsvName(csvFile) + " не загружен. " + *error);
     }
     if (out) {
-        *out << "Из файла " << CsvName(csvFile) << " добавлено плательщиков: "
-             << records.Count() << "; из них уже были в таблице (то же название и ИНН): "
-             << known << ".\n";
+        *out << "Из файла " << CsvName(csvFile) << " добавлено плательщиков: " << records.Count()
+             << "; из них уже были в таблице (то же название и ИНН): " << known << ".\n";
     }
     return 0;
 }
