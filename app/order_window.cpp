@@ -1,12 +1,13 @@
 #include "app/order_window.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QDate>
-#include <QFile>
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -15,17 +16,16 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QScreen>
+#include <QStatusBar>
 #include <QStyle>
 #include <QUndoStack>
-
-#include <optional>
-#include <utility>
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
+#include <optional>
 #include <string>
-#include <QStatusBar>
+#include <utility>
 
 #include "app/commands.h"
 #include "app/field_edit.h"
@@ -35,14 +35,15 @@
 #include "app/form_view.h"
 #include "app/last_order_on_close.h"
 #include "app/menu_table.h"
+#include "app/print_commands.h"
 #include "app/window_geometry.h"
 #include "files/about_window.h"
 #include "files/appearance_commands.h"
 #include "files/appearance_file.h"
 #include "files/default_extension.h"
 #include "files/form_appearance_of.h"
+#include "files/page_layout_setting.h"
 #include "form/draw_field_values.h"
-#include "app/print_commands.h"
 #include "form/form_export.h"
 #include "form/form_scale.h"
 #include "order/order_files.h"
@@ -65,6 +66,9 @@ EditedFields EditedFieldsOf(const CurrentField& field) {
 // still opens them.
 constexpr int kDerivedKopecksPlace = 51;
 
+// How long a notice stays in the status bar: time to read it twice.
+constexpr int kStatusNoticeMs = 15000;
+
 CalendarDate Today() {
     const QDate today = QDate::currentDate();
     return {today.year(), today.month(), today.day()};
@@ -86,6 +90,8 @@ const OrderWindow::Command OrderWindow::kCommands[] = {
     {kExportPdfCommand, &OrderWindow::ExportPdfFile},
     {kExitCommand, &OrderWindow::Exit},
     {kPrinterSetupCommand, &OrderWindow::SetUpPrinter},
+    {kOnePerSheetCommand, &OrderWindow::UseOnePerSheet},
+    {kTwoPerSheetCommand, &OrderWindow::UseTwoPerSheet},
     {kPayerCommand, &OrderWindow::ChoosePayer},
     {kAboutCommand, &OrderWindow::ShowAbout},
     {kHomePageCommand, &OrderWindow::ShowHomePage},
@@ -103,7 +109,9 @@ OrderWindow::OrderWindow(const OrderRecord& startOrder, const AppearanceSettings
       today_(Today),
       recentFile_(AppearanceFile().parent_path() / kRecentOrdersFileName),
       printerSetupFile_(AppearanceFile().parent_path() / kPrinterSetupFileName),
-      recent_(LoadRecentOrders(recentFile_)) {
+      recent_(LoadRecentOrders(recentFile_)),
+      pageLayoutFile_(AppearanceFile().parent_path() / kPageLayoutFileName),
+      pageLayout_(LoadPageLayout(pageLayoutFile_)) {
     InitResources();
     SetUpWindow();
     SetUpMenu();
@@ -125,6 +133,9 @@ void OrderWindow::SetUpWindow() {
     setCursor(Qt::ArrowCursor);
     view_ = new FormView(record_, formAppearance_, this);
     setCentralWidget(view_);
+    // Made before the window takes its first size, so the size holds it: made by the first
+    // message, it would take its room from the view for good.
+    statusBar();
     connect(view_, &FormView::LeftButtonPressed, this, &OrderWindow::ChooseFieldAt);
     // Whatever a click changed shows at once, the stored field's new value included.
     connect(view_, &FormView::LeftButtonReleased, this, &OrderWindow::RepaintForm);
@@ -183,6 +194,34 @@ void OrderWindow::SetUpMenu() {
     redo->setEnabled(false);
     connect(&history_.Stack(), &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
     connect(&history_.Stack(), &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
+
+    // The two page layouts are a choice of one, kept with the printer's settings.
+    auto* layouts = new QActionGroup(this);
+    for (const int command : {kOnePerSheetCommand, kTwoPerSheetCommand}) {
+        QAction* action = FindMenuAction(*menuBar(), command);
+        action->setCheckable(true);
+        layouts->addAction(action);
+    }
+    ShowPageLayout();
+}
+
+void OrderWindow::ShowPageLayout() {
+    FindMenuAction(*menuBar(), pageLayout_ == PageLayout::kTwoPerA4 ? kTwoPerSheetCommand
+                                                                   : kOnePerSheetCommand)
+        ->setChecked(true);
+}
+
+void OrderWindow::UseOnePerSheet() { ChoosePageLayout(PageLayout::kOnePerSheet); }
+void OrderWindow::UseTwoPerSheet() { ChoosePageLayout(PageLayout::kTwoPerA4); }
+
+void OrderWindow::ChoosePageLayout(PageLayout layout) {
+    pageLayout_ = layout;
+    ShowPageLayout();
+    if (const auto failure = SavePageLayout(pageLayoutFile_, layout)) {
+        ShowWarning(this, QStringLiteral("Не удалось сохранить раскладку страницы в файл «%1»: %2")
+                              .arg(QFile::decodeName(pageLayoutFile_.c_str()),
+                                   QString::fromStdString(*failure)));
+    }
 }
 
 void OrderWindow::OnMenuAction(QAction* action) { RunCommand(action->data().toInt()); }
@@ -314,7 +353,7 @@ void OrderWindow::ChoosePayer() {
     StoreEditorText();
     // A name longer than «Принято от» takes is shortened; say so for a while.
     const QString notice = PayerCommand(this, record_).notice;
-    if (!notice.isEmpty()) statusBar()->showMessage(notice, 15000);
+    if (!notice.isEmpty()) statusBar()->showMessage(notice, kStatusNoticeMs);
     // The chosen payer, not the text typed before, is what the open editor stores later.
     ShowRecordInEditor();
     TakeStep(QStringLiteral("Выбор плательщика"));

@@ -27,7 +27,7 @@ constexpr std::size_t kTemporaryNameExtra = 2 + 10 + 1 + 10 + 4;
 // name, or for a name too long to carry more, a hash of it (FNV-1a), so that any name the file
 // system takes can be written and replaced.
 std::string TemporaryStem(const std::filesystem::path& target) {
-    const std::string name = target.filename().string();
+    std::string name = target.filename().string();  // not const: returned by move
     if (name.size() + kTemporaryNameExtra <= kLongestName) return name;
     std::uint64_t hash = 0xcbf29ce484222325u;
     for (const char c : name) {

@@ -18,7 +18,7 @@
 #include "child_process.h"
 #include "large_payer_table.h"
 #include "payers/payer_table.h"
-#include "scratch_directory.h"
+#include "work_directory.h"
 
 namespace {
 
