@@ -173,9 +173,9 @@ void OrderWindow::closeEvent(QCloseEvent* event) {
     if (!lastOrderHandled_) {
         StoreEditorText();
         QString failure;
-        const bool kept =
-            KeepOrderOnClose(this, record_, kLastOrderFileName, orderFiles_, UnkeptOrderBox(),
-                             [this] { return terminating_; }, failure);
+        const bool kept = KeepOrderOnClose(
+            this, record_, kLastOrderFileName, orderFiles_, UnkeptOrderBox(),
+            [this] { return terminating_; }, failure);
         lastOrderHandled_ = true;
         if (!kept && terminating_) {
             std::fprintf(stderr, "pko: %s\n", failure.toUtf8().constData());
