@@ -118,6 +118,17 @@ OrderWindow::OrderWindow(const OrderRecord& startOrder, const AppearanceSettings
     // Placed once the menu is there: its height counts in the size that shows the blank.
     if (geometryFile_.empty() || !RestoreWindowGeometry(*this, geometryFile_)) PlaceAtStart();
     UpdateMistakeMarks();
+    KeepLastOrderWhileOpen();
+}
+
+void OrderWindow::KeepLastOrderWhileOpen() {
+    // A second window in this folder starts from the order this one shows; a step is saved
+    // once the typing pauses. A failure here is told when the window closes and saves.
+    lastOrderSave_.setSingleShot(true);
+    lastOrderSave_.setInterval(kLastOrderSaveDelay);
+    connect(&lastOrderSave_, &QTimer::timeout, this, [this] { SaveLastOrder(record_); });
+    connect(&history_.Stack(), &QUndoStack::indexChanged, &lastOrderSave_,
+            qOverload<>(&QTimer::start));
 }
 
 OrderWindow::~OrderWindow() {
@@ -162,9 +173,9 @@ void OrderWindow::closeEvent(QCloseEvent* event) {
     if (!lastOrderHandled_) {
         StoreEditorText();
         QString failure;
-        const bool kept =
-            KeepOrderOnClose(this, record_, kLastOrderFileName, orderFiles_, UnkeptOrderBox(),
-                             [this] { return terminating_; }, failure);
+        const bool kept = KeepOrderOnClose(
+            this, record_, kLastOrderFileName, orderFiles_, UnkeptOrderBox(),
+            [this] { return terminating_; }, failure);
         lastOrderHandled_ = true;
         if (!kept && terminating_) {
             std::fprintf(stderr, "pko: %s\n", failure.toUtf8().constData());

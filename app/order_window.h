@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QTimer>
+
+#include <chrono>
 
 #include <filesystem>
 #include <memory>
@@ -41,6 +44,9 @@ class FormView;
 // when the editor closes or the text is stored for a command that reads the order.
 class OrderWindow final : public QMainWindow {
   public:
+    // How long after a step the window writes the order to "zet_p.dat".
+    static constexpr std::chrono::milliseconds kLastOrderSaveDelay{1000};
+
     OrderWindow(const OrderRecord& startOrder, const AppearanceSettings& appearance,
                 std::filesystem::path geometryFile = {});
     ~OrderWindow() override;
@@ -89,6 +95,7 @@ class OrderWindow final : public QMainWindow {
     static const Command* FindCommand(int command);
 
     void SetUpWindow();
+    void KeepLastOrderWhileOpen();
     void PlaceAtStart();
     void SetUpMenu();
     void OnMenuAction(QAction* action);
@@ -143,6 +150,7 @@ class OrderWindow final : public QMainWindow {
     // Whether closing has kept the order, or the user chose to close without it: destroying
     // the window then writes nothing more.
     bool lastOrderHandled_ = false;
+    QTimer lastOrderSave_;  // saves "zet_p.dat" a moment after a step
     bool terminating_ = false;
     int exitCode_ = 0;
     AppearanceSettings appearance_;
