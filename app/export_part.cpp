@@ -32,6 +32,9 @@ int Fail(const QString& message) {
 int RunExport(const WindowPartCall& call) {
     // The exports draw into files only: they need no display and no widgets.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A PDF takes the faces' outlines alone; a PNG is the window's picture and so renders
+    // with the system's settings.
+    if (call.part == WindowPart::kExportPdf) UseOnlyTheBlanksFaces();
     int argc = call.argc;
     QGuiApplication application(argc, call.argv);
     // A stranger's face would draw a page unlike every other machine's.
