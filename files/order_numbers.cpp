@@ -1,9 +1,11 @@
 #include "files/order_numbers.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <system_error>
+#include <tuple>
+#include <vector>
 
 namespace pko {
 namespace {
@@ -63,39 +65,48 @@ std::optional<std::filesystem::path> FileWithNumber(const OrderJournal& journal,
 }
 
 std::vector<std::string> JournalNumberMarks(const OrderJournal& journal) {
-    // Every entry of a (year, number), in the journal's order.
-    std::map<std::pair<int, std::uint64_t>, std::vector<std::size_t>> holders;
+    // Every numbered entry by year and number, the journal's order kept among equals: one
+    // sort, not a tree of lists, for a journal of a hundred thousand orders.
+    struct Held {
+        int year;
+        std::uint64_t value;
+        std::size_t entry;
+    };
+    std::vector<Held> held;
+    held.reserve(journal.size());
     for (std::size_t i = 0; i < journal.size(); ++i) {
         if (const std::optional<Numbered> numbered = NumberOf(journal, i)) {
-            holders[{numbered->year, numbered->number.value}].push_back(i);
+            held.push_back({numbered->year, numbered->number.value, i});
         }
     }
+    std::sort(held.begin(), held.end(), [](const Held& a, const Held& b) {
+        return std::tie(a.year, a.value, a.entry) < std::tie(b.year, b.value, b.entry);
+    });
 
     std::vector<std::string> marks(journal.size());
     const auto add = [&marks](std::size_t entry, const std::string& text) {
         if (!marks[entry].empty()) marks[entry] += "; ";
         marks[entry] += text;
     };
-    std::optional<std::pair<int, std::uint64_t>> previous;
-    for (const auto& [key, files] : holders) {
-        const auto& [year, value] = key;
-        if (files.size() > 1) {
-            for (const std::size_t entry : files) {
-                std::string others;
-                for (const std::size_t other : files) {
-                    if (other == entry) continue;
-                    others +=
-                        (others.empty() ? "«" : ", «") + std::string(journal.FileName(other)) + "»";
-                }
-                add(entry, "№ " + std::to_string(value) + " за " + std::to_string(year) +
-                               " год есть и в " + others);
+    for (std::size_t first = 0, end = 0; first < held.size(); first = end) {
+        const auto [year, value, firstEntry] = held[first];
+        for (end = first + 1;
+             end < held.size() && held[end].year == year && held[end].value == value; ++end) {
+        }
+        for (std::size_t i = first; end - first > 1 && i < end; ++i) {
+            std::string others;
+            for (std::size_t j = first; j < end; ++j) {
+                if (j == i) continue;
+                others += (others.empty() ? "«" : ", «") +
+                          std::string(journal.FileName(held[j].entry)) + "»";
             }
+            add(held[i].entry, "№ " + std::to_string(value) + " за " + std::to_string(year) +
+                                   " год есть и в " + others);
         }
-        if (previous && previous->first == year && previous->second + 1 < value) {
-            add(files.front(),
-                Missing(previous->second + 1, value - 1) + " за " + std::to_string(year) + " год");
+        if (first > 0 && held[first - 1].year == year && held[first - 1].value + 1 < value) {
+            add(firstEntry, Missing(held[first - 1].value + 1, value - 1) + " за " +
+                                std::to_string(year) + " год");
         }
-        previous = key;
     }
     return marks;
 }
