@@ -1,9 +1,11 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
+#include <QStringList>
 #include <QTextStream>
 
 #include <optional>
+#include <utility>
 
 #include "app/start_order.h"
 #include "app/window_part.h"
@@ -19,8 +21,25 @@ namespace {
 using Export = std::optional<QString> (*)(const QString&, const OrderRecord&, const FormAppearance&,
                                           FileLayer&);
 
+// Qt's own notes (no XDG_RUNTIME_DIR under cron or ssh, ...) are held back and shown only
+// after a failure: an export that worked prints nothing.
+QStringList& HeldMessages() {
+    static QStringList held;
+    return held;
+}
+
+void HoldMessage(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtFatalMsg) {
+        QTextStream(stderr) << message << Qt::endl;  // Qt aborts next
+        return;
+    }
+    HeldMessages().append(message);
+}
+
 int Fail(const QString& message) {
-    QTextStream(stderr) << "pko: " << message << Qt::endl;
+    QTextStream errors(stderr);
+    errors << "pko: " << message << Qt::endl;
+    for (const QString& held : std::as_const(HeldMessages())) errors << held << Qt::endl;
     return 1;
 }
 
@@ -28,6 +47,7 @@ int Fail(const QString& message) {
 int RunExport(const WindowPartCall& call, Export write) {
     // The exports draw into files only: they need no display and no widgets.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(HoldMessage);
     UseOnlyTheBlanksFonts();
     int argc = call.argc;
     QGuiApplication application(argc, call.argv);

@@ -68,7 +68,10 @@ std::vector<JournalEntry> ReadOrderJournal(const std::filesystem::path& folder,
         if (IsOrderFile(it->path())) files.push_back(it->path());
     }
     if (error) {
-        folderProblem = "Не удалось прочитать папку «" + folder.string() + "»: " + error.message();
+        const std::string reason = error == std::errc::no_such_file_or_directory
+                                       ? std::string("такой папки нет")
+                                       : FileErrorText(error.value());
+        folderProblem = "Не удалось прочитать папку «" + folder.string() + "»: " + reason;
         return {};
     }
 
