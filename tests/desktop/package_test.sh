@@ -9,6 +9,9 @@ build=$1
 trace_library=$2
 here=$(pwd)
 failures=0
+started=""
+# Whatever the test started ends with it.
+trap 'for pid in $started; do kill -TERM "$pid" 2>/dev/null || true; done' EXIT
 fail() {
     echo "FAIL: $*" >&2
     failures=$((failures + 1))
@@ -112,6 +115,7 @@ export XDG_RUNTIME_DIR="$here/runtime"
 weston --backend=headless-backend.so --use-pixman --debug --width=1400 --height=950 \
     --socket=pko-test --idle-time=0 --no-config --log="$here/weston.log" &
 weston=$!
+started="$started $weston"
 for _ in $(seq 100); do [ -S runtime/pko-test ] && break; sleep 0.1; done
 env -u DISPLAY -u LC_ALL -u LC_MESSAGES WAYLAND_DISPLAY=pko-test QT_QPA_PLATFORM=wayland LANG=ru_RU.UTF-8 \
     WAYLAND_DEBUG=client PKO_TRACE_DIR="$here/trace" LD_PRELOAD="$trace_library" "$pko" >window.log 2>&1 &
@@ -139,6 +143,56 @@ else
 fi
 kill -TERM "$weston" 2>/dev/null || true
 wait "$weston" 2>/dev/null || true
+
+# Typing under Wayland: weston in a window of an X server, whose keys and clicks reach the
+# window as Wayland input. A click into «Принято от» (a fixed place of the blank, found from
+# the blank's cream boxes), a few keys and Ctrl+Q must leave the typed text in the order.
+Xvfb -displayfd 1 -screen 0 1600x1000x24 -nolisten tcp >display.txt 2>xvfb.log &
+started="$started $!"
+for _ in $(seq 100); do [ -s display.txt ] && break; sleep 0.1; done
+export DISPLAY=":$(cat display.txt)"
+# The kiosk shell shows the window alone, full screen, as a first start opens it.
+weston --backend=x11-backend.so --shell=kiosk-shell.so --width=1400 --height=950 \
+    --socket=pko-typing --idle-time=0 --no-config --log="$here/weston-x11.log" &
+started="$started $!"
+for _ in $(seq 100); do [ -S runtime/pko-typing ] && break; sleep 0.1; done
+rm -f zet_p.dat
+mkdir typing-config
+env -u LC_ALL -u LC_MESSAGES XDG_CONFIG_HOME="$here/typing-config" WAYLAND_DISPLAY=pko-typing QT_QPA_PLATFORM=wayland \
+    LANG=ru_RU.UTF-8 "$pko" >typing.log 2>&1 &
+window=$!
+started="$started $window"
+blank=""
+for _ in $(seq 60); do
+    sleep 0.5
+    import -window root typing.png 2>/dev/null || continue
+    blank=$(convert typing.png -fill black +opaque '#F0F0DC' -format '%@' info: 2>/dev/null)
+    boxes=$(convert typing.png -fill black +opaque '#F0F0DC' -fill white -opaque '#F0F0DC' \
+        -format '%[fx:int(mean*w*h)]' info: 2>/dev/null || echo 0)
+    [ "$boxes" -gt 100000 ] && break
+    blank=""
+done
+if [ -n "$blank" ]; then
+    left=${blank#*+}
+    top=${left#*+}
+    left=${left%+*}
+    # The first picture may come before the window takes input.
+    sleep 1
+    xdotool mousemove $((left + 403)) $((top + 374)) click 1
+    sleep 1
+    xdotool type --delay 50 'Ivanov 123'
+    sleep 0.5
+    xdotool key ctrl+q
+    if wait "$window"; then
+        grep -q 'Ivanov 123' zet_p.dat 2>/dev/null ||
+            fail "the text typed under Wayland did not reach the order"
+    else
+        fail "the window under Wayland did not close on Ctrl+Q: $(cat typing.log)"
+    fi
+else
+    fail "the window does not show the blank under weston on X: $(cat typing.log)"
+fi
+unset DISPLAY
 
 # Depends and Recommends against what the runs used: the package of every file mapped
 # (the program's own excepted) and of every font opened.
