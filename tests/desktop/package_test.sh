@@ -43,9 +43,12 @@ dpkg-deb -x "$deb" root
 # found beside it, the system's Qt is used. Every run lists what it maps and opens.
 pko=$here/root/usr/bin/pko
 mkdir trace
+# A build under the sanitizers wants their runtime loaded before anything else.
+sanitizer=$(ldd "$pko" | awk '$1 ~ /^libasan/ { print $3 }')
+preload="${sanitizer:+$sanitizer }$trace_library"
 run() {
     env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM PKO_TRACE_DIR="$here/trace" \
-        LD_PRELOAD="$trace_library" "$pko" "$@"
+        LD_PRELOAD="$preload" "$pko" "$@"
 }
 
 version=$(dpkg-deb -f "$deb" Version)
@@ -108,6 +111,13 @@ if zcat "$share/man/man1/pko.1.gz" | LC_ALL=C grep -q '[^[:print:][:space:]]'; t
 fi
 unset LOCPATH
 
+# Under the sanitizers, the Wayland and D-Bus client libraries leave their objects to the
+# end of the process; the window's own leaks are looked for by its tests on Qt's offscreen
+# platform.
+if [ -n "$sanitizer" ]; then
+    export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+fi
+
 # The window under Wayland: weston's headless compositor, the window in Russian. It must
 # show the blank (its cream field boxes) and keep the order when it is closed.
 mkdir -m 700 runtime
@@ -118,7 +128,7 @@ weston=$!
 started="$started $weston"
 for _ in $(seq 100); do [ -S runtime/pko-test ] && break; sleep 0.1; done
 env -u DISPLAY -u LC_ALL -u LC_MESSAGES WAYLAND_DISPLAY=pko-test QT_QPA_PLATFORM=wayland LANG=ru_RU.UTF-8 \
-    WAYLAND_DEBUG=client PKO_TRACE_DIR="$here/trace" LD_PRELOAD="$trace_library" "$pko" >window.log 2>&1 &
+    WAYLAND_DEBUG=client PKO_TRACE_DIR="$here/trace" LD_PRELOAD="$preload" "$pko" >window.log 2>&1 &
 window=$!
 shown=0
 for _ in $(seq 60); do
