@@ -20,17 +20,36 @@ int RunPayersExportCommand(const std::vector<std::string>& operands) {
         operands[0], std::cerr,
         operands.size() > 1 ? PayerCsvDialect::kSpreadsheet : PayerCsvDialect::kUtf8);
 }
+constexpr std::string_view kForceOption = "--force";
+
 int RunPayersImportCommand(const std::vector<std::string>& operands) {
-    return RunPayersImport(operands[0], std::cerr);
+    if (operands.size() > 1 && operands[1] != kForceOption) {
+        std::cerr << "pko: --payers-import ожидает: FILE.csv [--force], а не " << operands[1]
+                  << '\n';
+        return 2;
+    }
+    return RunPayersImport(operands[0], std::cerr, operands.size() > 1, &std::cout);
 }
 
-// FILE.csv [FOLDER]: the journal of the orders in FOLDER, "po" by default.
+// FILE.csv [FOLDER] [--excel]: the journal of the orders in FOLDER, "po" by default.
 int RunJournalCommand(const std::vector<std::string>& operands) {
-    const std::filesystem::path folder = operands.size() > 1 ? operands[1] : kOrderFolderName;
+    std::filesystem::path folder = kOrderFolderName;
+    JournalCsvDialect dialect = JournalCsvDialect::kUtf8;
+    for (std::size_t i = 1; i < operands.size(); ++i) {
+        if (operands[i] == kSpreadsheetOption && dialect == JournalCsvDialect::kUtf8) {
+            dialect = JournalCsvDialect::kSpreadsheet;
+        } else if (i == 1) {
+            folder = operands[i];
+        } else {
+            std::cerr << "pko: --journal ожидает: FILE.csv [FOLDER] [--excel], а не "
+                      << operands[i] << '\n';
+            return 2;
+        }
+    }
     std::string problem;
-    const std::vector<JournalEntry> entries = ReadOrderJournal(folder, problem);
+    const OrderJournal journal = ReadOrderJournal(folder, problem);
     if (problem.empty()) {
-        if (const auto failure = WriteJournalCsv(operands[0], entries)) problem = *failure;
+        if (const auto failure = WriteJournalCsv(operands[0], journal, dialect)) problem = *failure;
     }
     if (problem.empty()) return 0;
     std::cerr << "pko: " << problem << '\n';
@@ -46,11 +65,14 @@ constexpr BatchCommand kBatchCommands[] = {
      "выгрузить таблицу плательщиков в файл CSV (UTF-8; с --excel - через «;» в Windows-1251, "
      "как его открывает табличный редактор)",
      1, 2, RunPayersExportCommand},
-    {"--payers-import", "FILE.csv", "дописать плательщиков из файла CSV в таблицу плательщиков", 1,
-     1, RunPayersImportCommand},
-    {"--journal", "FILE.csv [FOLDER]",
-     "записать журнал ордеров папки FOLDER (без неё - папки «po») в файл CSV", 1, 2,
-     RunJournalCommand},
+    {"--payers-import", "FILE.csv [--force]",
+     "дописать плательщиков из файла CSV в таблицу плательщиков; ИНН, БИК и счета проверяются, "
+     "как при «Ввести» (с --force файл загружается и с ошибками в них)",
+     1, 2, RunPayersImportCommand},
+    {"--journal", "FILE.csv [FOLDER] [--excel]",
+     "записать журнал ордеров папки FOLDER (без неё - папки «po») в файл CSV (UTF-8; с --excel - "
+     "через «;» в Windows-1251, суммы числами)",
+     1, 3, RunJournalCommand},
 };
 
 }  // namespace

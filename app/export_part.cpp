@@ -11,7 +11,7 @@
 #include "app/window_part.h"
 #include "files/appearance_file.h"
 #include "files/form_appearance_of.h"
-#include "form/export_fonts.h"
+#include "form/blank_faces.h"
 #include "form/form_export.h"
 #include "io/file_layer.h"
 
@@ -48,9 +48,10 @@ int RunExport(const WindowPartCall& call, Export write) {
     // The exports draw into files only: they need no display and no widgets.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(HoldMessage);
-    UseOnlyTheBlanksFonts();
     int argc = call.argc;
     QGuiApplication application(argc, call.argv);
+    // A stranger's face would draw a page unlike every other machine's.
+    if (LoadBlankFaces().family.isEmpty()) return Fail(MissingBlankFacesMessage());
     const StartOrder start = LoadStartOrder(Operand(call, 1));
     if (!start.error.isEmpty()) return Fail(start.error);
     const FormAppearance appearance = ToFormAppearance(LoadAppearance(AppearanceFile()));

@@ -1,38 +1,50 @@
 #include "app/field_edit.h"
 
+#include <QFontMetrics>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTextBlock>
-#include <QToolTip>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
 #include "app/cp1251_validator.h"
 #include "app/mistake_tint.h"
-#include "form/log_font.h"
+#include "form/draw_field_values.h"
+#include "form/form_scale.h"
 #include "form/measured_font.h"
+#include "form/text_groups.h"
 #include "text/qt_text.h"
 #include "words/edited_text.h"
 
 namespace pko {
 namespace {
 
-// The boxes of the form are 18 pixels high: a one-pixel frame leaves 16 for a line.
 constexpr int kFrameWidth = 1;
-constexpr int kLineHeight = 16;
+constexpr int kCellMargin = 1;  // the two-line edit's document margin
+const QColor kRefusalColor{0xb0, 0, 0};
 
 // What an edit control tells the FieldEdit around it.
 struct EditHooks {
     std::function<void(bool forward)> tab;
     std::function<void(const QString& character)> refused;
+    std::function<void()> escape;
+    std::function<void()> full;  // typed text dropped for the length limit
 };
+
+bool IsEscape(const QEvent& event) {
+    return event.type() == QEvent::KeyPress &&
+           static_cast<const QKeyEvent&>(event).key() == Qt::Key_Escape;
+}
 
 // Tab and Shift+Tab, which would otherwise move the focus (or type a tab in a cell).
 std::optional<bool> TabDirection(const QEvent& event) {
@@ -49,7 +61,10 @@ bool IsEnter(const QKeyEvent& event) {
 }
 
 // Text a key types, as opposed to the control characters of editing keys and shortcuts.
-bool IsTypedText(const QString& text) {
+bool IsTypedText(const QKeyEvent& event) {
+    // A shortcut such as Ctrl+A may carry its letter as text.
+    if (event.modifiers() & Qt::ControlModifier) return false;
+    const QString text = event.text();
     if (text.isEmpty()) return false;
     for (const QChar c : text) {
         if (!c.isPrint() && !c.isSurrogate()) return false;
@@ -65,18 +80,33 @@ class OneLineEdit final : public QLineEdit {
         setMaxLength(maxLength);
         auto* validator = new Cp1251Validator(this);
         setValidator(validator);
-        // A refusal at the length limit is the limit itself, not worth a word.
         connect(this, &QLineEdit::inputRejected, this, [this, validator] {
             if (const QString refused = validator->TakeRefused(); !refused.isEmpty()) {
                 hooks_.refused(refused);
+            } else {
+                hooks_.full();
             }
         });
+    }
+
+    // Undoably, as if typed over the whole text.
+    void Replace(const QString& text) {
+        selectAll();
+        insert(text);
     }
 
   protected:
     bool event(QEvent* event) override {
         if (const auto forward = TabDirection(*event)) {
             hooks_.tab(*forward);
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress && IsEnter(static_cast<QKeyEvent&>(*event))) {
+            hooks_.tab(true);
+            return true;
+        }
+        if (IsEscape(*event)) {
+            hooks_.escape();
             return true;
         }
         return QLineEdit::event(event);
@@ -101,7 +131,27 @@ class TwoLineEdit final : public QPlainTextEdit {
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setLineWrapMode(QPlainTextEdit::NoWrap);
-        document()->setDocumentMargin(1);
+        document()->setDocumentMargin(kCellMargin);
+        // The editor is as tall as both lines: scrolling could only hide the first.
+        connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+            if (value != 0) verticalScrollBar()->setValue(0);
+        });
+    }
+
+    // Shows `text`; typing goes on where it ends, on the first line while the second is empty.
+    void Show(const QString& text, bool undoably) {
+        if (undoably) {
+            QTextCursor all(document());
+            all.select(QTextCursor::Document);
+            all.insertText(text);
+        } else {
+            setPlainText(text);
+        }
+        moveCursor(QTextCursor::End);
+        if (textCursor().block().text().isEmpty() && textCursor().blockNumber() > 0) {
+            moveCursor(QTextCursor::PreviousBlock);
+            moveCursor(QTextCursor::EndOfBlock);
+        }
     }
 
     std::string Cp1251Text() const {
@@ -120,19 +170,20 @@ class TwoLineEdit final : public QPlainTextEdit {
             hooks_.tab(*forward);
             return true;
         }
+        if (IsEscape(*event)) {
+            hooks_.escape();
+            return true;
+        }
         return QPlainTextEdit::event(event);
     }
 
     void keyPressEvent(QKeyEvent* event) override {
         event->accept();
         if (IsEnter(*event)) {
-            // A plain line break whatever the modifiers: Shift+Enter would make a soft one.
-            const QString lineBreak = QStringLiteral("\n");
-            if (Fits(lineBreak)) insertPlainText(lineBreak);
+            StartSecondLineOrMoveOn();
             return;
         }
-        const QString typed = event->text();
-        if (IsTypedText(typed) && !Admits(typed)) return;
+        if (IsTypedText(*event) && !Admits(event->text())) return;
         QPlainTextEdit::keyPressEvent(event);
         event->accept();
     }
@@ -164,6 +215,23 @@ class TwoLineEdit final : public QPlainTextEdit {
     }
 
   private:
+    void StartSecondLineOrMoveOn() {
+        if (textCursor().blockNumber() > 0) {
+            hooks_.tab(true);
+        } else if (document()->blockCount() > 1) {
+            moveCursor(QTextCursor::NextBlock);
+            moveCursor(QTextCursor::EndOfBlock);
+        } else {
+            // A plain line break whatever the modifiers: Shift+Enter would make a soft one.
+            const QString lineBreak = QStringLiteral("\n");
+            if (Fits(lineBreak)) {
+                insertPlainText(lineBreak);
+            } else {
+                hooks_.full();
+            }
+        }
+    }
+
     // A line break is stored as two characters.
     static int Weight(QChar c) { return c == QLatin1Char('\n') ? 2 : 1; }
 
@@ -195,25 +263,63 @@ class TwoLineEdit final : public QPlainTextEdit {
         return false;
     }
 
-    bool Admits(const QString& text) const { return Cp1251Holds(text) && Fits(text); }
+    bool Admits(const QString& text) const {
+        if (!Cp1251Holds(text)) return false;
+        if (Fits(text)) return true;
+        hooks_.full();
+        return false;
+    }
 
     int maxLength_;
     EditHooks hooks_;
 };
 
-QFont EditorFont(QWidget& device) {
-    LogFont request;
-    request.height = kLineHeight;
-    request.faceName = kFormFaceName;
-    return MeasureFont(request, device).font;
+// The face the blank's values are drawn with on the screen.
+QFont EditorFont(std::int32_t weight, QWidget& device) {
+    return MeasureFont(MakeTextGroupFont(TextGroup::kField, FormScale::Screen(), weight), device)
+        .font;
+}
+
+// The editor rectangle stretched over the height of the field's value on the blank, and
+// tall enough for its lines in `font`.
+QRect CoveringRect(const CurrentField& field, const QFont& font) {
+    int top = field.y;
+    int bottom = field.y + field.height;
+    if (const EditablePlace* place = FindEditablePlace(field.place)) {
+        for (const auto shown : {std::optional(place->field), place->secondField}) {
+            if (!shown) continue;
+            const FieldRect value = FieldValueRect(*shown, FormScale::Screen());
+            if (value == FieldRect{}) continue;
+            top = std::min(top, value.top);
+            bottom = std::max(bottom, value.bottom);
+        }
+    }
+    const QFontMetrics metrics(font);
+    const int lines = field.twoLines ? 2 * metrics.lineSpacing() + 2 * kCellMargin
+                                     : metrics.height();
+    bottom = std::max(bottom, top + lines + 2 * kFrameWidth);
+    return {field.x, top, field.width, bottom - top};
+}
+
+QString CharactersText(int count) {
+    const int lastTwo = count % 100;
+    const int last = count % 10;
+    const char* noun = "знаков";
+    if (lastTwo < 11 || lastTwo > 14) {
+        if (last == 1) noun = "знак";
+        if (last >= 2 && last <= 4) noun = "знака";
+    }
+    return QStringLiteral("%1 %2").arg(count).arg(QString::fromUtf8(noun));
 }
 
 }  // namespace
 
-FieldEdit::FieldEdit(const CurrentField& field, QWidget* viewport)
+FieldEdit::FieldEdit(const CurrentField& field, std::int32_t textWeight, QWidget* viewport)
     : QWidget(viewport), field_(field) {
     EditHooks hooks{[this](bool forward) { emit TabPressed(forward); },
-                    [this](const QString& character) { ShowRefusal(character); }};
+                    [this](const QString& character) { ShowRefusal(character); },
+                    [this] { RestoreOpenedText(); },
+                    [this] { ShowFull(); }};
     const int maxLength = field.textLimit - 1;
     if (field.twoLines) {
         auto* edit = new TwoLineEdit(maxLength, std::move(hooks), this);
@@ -224,15 +330,31 @@ FieldEdit::FieldEdit(const CurrentField& field, QWidget* viewport)
         connect(edit, &QLineEdit::textChanged, this, &FieldEdit::TextChanged);
         control_ = edit;
     }
-    control_->setFont(EditorFont(*viewport));
+    connect(this, &FieldEdit::TextChanged, this, &FieldEdit::FollowText);
+    control_->setFont(EditorFont(textWeight, *viewport));
+    formRect_ = CoveringRect(field, control_->font());
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(kFrameWidth, kFrameWidth, kFrameWidth, kFrameWidth);
     layout->addWidget(control_);
     setFocusProxy(control_);
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Base);
-    resize(field.width, field.height);
+    resize(formRect_.size());
+
+    hint_ = new QLabel(viewport);
+    hint_->setObjectName(QStringLiteral("fieldEditHint"));
+    hint_->setForegroundRole(QPalette::ToolTipText);
+    hint_->setBackgroundRole(QPalette::ToolTipBase);
+    hint_->setAutoFillBackground(true);
+    hint_->setFrameShape(QFrame::Box);
+    hint_->setMargin(2);
+    // Clicks go through to the form under it, as if it were not there.
+    hint_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    hint_->hide();
 }
+
+// The hint is the viewport's, not this widget's: it goes with the editor.
+FieldEdit::~FieldEdit() { delete hint_; }
 
 std::string FieldEdit::Text() const {
     if (const auto* cell = dynamic_cast<const TwoLineEdit*>(control_)) return cell->Cp1251Text();
@@ -242,19 +364,28 @@ std::string FieldEdit::Text() const {
 }
 
 void FieldEdit::SetText(std::string_view cp1251) {
+    openedText_ = cp1251;
     const QSignalBlocker quiet(control_);
     if (auto* cell = dynamic_cast<TwoLineEdit*>(control_)) {
         QString text = QStringFromCp1251(cp1251);
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        cell->setPlainText(text);
-        // Typing goes on where the text ends: on the first line while the second is empty.
-        cell->moveCursor(QTextCursor::End);
-        if (cell->textCursor().block().text().isEmpty()) {
-            cell->moveCursor(QTextCursor::PreviousBlock);
-            cell->moveCursor(QTextCursor::EndOfBlock);
-        }
+        cell->Show(text, false);
     } else {
         static_cast<QLineEdit*>(control_)->setText(QStringFromCp1251(cp1251));
+    }
+    hint_->hide();
+}
+
+void FieldEdit::RestoreOpenedText() {
+    if (Text() == openedText_) return;
+    // Through the control's own editing, so Ctrl+Z takes the restoring back; its change
+    // signal tells the owner.
+    QString text = QStringFromCp1251(openedText_);
+    if (auto* cell = dynamic_cast<TwoLineEdit*>(control_)) {
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        cell->Show(text, true);
+    } else {
+        static_cast<OneLineEdit*>(control_)->Replace(text);
     }
 }
 
@@ -274,13 +405,50 @@ void FieldEdit::paintEvent(QPaintEvent*) {
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
+void FieldEdit::moveEvent(QMoveEvent*) {
+    if (hint_->isVisible()) PlaceHint();
+}
+
+void FieldEdit::hideEvent(QHideEvent*) { hint_->hide(); }
+
+void FieldEdit::FollowText() {
+    // A text at the limit says so whichever way it got there; any other change ends a hint.
+    if (static_cast<int>(Text().size()) >= field_.textLimit - 1) {
+        ShowFull();
+    } else {
+        hint_->hide();
+    }
+}
+
+void FieldEdit::ShowFull() {
+    ShowHint(QStringLiteral("Поле заполнено: ") + CharactersText(field_.textLimit - 1), false);
+}
+
+void FieldEdit::ShowHint(const QString& text, bool refusal) {
+    hint_->setText(text);
+    QPalette colours = palette();
+    if (refusal) colours.setColor(QPalette::ToolTipText, kRefusalColor);
+    hint_->setPalette(colours);
+    hint_->adjustSize();
+    PlaceHint();
+    hint_->show();
+    hint_->raise();
+}
+
+void FieldEdit::PlaceHint() {
+    // Under the editor, or over it where the viewport ends below.
+    QPoint at = geometry().bottomLeft() + QPoint(0, 1);
+    if (at.y() + hint_->height() > hint_->parentWidget()->height()) {
+        at.setY(y() - hint_->height());
+    }
+    hint_->move(at);
+}
+
 void FieldEdit::ShowRefusal(const QString& character) {
     emit CharacterRefused(character);
-    QToolTip::showText(mapToGlobal(QPoint(0, height())),
-                       QStringLiteral("Знака «%1» нет в кодировке бланка (CP1251), его нельзя "
-                                      "ввести.")
-                           .arg(character),
-                       this);
+    ShowHint(QStringLiteral("Знак «%1» не вводится: такой знак на бланке не печатается.")
+                 .arg(character),
+             true);
 }
 
 }  // namespace pko

@@ -10,6 +10,7 @@
 #include "app/termination_signals.h"
 #include "app/window_geometry.h"
 #include "files/appearance_file.h"
+#include "form/blank_faces.h"
 #include "io/directory_lock.h"
 #include "io/safe_replace.h"
 #include "order/order_files.h"
@@ -37,6 +38,14 @@ void WarnOfSecondWindow(QWidget& window) {
     box->open();
 }
 
+// The blank is drawn with a stranger's face until the user installs the blank's own.
+void WarnOfMissingFaces(QWidget& window) {
+    auto* box = new QMessageBox(QMessageBox::Warning, window.windowTitle(),
+                                MissingBlankFacesMessage(), QMessageBox::Ok, &window);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
 }  // namespace
 
 OrderApplication::OrderApplication(int& argc, char** argv) : QApplication(argc, argv) {
@@ -53,12 +62,16 @@ int OrderApplication::Run(const OrderRecord& startOrder) {
     OrderWindow window(startOrder, LoadAppearance(AppearanceFile()), WindowGeometryFile());
     TerminationSignals termination;
     connect(&termination, &TerminationSignals::Received, &window, [&window] {
+        // Before the dialogs end: a question about the order they close must not come back.
+        window.NoteTerminationSignal();
         RejectModalDialogs();
         QMetaObject::invokeMethod(&window, &OrderWindow::CloseOnSignal, Qt::QueuedConnection);
     });
     window.show();
+    if (LoadBlankFaces().family.isEmpty()) WarnOfMissingFaces(window);
     if (anotherWindow) WarnOfSecondWindow(window);
-    return exec();
+    const int code = exec();
+    return code != 0 ? code : window.ExitCode();
 }
 
 }  // namespace pko

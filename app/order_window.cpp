@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QScreen>
 #include <QStyle>
@@ -22,13 +23,17 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdio>
 #include <string>
 #include <QStatusBar>
 
 #include "app/commands.h"
 #include "app/field_edit.h"
+#include "app/kept_printer_setup.h"
+#include "app/weight_marks.h"
 #include "app/form_area.h"
 #include "app/form_view.h"
+#include "app/last_order_on_close.h"
 #include "app/menu_table.h"
 #include "app/window_geometry.h"
 #include "files/about_window.h"
@@ -55,6 +60,10 @@ EditedFields EditedFieldsOf(const CurrentField& field) {
     const EditablePlace* place = FindEditablePlace(field.place);
     return place ? EditedFields{place->field, place->secondField} : EditedFields{};
 }
+
+// The kopecks after the amount in words follow the amount: Tab passes them by, a click
+// still opens them.
+constexpr int kDerivedKopecksPlace = 51;
 
 CalendarDate Today() {
     const QDate today = QDate::currentDate();
@@ -93,6 +102,7 @@ OrderWindow::OrderWindow(const OrderRecord& startOrder, const AppearanceSettings
       history_([this](const OrderRecord& order) { ReplaceOrder(order); }),
       today_(Today),
       recentFile_(AppearanceFile().parent_path() / kRecentOrdersFileName),
+      printerSetupFile_(AppearanceFile().parent_path() / kPrinterSetupFileName),
       recent_(LoadRecentOrders(recentFile_)) {
     InitResources();
     SetUpWindow();
@@ -103,8 +113,9 @@ OrderWindow::OrderWindow(const OrderRecord& startOrder, const AppearanceSettings
 }
 
 OrderWindow::~OrderWindow() {
-    StoreEditorText();
     printer_.reset();
+    if (lastOrderHandled_) return;
+    StoreEditorText();
     SaveLastOrder(record_);
 }
 
@@ -137,6 +148,18 @@ void OrderWindow::PlaceAtStart() {
 }
 
 void OrderWindow::closeEvent(QCloseEvent* event) {
+    if (!lastOrderHandled_) {
+        StoreEditorText();
+        QString failure;
+        const bool kept =
+            KeepOrderOnClose(this, record_, kLastOrderFileName, orderFiles_, UnkeptOrderBox(),
+                             [this] { return terminating_; }, failure);
+        lastOrderHandled_ = true;
+        if (!kept && terminating_) {
+            std::fprintf(stderr, "pko: %s\n", failure.toUtf8().constData());
+            exitCode_ = 1;
+        }
+    }
     // Losing the window's place is not worth a message on the way out.
     if (!geometryFile_.empty()) SaveWindowGeometry(*this, geometryFile_);
     QMainWindow::closeEvent(event);
@@ -144,6 +167,8 @@ void OrderWindow::closeEvent(QCloseEvent* event) {
 
 void OrderWindow::SetUpMenu() {
     BuildMenu(*menuBar(), MenuItems());
+    GroupWeightItems(*menuBar());
+    MarkWeightsInUse(*menuBar(), appearance_);
     connect(menuBar(), &QMenuBar::triggered, this, &OrderWindow::OnMenuAction);
 
     // The recent orders change while the program runs: their submenu is made as it opens.
@@ -194,8 +219,20 @@ void OrderWindow::RepaintForm() {
 }
 
 QPrinter& OrderWindow::Printer() const {
-    if (!printer_) printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (!printer_) {
+        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        if (const auto kept = LoadPrinterSetup(printerSetupFile_)) ApplySetup(*kept, *printer_);
+    }
     return *printer_;
+}
+
+void OrderWindow::KeepPrinterSetup() {
+    if (SavePrinterSetup(SetupOf(Printer()), printerSetupFile_) != 0) {
+        statusBar()->showMessage(
+            QStringLiteral("Выбор принтера не сохранён в файл «%1»: он забудется при выходе.")
+                .arg(QString::fromStdString(printerSetupFile_.string())),
+            15000);
+    }
 }
 
 void OrderWindow::Print() {
@@ -206,10 +243,13 @@ void OrderWindow::Print() {
         RepaintForm();
         return;
     }
+    // The copies are chosen for each print; the rest of the set-up is kept.
+    Printer().setCopyCount(1);
     QPrintDialog dialog(&Printer(), this);
     dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
     dialog.setMinMax(1, OrderPrintout::kPageCount);
-    if (dialog.exec() == QDialog::Accepted) {
+    if (ExecKeepingPaper(dialog, Printer()) == QDialog::Accepted) {
+        KeepPrinterSetup();
         if (const auto failure = OrderPrintout(record_, formAppearance_).Print(Printer())) {
             ShowWarning(this, PrintFailure(Printer().printerName(), *failure));
         }
@@ -221,6 +261,9 @@ void OrderWindow::PreviewPrint() {
     StoreEditorText();
     const OrderPrintout printout(record_, formAppearance_);
     QPrintPreviewDialog dialog(&Printer(), this);
+    // Large enough to read the order: the window's own size, the whole page in view.
+    dialog.resize(size());
+    if (auto* preview = dialog.findChild<QPrintPreviewWidget*>()) preview->fitInView();
     // The preview's own print button prints through here too: a refusal is told, not lost.
     connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
             [this, &printout](QPrinter* printer) {
@@ -254,8 +297,8 @@ void OrderWindow::SetUpPrinter() {
         ReportNoPrinterToChoose(this);
         return;
     }
-    // The choice stays with the printer for later prints.
-    ChoosePrinter(Printer(), this);
+    // The choice stays with the printer for later prints, in later runs too.
+    if (ChoosePrinter(Printer(), this)) KeepPrinterSetup();
 }
 
 void OrderWindow::ClearAllFields() {
@@ -302,10 +345,12 @@ void OrderWindow::SaveOrder() {
 
 void OrderWindow::ShowAbout() { ShowAboutWindow(this); }
 
-void OrderWindow::ShowHomePage() { OpenHomePage(); }
+void OrderWindow::ShowHomePage() { OpenHomePage(this); }
 
 void OrderWindow::ChangeAppearance(int command) {
-    if (!RunAppearanceCommand(command, appearance_, colorState_, this)) return;
+    const bool changed = RunAppearanceCommand(command, appearance_, colorState_, this);
+    MarkWeightsInUse(*menuBar(), appearance_);
+    if (!changed) return;
     formAppearance_ = ToFormAppearance(appearance_);
     RepaintForm();
 }
@@ -325,7 +370,7 @@ void OrderWindow::ChooseFieldAt(QPoint formPoint) {
 }
 
 void OrderWindow::OpenFieldEditor() {
-    editor_ = new FieldEdit(current_, view_->viewport());
+    editor_ = new FieldEdit(current_, formAppearance_.textWeight, view_->viewport());
     connect(editor_, &FieldEdit::TextChanged, this, &OrderWindow::SyncReceipt);
     connect(editor_, &FieldEdit::TabPressed, this, &OrderWindow::MoveEditorByTab);
     view_->KeepOverForm(*editor_, editor_->FormRect());
@@ -363,7 +408,7 @@ void OrderWindow::RedrawPlace(int place) {
     if (!field) return;
     // The field's text stands taller than its box and may run past its right edge.
     const FieldRect box = FieldPlaceRect(place);
-    const FieldRect text = FieldValueRect(*field, FormScale::Screen());
+    const FieldRect text = FieldValueInkRect(*field, FormScale::Screen());
     const QRect shown =
         QRect(QPoint(box.left, box.top), QPoint(box.right - 1, box.bottom - 1))
             .united(QRect(QPoint(text.left, text.top), QPoint(text.right - 1, text.bottom - 1)));
@@ -386,7 +431,10 @@ void OrderWindow::MoveEditorByTab(bool forward) {
     const auto at = std::find_if(places.begin(), places.end(), [this](const EditablePlace& e) {
         return e.place == current_.place;
     });
-    const std::ptrdiff_t next = ((at - places.begin()) + (forward ? 1 : count - 1)) % count;
+    std::ptrdiff_t next = at - places.begin();
+    do {
+        next = (next + (forward ? 1 : count - 1)) % count;
+    } while (places[static_cast<std::size_t>(next)].place == kDerivedKopecksPlace);
     StoreEditorText();
     CloseFieldEditor();
     current_ = CurrentFieldOf(places[static_cast<std::size_t>(next)]);

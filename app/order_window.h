@@ -25,8 +25,9 @@ class FieldEdit;
 class FormView;
 
 // The one main window: owns the order being edited, the appearance in effect, the view over
-// the form and the printer, and routes every menu command by its number. Destroying it
-// stores the open editor's text and writes the order to "zet_p.dat".
+// the form and the printer, and routes every menu command by its number. Closing it stores
+// the open editor's text and writes the order to "zet_p.dat", asking what to do when that
+// file cannot be written; destroying it without closing writes the file as well.
 //
 // It opens at the size and position kept in `geometryFile` when that holds a geometry;
 // otherwise large enough to show the whole blank at the screen's top-left, or maximised
@@ -51,6 +52,11 @@ class OrderWindow final : public QMainWindow {
 
     // Closes the window as the user would, for a termination signal.
     void CloseOnSignal();
+    // Called as soon as a termination signal arrives: from then on closing asks nothing, and
+    // an order that cannot be kept is reported on stderr and makes the exit code 1.
+    void NoteTerminationSignal() { terminating_ = true; }
+    // 1 when a termination signal closed the window without keeping the order, else 0.
+    int ExitCode() const { return exitCode_; }
 
     const OrderRecord& Record() const { return record_; }
     const AppearanceSettings& Appearance() const { return appearance_; }
@@ -103,6 +109,7 @@ class OrderWindow final : public QMainWindow {
     void PreviewPrint();
     void ExportPdfFile();
     void SetUpPrinter();
+    void KeepPrinterSetup();
     void ClearAllFields();
     void ChoosePayer();
     void Exit();
@@ -128,6 +135,11 @@ class OrderWindow final : public QMainWindow {
     void UpdateMistakeMarks();
 
     OrderRecord record_;
+    // Whether closing has kept the order, or the user chose to close without it: destroying
+    // the window then writes nothing more.
+    bool lastOrderHandled_ = false;
+    bool terminating_ = false;
+    int exitCode_ = 0;
     AppearanceSettings appearance_;
     FormAppearance formAppearance_;  // appearance_ as the drawing takes it
     ColorDialogState colorState_;
@@ -141,6 +153,7 @@ class OrderWindow final : public QMainWindow {
     OrderHistory history_;
     std::function<CalendarDate()> today_;
     std::filesystem::path recentFile_;
+    std::filesystem::path printerSetupFile_;  // where the printer's set-up is kept
     RecentOrders recent_;
     QMenu* recentMenu_ = nullptr;
     QString lastExportFolder_;  // where the PDF export dialog starts next

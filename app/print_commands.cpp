@@ -8,6 +8,7 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 
+#include "app/kept_printer_setup.h"
 #include "form/order_printout.h"
 
 namespace pko {
@@ -51,7 +52,7 @@ bool ChoosePrinter(QPrinter& printer, QWidget* parent) {
             accept->setText(QStringLiteral("Выбрать"));
         }
     }
-    return dialog.exec() == QDialog::Accepted;
+    return ExecKeepingPaper(dialog, printer) == QDialog::Accepted;
 }
 
 QString PdfExportFolder(const QString& lastExportFolder) {

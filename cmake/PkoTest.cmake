@@ -1,11 +1,17 @@
-# pko_add_test(NAME name SOURCES a.cpp ... LIBS lib ... [QT])
+# pko_add_test(NAME name SOURCES a.cpp ... LIBS lib ... [QT] [PROPERTIES prop value ...])
 #
-# Builds one GoogleTest executable and registers it with ctest. Every run gets a fresh
-# temporary working directory (the program works relative to the current directory), its
-# own XDG_CONFIG_HOME inside it, a fixed locale and the offscreen Qt platform.
-# QT links a main() that creates a QApplication first.
+# Builds one GoogleTest executable and registers each of its tests with ctest, under the
+# test's own name, so a failure names what broke and ctest runs the tests side by side. Every
+# test is a process of its own in a fresh temporary working directory (the program works
+# relative to the current directory), with its own XDG_CONFIG_HOME inside it, a fixed locale
+# and the offscreen Qt platform. QT links a main() that creates a QApplication first.
+# PROPERTIES go to every test of the executable (RESOURCE_LOCK, TIMEOUT, ...).
+include(GoogleTest)
+
+set(PKO_RUN_IN_TEMP_DIR ${CMAKE_CURRENT_LIST_DIR}/run-in-temp-dir)
+
 function(pko_add_test)
-    cmake_parse_arguments(ARG "QT" "NAME" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "QT" "NAME" "SOURCES;LIBS;PROPERTIES" ${ARGN})
     add_executable(${ARG_NAME} ${ARG_SOURCES})
     if(ARG_QT)
         target_link_libraries(${ARG_NAME} PRIVATE test_support_qt ${ARG_LIBS})
@@ -13,10 +19,15 @@ function(pko_add_test)
         target_link_libraries(${ARG_NAME} PRIVATE GTest::gtest_main ${ARG_LIBS})
     endif()
     target_link_libraries(${ARG_NAME} PRIVATE GTest::gmock test_support)
-    add_test(NAME ${ARG_NAME}
-             COMMAND ${PKO_RUN_IN_TEMP_DIR} $<TARGET_FILE:${ARG_NAME}>)
-    set_tests_properties(${ARG_NAME} PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8;TZ=UTC;PKO_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    # The launcher wraps the listing of the tests as well as each run: listing constructs the
+    # QApplication too, which needs the offscreen platform where there is no display. (ctest's
+    # ENVIRONMENT property cannot carry several variables through the discovery.)
+    set_target_properties(${ARG_NAME} PROPERTIES CROSSCOMPILING_EMULATOR
+        "env;QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8;TZ=UTC;PKO_SOURCE_DIR=${PROJECT_SOURCE_DIR};${PKO_RUN_IN_TEMP_DIR}")
+    # Listed when ctest runs, in its environment: a sanitizer build lists under the same
+    # options its tests run with.
+    gtest_discover_tests(${ARG_NAME}
+        DISCOVERY_MODE PRE_TEST
+        DISCOVERY_TIMEOUT 60
+        PROPERTIES LABELS ${ARG_NAME} ${ARG_PROPERTIES})
 endfunction()
-
-set(PKO_RUN_IN_TEMP_DIR ${CMAKE_CURRENT_LIST_DIR}/run-in-temp-dir)

@@ -286,6 +286,8 @@ bool DbfTable::SizeMatchesHeader(int slot) const {
     return table.Open() && table.openedSize == RecordOffset(table.info, CountOnDisk(table)) + 1;
 }
 
+std::uint64_t DbfTable::OpenedSize(int slot) const { return Slot(slot).openedSize; }
+
 TableResult DbfTable::BeginChange(int slot) {
     TableSlot& table = Slot(slot);
     if (TableResult failed = CheckWritable(table)) return failed;

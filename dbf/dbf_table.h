@@ -91,6 +91,8 @@ class DbfTable {
     // records it counts and the end-of-file byte. A longer file holds what a write that did
     // not finish left (UpdateHeader cuts it off); a file without its end byte is one short.
     bool SizeMatchesHeader(int slot) const;
+    // The size of the slot's file when it was opened.
+    std::uint64_t OpenedSize(int slot) const;
 
     // Starts a change that other readers see whole or not at all: the slot's table (its
     // header, the records it counts and the end-of-file byte) is copied to a new file beside

@@ -1,11 +1,14 @@
 #include "files/about_drawing.h"
 
+#include <string>
+
 #include "text/cp1251_literal.h"
 
 namespace pko {
 namespace {
 
 constexpr Cp1251Literal<64> kMakerLine(kAboutMakerLine);
+constexpr Cp1251Literal<64> kProgramLine(kAboutProgramLine);
 
 }  // namespace
 
@@ -27,10 +30,11 @@ void DrawAboutPaper(Canvas& canvas) {
     canvas.SelectPen(ink);
 }
 
-void DrawAboutTexts(Canvas& canvas) {
+void DrawAboutTexts(Canvas& canvas, std::string_view version) {
     canvas.SetBackgroundMode(BackgroundMode::kTransparent);
     canvas.TextOut(230, 30, "2000");
     canvas.TextOut(190, 50, kMakerLine.View());
+    canvas.TextOut(kAboutPictureX, 118, std::string(kProgramLine.View()).append(version));
 }
 
 }  // namespace pko

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "form/canvas.h"
 
@@ -20,8 +21,11 @@ inline constexpr char kAboutMakerLine[] = "Разработчики pko";
 // brush as they were.
 void DrawAboutPaper(Canvas& canvas);
 
-// "2000" and the maker's line, in the canvas's font and text colour, on a transparent
-// background.
-void DrawAboutTexts(Canvas& canvas);
+// The program's name before its version, UTF-8.
+inline constexpr char kAboutProgramLine[] = "Приходный кассовый ордер, версия ";
+
+// "2000", the maker's line and, under the picture, the program's name with `version`
+// (CP1251), in the canvas's font and text colour, on a transparent background.
+void DrawAboutTexts(Canvas& canvas, std::string_view version);
 
 }  // namespace pko

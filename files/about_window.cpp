@@ -1,6 +1,8 @@
 #include "files/about_window.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
@@ -8,6 +10,7 @@
 
 #include "files/about_drawing.h"
 #include "form/painter_canvas.h"
+#include "text/qt_text.h"
 
 // The picture lives in a static library; this keeps the linker from dropping it.
 static void InitAboutResources() { Q_INIT_RESOURCE(about); }
@@ -43,7 +46,8 @@ void AboutWindow::paintEvent(QPaintEvent*) {
     painter.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
     painter.drawImage(kAboutPictureX, kAboutPictureY, picture_);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    DrawAboutTexts(canvas);
+    DrawAboutTexts(canvas,
+                   Cp1251FromQString(QCoreApplication::applicationVersion()).value_or(""));
 }
 
 AboutWindow* ShowAboutWindow(QWidget* owner) {
@@ -57,6 +61,19 @@ AboutWindow* ShowAboutWindow(QWidget* owner) {
     return window;
 }
 
-void OpenHomePage() { QDesktopServices::openUrl(QUrl(QString::fromLatin1(kHomePageAddress))); }
+bool OpenHomePage(QWidget* parent) {
+    const QString address = QString::fromLatin1(kHomePageAddress);
+    if (QDesktopServices::openUrl(QUrl(address))) return true;
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Программные продукты"),
+                    QStringLiteral("Не удалось открыть страницу %1: в системе не запускается "
+                                   "ни один веб-браузер.")
+                        .arg(address),
+                    QMessageBox::NoButton, parent);
+    box.setInformativeText(QStringLiteral("Адрес можно открыть в браузере самому."));
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse);
+    box.addButton(QStringLiteral("Закрыть"), QMessageBox::AcceptRole);
+    box.exec();
+    return false;
+}
 
 }  // namespace pko

@@ -11,7 +11,8 @@ namespace pko {
 inline constexpr char kHomePageAddress[] = "https://pko.example/";
 
 // "Информация о программе": a small drawn window, 350 × 140, not modal, over its owner: the
-// squared paper, the office-supplies picture, the year and the maker. The button "O.K."
+// squared paper, the office-supplies picture, the year, the maker, and the program's name
+// with the application's version. The button "O.K."
 // closes and destroys it.
 class AboutWindow : public QWidget {
     Q_OBJECT
@@ -33,8 +34,9 @@ class AboutWindow : public QWidget {
 // gives it the focus. Returns it.
 AboutWindow* ShowAboutWindow(QWidget* owner);
 
-// "Программные продукты": asks the desktop to open kHomePageAddress in the web browser. The
-// result is not examined.
-void OpenHomePage();
+// "Программные продукты": asks the desktop to open kHomePageAddress in the web browser; when
+// no browser can be started, says so in a message over `parent` with the address to copy.
+// True when the desktop took the address.
+bool OpenHomePage(QWidget* parent);
 
 }  // namespace pko

@@ -8,6 +8,7 @@
 #include "files/appearance_command.h"
 #include "files/appearance_file.h"
 #include "files/text_color_dialog.h"
+#include "io/file_error.h"
 
 namespace pko {
 namespace {
@@ -26,7 +27,7 @@ void SaveOrReport(const AppearanceSettings& settings, QWidget* parent) {
         parent, QStringLiteral("Настройки"),
         QStringLiteral("Не удалось сохранить настройки в файл «%1»: %2. Они "
                        "действуют до выхода из программы.")
-            .arg(QFile::decodeName(file.c_str()), QString::fromStdString(reason.message())));
+            .arg(QFile::decodeName(file.c_str()), QString::fromStdString(FileErrorText(reason.value()))));
 }
 
 }  // namespace

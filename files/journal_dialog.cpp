@@ -1,76 +1,83 @@
 #include "files/journal_dialog.h"
 
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include "files/default_extension.h"
-#include "text/qt_text.h"
+#include "files/journal_model.h"
 
 namespace pko {
 namespace {
 
 const QString kTitle = QStringLiteral("Журнал ордеров");
 
-QString FromPath(const std::filesystem::path& file) { return QFile::decodeName(file.c_str()); }
+// Progress is shown no more often than this: each showing runs the event loop.
+constexpr qint64 kProgressStepMs = 50;
 
-QString Money(std::int64_t kopecks) { return QString::fromStdString(FormatKopecks(kopecks)); }
-
-QTableWidget* MakeTable(const QStringList& headers, QWidget* parent) {
-    auto* table = new QTableWidget(0, static_cast<int>(headers.size()), parent);
-    table->setHorizontalHeaderLabels(headers);
+QTableView* MakeTable(QAbstractItemModel* model, QWidget* parent) {
+    auto* table = new QTableView(parent);
+    table->setModel(model);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setWordWrap(false);
     table->verticalHeader()->hide();
-    table->horizontalHeader()->setStretchLastSection(true);
+    // Every row is one line: the view need not ask each row for its height.
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
     return table;
 }
 
-void SetRow(QTableWidget& table, int row, const QStringList& texts) {
-    for (int column = 0; column < texts.size(); ++column) {
-        table.setItem(row, column, new QTableWidgetItem(texts[column]));
-    }
-}
-
-QString ChooseCsvWithFileDialog(QWidget* parent) {
-    return QFileDialog::getSaveFileName(parent, QStringLiteral("Экспорт в CSV"), {},
-                                        QStringLiteral("CSV (*.csv)"));
+// The spreadsheet's form first: a bookkeeper opens the list in a spreadsheet program.
+std::optional<JournalDialog::CsvChoice> ChooseCsvWithFileDialog(QWidget* parent) {
+    const QString spreadsheet =
+        QStringLiteral("CSV для табличного редактора: «;», Windows-1251 (*.csv)");
+    const QString utf8 = QStringLiteral("CSV в UTF-8 (*.csv)");
+    QString chosenFilter = spreadsheet;
+    const QString file =
+        QFileDialog::getSaveFileName(parent, QStringLiteral("Экспорт в CSV"), {},
+                                     spreadsheet + QStringLiteral(";;") + utf8, &chosenFilter);
+    if (file.isEmpty()) return std::nullopt;
+    return JournalDialog::CsvChoice{file, chosenFilter == utf8 ? JournalCsvDialect::kUtf8
+                                                               : JournalCsvDialect::kSpreadsheet};
 }
 
 }  // namespace
 
-JournalDialog::JournalDialog(std::vector<JournalEntry> entries, QWidget* parent,
-                             CsvFileChooser chooseCsvFile)
+JournalDialog::JournalDialog(OrderJournal journal, QWidget* parent, CsvFileChooser chooseCsvFile)
     : QDialog(parent),
-      entries_(std::move(entries)),
+      journal_(std::move(journal)),
       chooseCsvFile_(chooseCsvFile ? std::move(chooseCsvFile) : ChooseCsvWithFileDialog),
-      orders_(
-          MakeTable({QStringLiteral("Номер"), QStringLiteral("Дата"), QStringLiteral("Плательщик"),
-                     QStringLiteral("Сумма"), QStringLiteral("Основание"), QStringLiteral("Файл")},
-                    this)),
-      days_(MakeTable({QStringLiteral("Дата"), QStringLiteral("Ордеров"), QStringLiteral("Сумма")},
-                      this)),
+      ordersModel_(new JournalModel(journal_, this)),
+      orders_(MakeTable(ordersModel_, this)),
+      daysModel_(new DayTotalsModel(JournalDayTotals(journal_), this)),
+      days_(MakeTable(daysModel_, this)),
       total_(new QLabel(this)),
       dayTotalsButton_(new QPushButton(QStringLiteral("Итоги по &дням"), this)) {
     setWindowTitle(kTitle);
     resize(900, 520);
-    FillOrders();
-    FillDayTotals();
+    SizeColumns();
+    days_->horizontalHeader()->setStretchLastSection(true);
+    if (!journal_.empty()) orders_->selectRow(0);
+    ShowTotal();
     days_->hide();
     dayTotalsButton_->setCheckable(true);
     connect(dayTotalsButton_, &QPushButton::toggled, days_, &QWidget::setVisible);
     // Enter activates; a double click activates too under some styles only.
-    connect(orders_, &QTableWidget::cellActivated, this, [this](int row, int) { OpenRow(row); });
-    connect(orders_, &QTableWidget::cellDoubleClicked, this,
-            [this](int row, int) { OpenRow(row); });
+    connect(orders_, &QTableView::activated, this,
+            [this](const QModelIndex& index) { OpenRow(index.row()); });
+    connect(orders_, &QTableView::doubleClicked, this,
+            [this](const QModelIndex& index) { OpenRow(index.row()); });
 
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* open =
@@ -79,7 +86,9 @@ JournalDialog::JournalDialog(std::vector<JournalEntry> entries, QWidget* parent,
         buttons->addButton(QStringLiteral("&Экспорт в CSV"), QDialogButtonBox::ActionRole);
     buttons->addButton(QStringLiteral("&Закрыть"), QDialogButtonBox::RejectRole);
     buttons->addButton(dayTotalsButton_, QDialogButtonBox::ActionRole);
-    connect(open, &QPushButton::clicked, this, [this] { OpenRow(orders_->currentRow()); });
+    connect(open, &QPushButton::clicked, this,
+            [this] { OpenRow(orders_->currentIndex().isValid() ? orders_->currentIndex().row()
+                                                                : -1); });
     disconnect(buttons, &QDialogButtonBox::accepted, nullptr, nullptr);
     connect(exportCsv, &QPushButton::clicked, this, &JournalDialog::ExportCsv);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -91,76 +100,74 @@ JournalDialog::JournalDialog(std::vector<JournalEntry> entries, QWidget* parent,
     layout->addWidget(buttons);
 }
 
-void JournalDialog::FillOrders() {
-    orders_->setRowCount(static_cast<int>(entries_.size()));
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-        const JournalEntry& entry = entries_[i];
-        const int row = static_cast<int>(i);
-        if (entry.problem) {
-            SetRow(
-                *orders_, row,
-                {{},
-                 {},
-                 QStringLiteral("Файл не читается: %1").arg(QString::fromStdString(*entry.problem)),
-                 {},
-                 {},
-                 FromPath(entry.file.filename())});
-            continue;
-        }
-        SetRow(*orders_, row,
-               {QStringFromCp1251(entry.number), QStringFromCp1251(entry.date),
-                QStringFromCp1251(entry.payer), QStringFromCp1251(entry.amount),
-                QStringFromCp1251(entry.basis), FromPath(entry.file.filename())});
+// Each column as wide as its longest text, the basis taking what is left, so that the file
+// column stays in view; a long payer or file name is cut rather than pushing the rest away.
+void JournalDialog::SizeColumns() {
+    QHeaderView* header = orders_->horizontalHeader();
+    header->setStretchLastSection(false);
+    const QFontMetrics metrics = orders_->fontMetrics();
+    const int padding = 2 * metrics.averageCharWidth() + 2;
+    const struct {
+        JournalModel::Column column;
+        int widestCharacters;
+    } columns[] = {
+        {JournalModel::kNumber, 15}, {JournalModel::kDate, 15},   {JournalModel::kPayer, 36},
+        {JournalModel::kAmount, 18}, {JournalModel::kFile, 24},
+    };
+    for (const auto& [column, widestCharacters] : columns) {
+        const int heading = metrics.horizontalAdvance(
+            ordersModel_->headerData(column, Qt::Horizontal).toString());
+        const int content = metrics.horizontalAdvance(ordersModel_->LongestText(column));
+        const int widest = widestCharacters * metrics.averageCharWidth();
+        orders_->setColumnWidth(column, std::min(std::max(heading, content), widest) + padding);
+        header->setSectionResizeMode(column, QHeaderView::Interactive);
     }
-    orders_->resizeColumnsToContents();
-    if (!entries_.empty()) orders_->selectRow(0);
+    header->setSectionResizeMode(JournalModel::kBasis, QHeaderView::Stretch);
+}
+
+void JournalDialog::ShowTotal() {
     std::size_t unreadable = 0;
-    for (const JournalEntry& entry : entries_) unreadable += entry.problem ? 1 : 0;
+    for (std::size_t i = 0; i < journal_.size(); ++i) unreadable += journal_.Readable(i) ? 0 : 1;
     // The files that cannot be read are no orders of the total.
     QString total = QStringLiteral("Ордеров: %1, на сумму %2 руб.")
-                        .arg(entries_.size() - unreadable)
-                        .arg(Money(JournalTotal(entries_)));
+                        .arg(journal_.size() - unreadable)
+                        .arg(QString::fromStdString(FormatAmount(JournalTotal(journal_))));
     if (unreadable > 0) total += QStringLiteral("; не читаются: %1").arg(unreadable);
     total_->setText(total);
 }
 
-void JournalDialog::FillDayTotals() {
-    const std::vector<DayTotal> days = JournalDayTotals(entries_);
-    days_->setRowCount(static_cast<int>(days.size()));
-    for (std::size_t i = 0; i < days.size(); ++i) {
-        SetRow(*days_, static_cast<int>(i),
-               {QString::fromStdString(FormatDate(days[i].date)), QString::number(days[i].orders),
-                Money(days[i].kopecks)});
-    }
-}
-
 void JournalDialog::OpenRow(int row) {
-    if (row < 0 || row >= static_cast<int>(entries_.size())) return;
-    chosen_ = entries_[static_cast<std::size_t>(row)].file;
+    if (row < 0 || row >= static_cast<int>(journal_.size())) return;
+    chosen_ = journal_.File(static_cast<std::size_t>(row));
     accept();
 }
 
 void JournalDialog::ExportCsv() {
-    const QString chosen = chooseCsvFile_(this);
-    if (chosen.isEmpty()) return;
+    const std::optional<CsvChoice> chosen = chooseCsvFile_(this);
+    if (!chosen || chosen->file.isEmpty()) return;
     const std::filesystem::path file =
-        WithDefaultExtension(QFile::encodeName(chosen).toStdString(), ".csv");
-    if (const auto problem = WriteJournalCsv(file, entries_)) {
+        WithDefaultExtension(QFile::encodeName(chosen->file).toStdString(), ".csv");
+    if (const auto problem = WriteJournalCsv(file, journal_, chosen->dialect)) {
         QMessageBox::warning(this, kTitle, QString::fromStdString(*problem));
     }
 }
 
-std::optional<std::filesystem::path> RunOrderJournal(QWidget* parent,
-                                                     const std::filesystem::path& folder) {
+std::optional<OrderJournal> ReadJournalShowingProgress(QWidget* parent,
+                                                       const std::filesystem::path& folder) {
     QProgressDialog progress(QStringLiteral("Чтение ордеров..."), QStringLiteral("Прервать"), 0, 0,
                              parent);
     progress.setWindowTitle(kTitle);
     progress.setWindowModality(Qt::WindowModal);
+    QElapsedTimer sinceShown;
+    sinceShown.start();
     std::string folderProblem;
-    std::vector<JournalEntry> entries =
+    OrderJournal journal =
         ReadOrderJournal(folder, folderProblem, [&](std::size_t done, std::size_t total) {
-            progress.setMaximum(static_cast<int>(total));
-            progress.setValue(static_cast<int>(done));
+            if (sinceShown.elapsed() >= kProgressStepMs) {
+                progress.setMaximum(static_cast<int>(total));
+                progress.setValue(static_cast<int>(done));
+                sinceShown.restart();
+            }
             return !progress.wasCanceled();
         });
     progress.reset();
@@ -168,7 +175,14 @@ std::optional<std::filesystem::path> RunOrderJournal(QWidget* parent,
         QMessageBox::warning(parent, kTitle, QString::fromStdString(folderProblem));
         return std::nullopt;
     }
-    JournalDialog dialog(std::move(entries), parent);
+    return journal;
+}
+
+std::optional<std::filesystem::path> RunOrderJournal(QWidget* parent,
+                                                     const std::filesystem::path& folder) {
+    std::optional<OrderJournal> journal = ReadJournalShowingProgress(parent, folder);
+    if (!journal) return std::nullopt;
+    JournalDialog dialog(std::move(*journal), parent);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.ChosenFile();
 }

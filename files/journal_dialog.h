@@ -6,32 +6,41 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
-#include <vector>
 
 #include "files/order_journal.h"
 
 class QLabel;
 class QPushButton;
-class QTableWidget;
+class QTableView;
 
 namespace pko {
 
+class DayTotalsModel;
+class JournalModel;
+
 // "Журнал ордеров": the order files of a folder with their number, date, payer, amount and
 // basis, the total of the amounts and, on request, the totals of each day. A double click,
-// Enter or "Открыть" accepts with the row's file; "Экспорт в CSV" writes the list.
+// Enter or "Открыть" accepts with the row's file; "Экспорт в CSV" writes the list, by default
+// in the form a Russian spreadsheet opens with a double click.
 class JournalDialog : public QDialog {
   public:
-    // Asks where to write the CSV; an empty string when the user cancelled.
-    using CsvFileChooser = std::function<QString(QWidget* parent)>;
+    // Where to write the CSV, and in which of its two forms.
+    struct CsvChoice {
+        QString file;
+        JournalCsvDialect dialect = JournalCsvDialect::kSpreadsheet;
+    };
+    // Asks for a CsvChoice; no value when the user cancelled.
+    using CsvFileChooser = std::function<std::optional<CsvChoice>(QWidget* parent)>;
 
-    JournalDialog(std::vector<JournalEntry> entries, QWidget* parent = nullptr,
+    JournalDialog(OrderJournal journal, QWidget* parent = nullptr,
                   CsvFileChooser chooseCsvFile = {});
 
     // The file of the row chosen; meaningful after the dialog was accepted.
     const std::filesystem::path& ChosenFile() const { return chosen_; }
 
-    QTableWidget* Orders() const { return orders_; }
-    QTableWidget* DayTotals() const { return days_; }
+    const OrderJournal& Journal() const { return journal_; }
+    QTableView* Orders() const { return orders_; }
+    QTableView* DayTotals() const { return days_; }
     QLabel* Total() const { return total_; }
     QPushButton* DayTotalsButton() const { return dayTotalsButton_; }
 
@@ -39,21 +48,28 @@ class JournalDialog : public QDialog {
     void ExportCsv();
 
   private:
-    void FillOrders();
-    void FillDayTotals();
+    void ShowTotal();
+    void SizeColumns();
 
-    std::vector<JournalEntry> entries_;
+    OrderJournal journal_;
     CsvFileChooser chooseCsvFile_;
     std::filesystem::path chosen_;
-    QTableWidget* orders_;
-    QTableWidget* days_;
+    JournalModel* ordersModel_;
+    QTableView* orders_;
+    DayTotalsModel* daysModel_ = nullptr;
+    QTableView* days_;
     QLabel* total_;
     QPushButton* dayTotalsButton_;
 };
 
-// Reads the journal of `folder`, showing progress while it reads, then runs the dialog.
-// Returns the order file the user chose to open; no value when the dialog was closed (or the
-// folder could not be read: a message says so).
+// Reads the journal of `folder`, showing progress while it reads (a folder of a few years
+// takes a while); stopped, it holds what was read. No value when the folder could not be
+// read: a message says so.
+std::optional<OrderJournal> ReadJournalShowingProgress(QWidget* parent,
+                                                       const std::filesystem::path& folder);
+
+// Reads the journal of `folder` as above, then runs the dialog. Returns the order file the
+// user chose to open; no value when the dialog was closed.
 std::optional<std::filesystem::path> RunOrderJournal(QWidget* parent,
                                                      const std::filesystem::path& folder);
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "io/file_layer.h"
@@ -27,6 +28,72 @@ struct JournalEntry {
     std::optional<std::int64_t> kopecks;     // when `amount` can be read
 };
 
+// The texts of an order that the journal keeps.
+enum class JournalText : std::uint8_t { kNumber, kDate, kPayer, kAmount, kBasis };
+
+// The order files of one folder with what the journal shows of each, in the journal's order.
+// A folder of a few years holds a hundred thousand orders: the texts of all of them live in
+// one block, and an entry is a few dozen bytes besides.
+class OrderJournal {
+  public:
+    std::size_t size() const { return records_.size(); }
+    bool empty() const { return records_.empty(); }
+
+    // CP1251, as in the order; empty for a file that cannot be read.
+    std::string_view Text(std::size_t index, JournalText text) const;
+    // The file's name within the folder, in the file system's bytes.
+    std::string_view FileName(std::size_t index) const;
+    std::filesystem::path File(std::size_t index) const { return folder_ / FileName(index); }
+    // Why the file could not be read as an order (UTF-8); no value when it could.
+    std::optional<std::string> Problem(std::size_t index) const;
+    bool Readable(std::size_t index) const { return records_[index].readable; }
+    const std::optional<CalendarDate>& Date(std::size_t index) const {
+        return records_[index].date;
+    }
+    const std::optional<std::int64_t>& Kopecks(std::size_t index) const {
+        return records_[index].kopecks;
+    }
+
+    // All of an entry at once, as copies.
+    JournalEntry operator[](std::size_t index) const;
+
+    class Iterator {
+      public:
+        Iterator(const OrderJournal& journal, std::size_t index)
+            : journal_(&journal), index_(index) {}
+        JournalEntry operator*() const { return (*journal_)[index_]; }
+        Iterator& operator++() {
+            ++index_;
+            return *this;
+        }
+        bool operator==(const Iterator& other) const { return index_ == other.index_; }
+
+      private:
+        const OrderJournal* journal_;
+        std::size_t index_;
+    };
+    Iterator begin() const { return {*this, 0}; }
+    Iterator end() const { return {*this, size()}; }
+
+  private:
+    friend class OrderJournalReader;
+
+    static constexpr std::size_t kTextCount = 5;
+    struct Record {
+        std::size_t textStart = 0;  // in texts_: the five texts, then the file name
+        std::uint8_t lengths[kTextCount + 1] = {};
+        bool readable = false;
+        int errorNumber = 0;  // of an unreadable file; 0: shorter than an order
+        std::uint64_t numberValue = 0;  // what the number's digits make, for the order
+        std::optional<CalendarDate> date;
+        std::optional<std::int64_t> kopecks;
+    };
+
+    std::filesystem::path folder_;
+    std::string texts_;
+    std::vector<Record> records_;
+};
+
 // Called after each file read with the count done and the count in all; returning false stops
 // the reading (what was read so far is returned).
 using JournalProgress = std::function<bool(std::size_t done, std::size_t total)>;
@@ -35,33 +102,45 @@ using JournalProgress = std::function<bool(std::size_t done, std::size_t total)>
 // without a readable date after those with one, unreadable files last), then by number (as
 // numbers), and by file name where both are equal. A folder that cannot be listed gives no entries
 // and sets `folderProblem` (UTF-8, naming the folder and the reason).
-std::vector<JournalEntry> ReadOrderJournal(const std::filesystem::path& folder,
-                                           std::string& folderProblem,
-                                           const JournalProgress& progress = {});
+OrderJournal ReadOrderJournal(const std::filesystem::path& folder, std::string& folderProblem,
+                              const JournalProgress& progress = {});
 
 // The sum of the amounts that could be read, in kopecks.
-std::int64_t JournalTotal(const std::vector<JournalEntry>& entries);
+std::int64_t JournalTotal(const OrderJournal& journal);
 
 // The total of each day, in date order; entries without a readable date are not counted.
+// `first` is the index of the day's first entry in the journal, `orders` its count: the day's
+// entries follow one another.
 struct DayTotal {
     CalendarDate date;
     std::int64_t kopecks = 0;
     std::size_t orders = 0;
+    std::size_t first = 0;
 };
-std::vector<DayTotal> JournalDayTotals(const std::vector<JournalEntry>& entries);
+std::vector<DayTotal> JournalDayTotals(const OrderJournal& journal);
 
 // 1234567 kopecks as "12345,67".
 std::string FormatKopecks(std::int64_t kopecks);
 
-// The journal as CSV (UTF-8, RFC 4180 quoting): a header row "Номер,Дата,Плательщик,Сумма,
+// 1234567 kopecks as "12 345,67": the rubles in groups of three.
+std::string FormatAmount(std::int64_t kopecks);
+
+// The two kinds of CSV the journal is written as: UTF-8 with commas and the amounts as typed,
+// or what a Russian spreadsheet program opens with a double click: Windows-1251 with
+// semicolons, and the amounts as numbers with a decimal comma ("1250,50") so that they add up.
+enum class JournalCsvDialect : std::uint8_t { kUtf8, kSpreadsheet };
+
+// The journal as CSV (RFC 4180 quoting): a header row "Номер,Дата,Плательщик,Сумма,
 // Основание,Файл,Ошибка" and a row for each entry in its order.
-std::string JournalCsv(const std::vector<JournalEntry>& entries);
+std::string JournalCsv(const OrderJournal& journal,
+                       JournalCsvDialect dialect = JournalCsvDialect::kUtf8);
 
 // Writes JournalCsv as every output is written (WriteOutput): a regular file is replaced only
 // once the new one is written whole, "-" is standard output. On failure returns a message
 // (UTF-8) naming the file and the reason.
 std::optional<std::string> WriteJournalCsv(const std::filesystem::path& file,
-                                           const std::vector<JournalEntry>& entries,
+                                           const OrderJournal& journal,
+                                           JournalCsvDialect dialect = JournalCsvDialect::kUtf8,
                                            FileLayer& files = PosixFiles());
 
 }  // namespace pko

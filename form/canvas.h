@@ -71,6 +71,10 @@ class Canvas {
     virtual void LineTo(std::int32_t x, std::int32_t y) = 0;
     // `text` is CP1251, drawn whole, leading and trailing blanks included.
     virtual void TextOut(std::int32_t x, std::int32_t y, std::string_view text) = 0;
+    // TextOut squeezed along its run so that its cell is `width` units long (at least one)
+    // instead of its advance: the same letters, narrower, at the same place and height.
+    virtual void CondensedTextOut(std::int32_t x, std::int32_t y, std::int32_t width,
+                                  std::string_view text) = 0;
 };
 
 }  // namespace pko

@@ -31,19 +31,24 @@ void CullingCanvas::Rectangle(std::int32_t left, std::int32_t top, std::int32_t 
     }
 }
 
-void CullingCanvas::TextOut(std::int32_t x, std::int32_t y, std::string_view text) {
+bool CullingCanvas::TextTouches(std::int32_t x, std::int32_t y, std::int64_t length) const {
     const bool measurable = font_.height > 0 && font_.width > 0 && font_.escapement == 0;
-    if (measurable) {
-        // Italic and wide letters reach a little past their cells.
-        const std::int64_t margin = std::max(font_.width, font_.height / 4) + 1;
-        const std::int64_t right =
-            std::int64_t{x} + static_cast<std::int64_t>(text.size()) * font_.width;
-        if (!Touches(std::int64_t{x} - margin, std::int64_t{y} - margin, right + margin,
-                     std::int64_t{y} + font_.height + margin)) {
-            return;
-        }
+    if (!measurable) return true;
+    // Italic and wide letters reach a little past their cells.
+    const std::int64_t margin = std::max(font_.width, font_.height / 4) + 1;
+    return Touches(std::int64_t{x} - margin, std::int64_t{y} - margin,
+                   std::int64_t{x} + length + margin, std::int64_t{y} + font_.height + margin);
+}
+
+void CullingCanvas::TextOut(std::int32_t x, std::int32_t y, std::string_view text) {
+    if (TextTouches(x, y, static_cast<std::int64_t>(text.size()) * font_.width)) {
+        target_.TextOut(x, y, text);
     }
-    target_.TextOut(x, y, text);
+}
+
+void CullingCanvas::CondensedTextOut(std::int32_t x, std::int32_t y, std::int32_t width,
+                                     std::string_view text) {
+    if (TextTouches(x, y, std::max(1, width))) target_.CondensedTextOut(x, y, width, text);
 }
 
 }  // namespace pko

@@ -30,8 +30,13 @@ class CullingCanvas final : public Canvas {
     void MoveTo(std::int32_t x, std::int32_t y) override { target_.MoveTo(x, y); }
     void LineTo(std::int32_t x, std::int32_t y) override { target_.LineTo(x, y); }
     void TextOut(std::int32_t x, std::int32_t y, std::string_view text) override;
+    void CondensedTextOut(std::int32_t x, std::int32_t y, std::int32_t width,
+                          std::string_view text) override;
 
   private:
+    // Whether a text of the selected font whose cell runs `length` units from (x, y) may touch
+    // the area.
+    bool TextTouches(std::int32_t x, std::int32_t y, std::int64_t length) const;
     bool Touches(std::int64_t left, std::int64_t top, std::int64_t right,
                  std::int64_t bottom) const;
 

@@ -1,5 +1,7 @@
 #include "form/measured_font.h"
 
+#include "form/blank_faces.h"
+
 #include <algorithm>
 #include <memory>
 #include <utility>
@@ -18,8 +20,14 @@ namespace {
 
 QFont RequestedFace(const LogFont& request) {
     QFont font;
-    font.setFamilies({QString::fromLatin1(request.faceName), QStringLiteral("Courier New"),
-                      QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono")});
+    const BlankFaces& faces = LoadBlankFaces();
+    if (!faces.family.isEmpty()) {
+        font.setFamily(faces.family);
+    } else {
+        // Missing faces have been reported; draw with what the system offers.
+        font.setFamilies({QString::fromLatin1(request.faceName), QStringLiteral("Courier New"),
+                          QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono")});
+    }
     font.setStyleHint(QFont::Monospace, QFont::NoFontMerging);
     // Qt weights run 1..1000 like ours; 0 asks for the normal weight.
     font.setWeight(request.weight == 0 ? QFont::Normal

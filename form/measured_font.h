@@ -10,9 +10,10 @@ namespace pko {
 
 // A QFont fitted to a LogFont by measuring the face: the largest pixel size whose cell
 // (ascent + descent) is not taller than the requested height, stretched and spaced so that
-// every character advances exactly the requested width. The face is asked for by the
-// LogFont's name, then "Courier New", "Liberation Mono" and "DejaVu Sans Mono", with a
-// monospace hint. No other font is merged in for missing characters: the form's texts are
+// every character advances exactly the requested width. The face is the blank's
+// (LoadBlankFaces), the same files on every device; only when those are missing is it asked
+// for by the LogFont's name, then "Courier New", "Liberation Mono" and "DejaVu Sans Mono",
+// with a monospace hint. No other font is merged in for missing characters: the form's texts are
 // CP1251, which these faces hold whole, and looking for fallbacks costs the window's start.
 struct MeasuredFont {
     QFont font;

@@ -119,6 +119,16 @@ void PainterCanvas::LineTo(std::int32_t x, std::int32_t y) {
 }
 
 void PainterCanvas::TextOut(std::int32_t x, std::int32_t y, std::string_view text) {
+    DrawText(x, y, 0, text);
+}
+
+void PainterCanvas::CondensedTextOut(std::int32_t x, std::int32_t y, std::int32_t width,
+                                     std::string_view text) {
+    DrawText(x, y, std::max(1, width), text);
+}
+
+void PainterCanvas::DrawText(std::int32_t x, std::int32_t y, std::int32_t width,
+                             std::string_view text) {
     const QString string = QStringFromCp1251(text);
     int cellHeight = 0;
     int ascent = 0;
@@ -135,12 +145,16 @@ void PainterCanvas::TextOut(std::int32_t x, std::int32_t y, std::string_view tex
     }
 
     const bool turned = font_.escapement != 0;
+    const bool condensed = width > 0 && advance > 0;
     QTransform saved;
     QPoint topLeft(x, y);
-    if (turned) {
+    if (turned || condensed) {
         saved = painter_.transform();
         painter_.translate(x, y);
         painter_.rotate(-font_.escapement / 10.0);
+        // The glyphs are laid out as ever and only then squeezed, so the letters keep their
+        // shapes' proportions to each other and end exactly at the cell's end.
+        if (condensed) painter_.scale(static_cast<double>(width) / advance, 1.0);
         topLeft = QPoint(0, 0);
     }
     if (backgroundMode_ == BackgroundMode::kOpaque) {
@@ -148,7 +162,7 @@ void PainterCanvas::TextOut(std::int32_t x, std::int32_t y, std::string_view tex
     }
     painter_.setPen(ToQColor(textColor_));
     painter_.drawText(topLeft + QPoint(0, ascent), string);
-    if (turned) painter_.setTransform(saved);
+    if (turned || condensed) painter_.setTransform(saved);
 }
 
 }  // namespace pko

@@ -51,8 +51,12 @@ class PainterCanvas final : public Canvas {
     void MoveTo(std::int32_t x, std::int32_t y) override;
     void LineTo(std::int32_t x, std::int32_t y) override;
     void TextOut(std::int32_t x, std::int32_t y, std::string_view text) override;
+    void CondensedTextOut(std::int32_t x, std::int32_t y, std::int32_t width,
+                          std::string_view text) override;
 
   private:
+    // The text with its cell `width` units long, or as long as its advance when 0.
+    void DrawText(std::int32_t x, std::int32_t y, std::int32_t width, std::string_view text);
     // Inks a line's or an outline's band with the pen colour.
     void InkBand(const QRect& band, const QColor& color);
 

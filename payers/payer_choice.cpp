@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "dbf/table_error.h"
+#include "payers/legal_forms.h"
 #include "words/break_line.h"
 
 namespace pko {
@@ -13,20 +14,32 @@ std::int32_t& SelectedPayerIndex() {
     return index;
 }
 
-std::size_t PutPayerIntoOrder(OrderRecord& order, std::string_view name) {
+PutPayerName PutPayerIntoOrder(OrderRecord& order, std::string_view name) {
+    // Other programs pad names with blanks to the field's length; those are no loss.
+    const auto trimmedLength = [](std::string_view text) {
+        const std::size_t end = text.find_last_not_of(' ');
+        return end == std::string_view::npos ? std::size_t{0} : end + 1;
+    };
+    PutPayerName put;
+    put.nameLength = trimmedLength(name);
+    put.shortLength = put.nameLength;
+    std::string shortened;
+    if (put.nameLength > kOrderPayerNameLength) {
+        shortened = ShortenLegalForms(name.substr(0, put.nameLength));
+        put.shortLength = shortened.size();
+        name = shortened;
+    }
     order.payerName = name;
     std::string head(order.payerName.View());
     std::string tail;
     BreakLine(head, tail, 20);
     order.receiptPayerLine1 = head;
     order.receiptPayerLine2 = std::string_view(tail).substr(0, 30);
-    // Other programs pad names with blanks to the field's length; those are no loss.
-    const std::size_t end = name.find_last_not_of(' ');
-    return end == std::string_view::npos ? 0 : end + 1;
+    return put;
 }
 
 PayerResult TakePayer(DbfTable& table, std::int32_t index, OrderRecord& order,
-                      std::size_t& nameLength) {
+                      PutPayerName& put) {
     constexpr int kSlot = 0;
     if (auto error = table.OpenTable(kPayerTableName, kSlot)) return TableMessage(*error);
     // An empty table reads as a record of spaces; that is no payer to take.
@@ -36,7 +49,7 @@ PayerResult TakePayer(DbfTable& table, std::int32_t index, OrderRecord& order,
     const std::string name = CurrentPayerName(table, kSlot);
     table.CloseTable(kSlot);
     if (read) return TableMessage(*read);
-    nameLength = PutPayerIntoOrder(order, name);
+    put = PutPayerIntoOrder(order, name);
     return {};
 }
 

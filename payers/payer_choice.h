@@ -18,16 +18,23 @@ std::int32_t& SelectedPayerIndex();
 // How many characters of a payer's name «Принято от» takes.
 inline constexpr std::size_t kOrderPayerNameLength = decltype(OrderRecord::payerName)::kCapacity;
 
-// Puts a chosen payer's name (CP1251) into the order: its first 42 characters become
-// payerName, and that text broken at width 20 gives the receipt's two payer lines (the
-// second cut to 30 characters). Returns the length of the name without its trailing blanks:
-// above kOrderPayerNameLength, the order holds it shortened.
-std::size_t PutPayerIntoOrder(OrderRecord& order, std::string_view name);
+// How a payer's name went into the order, trailing blanks not counted.
+struct PutPayerName {
+    std::size_t nameLength = 0;   // the name as the table holds it
+    std::size_t shortLength = 0;  // with its legal form written short; nameLength if not
+};
+
+// Puts a chosen payer's name (CP1251) into the order. A name longer than
+// kOrderPayerNameLength first has its legal form written short (ShortenLegalForms); the
+// first 42 characters of that become payerName, and that text broken at width 20 gives the
+// receipt's two payer lines (the second cut to 30 characters). A shortLength above
+// kOrderPayerNameLength means the order holds the name cut.
+PutPayerName PutPayerIntoOrder(OrderRecord& order, std::string_view name);
 
 // Reads payer `index` from the payer table (opened in slot 0 of `table` and closed again)
-// and puts it into the order; `nameLength` receives what PutPayerIntoOrder returns. Fails,
+// and puts it into the order; `put` receives what PutPayerIntoOrder returns. Fails,
 // leaving the order unchanged, when the table cannot be opened or holds no such record.
 [[nodiscard]] PayerResult TakePayer(DbfTable& table, std::int32_t index, OrderRecord& order,
-                                    std::size_t& nameLength);
+                                    PutPayerName& put);
 
 }  // namespace pko

@@ -2,6 +2,7 @@
 
 #include <QMessageBox>
 #include <QString>
+#include <QTimer>
 
 #include "payers/payer_choice.h"
 #include "payers/payer_list_dialog.h"
@@ -14,11 +15,16 @@ void ShowProblem(QWidget* parent, const std::string& message) {
     QMessageBox::warning(parent, "Выбор плательщика", QString::fromStdString(message));
 }
 
-QString ShortenedNameNotice(std::size_t nameLength) {
-    if (nameLength <= kOrderPayerNameLength) return {};
-    return QString("Имя плательщика длиннее поля «Принято от»: из %1 знаков вошли первые %2.")
-        .arg(nameLength)
-        .arg(kOrderPayerNameLength);
+QString ShortenedNameNotice(const PutPayerName& put) {
+    if (put.nameLength <= kOrderPayerNameLength) return {};
+    const QString start = "Имя плательщика длиннее поля «Принято от»: ";
+    const QString cut = QString("из %1 знаков вошли первые %2.")
+                            .arg(put.shortLength)
+                            .arg(kOrderPayerNameLength);
+    if (put.shortLength == put.nameLength) return start + cut;
+    const QString brief = "форма собственности записана сокращённо";
+    if (put.shortLength <= kOrderPayerNameLength) return start + brief + ".";
+    return start + brief + ", и " + cut;
 }
 
 }  // namespace
@@ -33,28 +39,36 @@ PayerCommandOutcome PayerCommand(QWidget* parent, OrderRecord& order) {
     }
     DbfTable table;
     std::optional<TextBlock> names;
-    if (auto error = PreparePayerTable(table, &names)) {
+    std::string notice;
+    const auto accept = [](const DbfTable& opened) -> PayerResult {
+        if (CanListPayers(opened, 0)) return {};
+        return "Таблица плательщиков «" + std::string(kPayerTableName) +
+               "» другой структуры: её первое поле не текстовое.";
+    };
+    PrepareOptions options;
+    options.names = &names;
+    options.accept = accept;
+    options.notice = &notice;
+    if (auto error = PreparePayerTable(table, options)) {
         ShowProblem(parent, *error);
-        return {};
-    }
-    if (!CanListPayers(table, 0)) {
-        table.CloseTable(0);
-        ShowProblem(parent, "Таблица плательщиков «" + std::string(kPayerTableName) +
-                                "» другой структуры: её первое поле не текстовое.");
         return {};
     }
     int result = 0;
     {
         PayerListDialog dialog(table, SelectedPayerIndex(), parent, std::move(names));
+        // Over the list, once it shows: what was cut and where its copy is.
+        if (!notice.empty()) {
+            QTimer::singleShot(0, &dialog, [&dialog, &notice] { ShowProblem(&dialog, notice); });
+        }
         result = dialog.exec();
     }
     if (result != PayerListDialog::kPayerChosen) return {};
-    std::size_t nameLength = 0;
-    if (auto error = TakePayer(table, SelectedPayerIndex(), order, nameLength)) {
+    PutPayerName put;
+    if (auto error = TakePayer(table, SelectedPayerIndex(), order, put)) {
         ShowProblem(parent, *error);
         return {};
     }
-    return {true, ShortenedNameNotice(nameLength)};
+    return {true, ShortenedNameNotice(put)};
 }
 
 }  // namespace pko

@@ -129,7 +129,7 @@ std::string PayerCsvHeader() {
     return csv;
 }
 
-ParsedPayers ParsePayersCsv(std::string_view csv) {
+ParsedPayers ParsePayersCsv(std::string_view csv, const PayerRowCheck& checkRow) {
     const CsvDialect dialect = DetectCsvDialect(csv);
     if (csv.starts_with(kByteOrderMark)) csv.remove_prefix(kByteOrderMark.size());
 
@@ -167,6 +167,9 @@ ParsedPayers ParsePayersCsv(std::string_view csv) {
                     ConvertValue(fields[k], dialect.encoding, kPayerFields[k], payer.fields[k])) {
                 return Refuse(line, *bad);
             }
+        }
+        if (checkRow) {
+            if (auto fault = checkRow(payer)) return Refuse(line, *fault);
         }
     }
     if (!headerSeen) return Refuse(1, "в файле нет строки заголовка");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,6 +39,10 @@ struct ParsedPayers {
 // as in the edit dialog. A value then too long for its field, malformed UTF-8, a NUL or a
 // character CP866 cannot hold refuses the file; a value may fill its field less one
 // character, as in the edit dialog.
-ParsedPayers ParsePayersCsv(std::string_view csv);
+//
+// `checkRow`, when given, is asked about each payer as its row is read: a reason it gives
+// refuses the file at that row's line.
+using PayerRowCheck = std::function<std::optional<std::string>(const PayerRecord& payer)>;
+ParsedPayers ParsePayersCsv(std::string_view csv, const PayerRowCheck& checkRow = {});
 
 }  // namespace pko

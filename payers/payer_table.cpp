@@ -1,6 +1,8 @@
 #include "payers/payer_table.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <ctime>
 #include <chrono>
 #include <optional>
 #include <span>
@@ -8,7 +10,10 @@
 #include <vector>
 
 #include "dbf/table_error.h"
+#include "dbf/table_header.h"
+#include "io/safe_replace.h"
 #include "payers/records_to_clean.h"
+#include "payers/rescue_copy.h"
 #include "text/code_pages.h"
 
 namespace pko {
@@ -18,6 +23,13 @@ constexpr int kTableSlot = 0;
 constexpr int kBackupSlot = 1;
 
 PayerResult Fail(const TableError& error) { return TableMessage(error); }
+
+std::tm LocalNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local;
+}
 
 PayerResult EnsurePayerDirectory() {
     std::error_code error;
@@ -33,12 +45,13 @@ bool OnlyCharacterFields(const DbfTable& table, int slot) {
                        [](const FieldDescriptor& field) { return field.type == 'C'; });
 }
 
-PayerResult CreatePayerTable(DbfTable& table, std::optional<TextBlock>* names) {
+PayerResult CreatePayerTable(DbfTable& table, const PayerTableFiles& files,
+                             std::optional<TextBlock>* names) {
     table.SetStructureFile(kPayerStructureFile);
-    if (auto error = table.CreateTableFromList(kPayerTableName, PayerStructureLines())) {
+    if (auto error = table.CreateTableFromList(files.table, PayerStructureLines())) {
         return Fail(*error);
     }
-    if (auto error = table.OpenTable(kPayerTableName, kTableSlot)) return Fail(*error);
+    if (auto error = table.OpenTable(files.table, kTableSlot)) return Fail(*error);
     if (names != nullptr) names->emplace();
     return {};
 }
@@ -68,8 +81,9 @@ TableResult CopyBackRecords(DbfTable& table, const std::vector<std::uint32_t>& d
     return table.UpdateHeader(kTableSlot);
 }
 
-PayerResult RebuildPayerTable(DbfTable& table, const std::vector<std::uint32_t>& dirty) {
-    if (auto error = table.OpenTable(kPayerBackupName, kBackupSlot)) return Fail(*error);
+PayerResult RebuildPayerTable(DbfTable& table, const PayerTableFiles& files,
+                              const std::vector<std::uint32_t>& dirty) {
+    if (auto error = table.OpenTable(files.backup, kBackupSlot)) return Fail(*error);
     TableResult result;
     if (table.Info(kBackupSlot).recordCount > 0 && OnlyCharacterFields(table, kBackupSlot)) {
         result = CopyBackRecords(table, dirty);
@@ -77,18 +91,61 @@ PayerResult RebuildPayerTable(DbfTable& table, const std::vector<std::uint32_t>&
     table.CloseTable(kBackupSlot);
     if (result)
         return "Таблица плательщиков не переписана, её прежний вид сохранён в «" +
-               std::string(kPayerBackupName) + "». " + TableMessage(*result);
+               files.backup.generic_string() + "». " + TableMessage(*result);
     // Reopened so that the slot starts again from a clean current record.
     table.CloseTable(kTableSlot);
-    if (auto error = table.OpenTable(kPayerTableName, kTableSlot)) return Fail(*error);
+    if (auto error = table.OpenTable(files.table, kTableSlot)) return Fail(*error);
     return {};
 }
 
+std::string RecordWord(std::uint64_t count) {
+    const std::uint64_t lastTwo = count % 100;
+    const std::uint64_t last = count % 10;
+    if (lastTwo >= 11 && lastTwo <= 14) return "записей";
+    if (last == 1) return "запись";
+    if (last >= 2 && last <= 4) return "записи";
+    return "записей";
+}
+
+// What lies past the records the header counts, for the user: whole records and a part of one.
+std::string WhatLayPastTheCount(const TableInfo& info, std::uint64_t size) {
+    const std::uint64_t past = size - RecordOffset(info, info.recordCount);
+    const std::uint64_t whole = past / info.recordLength;
+    // The end byte after the records is no part of a record.
+    const bool part = past % info.recordLength > 1 ||
+                      (past % info.recordLength == 1 && info.recordLength == 1);
+    std::string text = std::to_string(whole) + " " + RecordWord(whole);
+    if (part) text += " и часть записи";
+    return text;
+}
+
 // Cuts what an unfinished change left after the records the header counts; the end byte
-// follows them again.
-PayerResult RepairPayerTable(DbfTable& table) {
+// follows them again. Anything to cut is first copied whole to a rescue file.
+PayerResult RepairPayerTable(DbfTable& table, const PayerTableFiles& files,
+                             const PrepareOptions& options) {
+    const TableInfo info = table.Info(kTableSlot);
+    const std::uint64_t size = table.OpenedSize(kTableSlot);
+    const bool cuts = size > RecordOffset(info, info.recordCount) + 1;
+    std::filesystem::path rescue;
+    if (cuts) {
+        const std::tm now = options.now ? options.now() : LocalNow();
+        if (auto error = MakeRescueCopy(PosixFiles(), files.table, now, rescue)) {
+            return "Таблица плательщиков «" + files.table.generic_string() +
+                   "» длиннее, чем говорит её заголовок, но её копию сделать не удалось, "
+                   "поэтому таблица не открыта и не изменена. " +
+                   TableMessage(*error);
+        }
+    }
     if (auto error = table.UpdateHeader(kTableSlot)) return Fail(*error);
     if (auto error = table.SyncTable(kTableSlot)) return Fail(*error);
+    if (cuts && options.notice != nullptr) {
+        *options.notice = "Заголовок таблицы плательщиков «" + files.table.generic_string() +
+                          "» считает записей: " + std::to_string(info.recordCount) +
+                          ", а за ними в файле ещё " + WhatLayPastTheCount(info, size) +
+                          ". Файл сохранён целиком в «" + rescue.generic_string() +
+                          "», затем лишнее отрезано: в таблице записей: " +
+                          std::to_string(info.recordCount) + ".";
+    }
     return {};
 }
 
@@ -101,11 +158,15 @@ void AppendPayerNames(const DbfTable& table, std::span<const char> records, Text
     }
 }
 
-PayerResult OpenExistingTable(DbfTable& table, std::optional<TextBlock>* names) {
-    if (auto error = table.OpenTable(kPayerTableName, kTableSlot)) return Fail(*error);
-    if (!table.SizeMatchesHeader(kTableSlot)) return RepairPayerTable(table);
+PayerResult OpenExistingTable(DbfTable& table, const PayerTableFiles& files,
+                              const PrepareOptions& options) {
+    if (auto error = table.OpenTable(files.table, kTableSlot)) return Fail(*error);
+    if (options.accept) {
+        if (auto refused = options.accept(table)) return refused;
+    }
+    if (!table.SizeMatchesHeader(kTableSlot)) return RepairPayerTable(table, files, options);
     RecordsToClean dirty(table.Info(kTableSlot), table.Fields(kTableSlot));
-    TextBlock* gathered = names != nullptr ? &names->emplace() : nullptr;
+    TextBlock* gathered = options.names != nullptr ? &options.names->emplace() : nullptr;
     table.CloseTable(kTableSlot);
     // The copy reads the table once for everything: the records are checked and the names
     // gathered as it goes. A cleaning keeps the texts, names included. Slot 0, closed, keeps
@@ -115,12 +176,12 @@ PayerResult OpenExistingTable(DbfTable& table, std::optional<TextBlock>* names) 
         dirty.Look(first, records);
         if (gathered != nullptr) AppendPayerNames(table, records, *gathered);
     };
-    if (table.CopyTableFile(kPayerTableName, kPayerBackupName, look) != 0) {
-        return "Не удалось сделать копию таблицы плательщиков в «" + std::string(kPayerBackupName) +
+    if (table.CopyTableFile(files.table, files.backup, look) != 0) {
+        return "Не удалось сделать копию таблицы плательщиков в «" + files.backup.generic_string() +
                "», таблица не открыта. " + TableMessage(*table.LastTableFailure());
     }
-    if (auto error = table.OpenTable(kPayerTableName, kTableSlot)) return Fail(*error);
-    return RebuildPayerTable(table, dirty.Found());
+    if (auto error = table.OpenTable(files.table, kTableSlot)) return Fail(*error);
+    return RebuildPayerTable(table, files, dirty.Found());
 }
 
 // The new files of changes that a killed process never finished; only the holder of the lock
@@ -164,15 +225,46 @@ PayerResult LockPayerTable(DirectoryLock& lock, std::chrono::milliseconds patien
            "»: " + SystemError(errorNumber, kPayerDirectory).reason + ".";
 }
 
-PayerResult PreparePayerTable(DbfTable& table, std::optional<TextBlock>* names) {
-    if (names != nullptr) names->reset();
-    if (auto error = EnsurePayerDirectory()) return error;
+PayerTableFiles ResolvePayerTableFiles() {
+    PayerTableFiles files{kPayerTableName, kPayerBackupName};
     std::error_code error;
-    const bool found = std::filesystem::exists(kPayerTableName, error);
-    PayerResult result = found ? OpenExistingTable(table, names) : CreatePayerTable(table, names);
+    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(kPayerTableName, error))) {
+        return files;
+    }
+    std::filesystem::path target = std::filesystem::canonical(kPayerTableName, error);
+    if (error.value() == ENOENT) {
+        // A link to a table not made yet: it is made where the link points.
+        target = std::filesystem::read_symlink(kPayerTableName, error);
+        if (!error && target.is_relative()) target = std::filesystem::path(kPayerDirectory) / target;
+        if (!error) target = std::filesystem::weakly_canonical(target, error);
+    }
+    // A link that cannot be followed (a loop) stays the name: opening it says why.
+    if (error) return files;
+    files.table = target;
+    files.backup = DirectoryOf(target) / ("~" + target.filename().string());
+    return files;
+}
+
+PayerResult PreparePayerTable(DbfTable& table, std::optional<TextBlock>* names) {
+    PrepareOptions options;
+    options.names = names;
+    return PreparePayerTable(table, options);
+}
+
+PayerResult PreparePayerTable(DbfTable& table, const PrepareOptions& options) {
+    if (options.names != nullptr) options.names->reset();
+    if (options.notice != nullptr) options.notice->clear();
+    if (auto error = EnsurePayerDirectory()) return error;
+    const PayerTableFiles files = ResolvePayerTableFiles();
+    std::error_code error;
+    // A link that leads nowhere is no missing table: it is opened, and the reason shown.
+    const bool found = std::filesystem::exists(files.table, error) ||
+                       std::filesystem::is_symlink(std::filesystem::symlink_status(files.table, error));
+    PayerResult result = found ? OpenExistingTable(table, files, options)
+                               : CreatePayerTable(table, files, options.names);
     if (result) {
         table.CloseTable(kTableSlot);
-        if (names != nullptr) names->reset();
+        if (options.names != nullptr) options.names->reset();
     }
     return result;
 }

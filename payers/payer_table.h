@@ -1,7 +1,9 @@
 #pragma once
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -39,25 +41,55 @@ inline constexpr std::chrono::milliseconds kPayerTablePatience{2000};
 [[nodiscard]] PayerResult LockPayerTable(DirectoryLock& lock,
                                          std::chrono::milliseconds patience = kPayerTablePatience);
 
+// Where the payer table really is. "attr/yb_clt.dbf" may be a symbolic link to a table kept
+// elsewhere on purpose: the table is then the file it points to, and its backup and rescue
+// files lie beside that file, so that every change is made there and the link stays.
+struct PayerTableFiles {
+    std::filesystem::path table;   // kPayerTableName, or the file its link points to
+    std::filesystem::path backup;  // "~" and the table's name, beside it
+};
+PayerTableFiles ResolvePayerTableFiles();
+
+// Refuses a table that a command cannot use (of another structure, too full for what it
+// adds): empty when the table will do, else the message. Called before anything is written.
+using PayerTableCheck = std::function<PayerResult(const DbfTable& table)>;
+
+struct PrepareOptions {
+    // Receives the payers' names (see PreparePayerTable) when given.
+    std::optional<TextBlock>* names = nullptr;
+    PayerTableCheck accept;
+    // Receives what the user is told although the opening succeeded: that the file held more
+    // than its header counts and was copied whole before it was cut. Empty otherwise.
+    std::string* notice = nullptr;
+    // The local time that names a rescue file; the system clock when empty.
+    std::function<std::tm()> now;
+};
+
 // Gets the payer table ready and leaves it open in slot 0 of `table`:
 //  - creates the directory "attr" when nothing of that name exists;
 //  - a missing table is created empty from the payer structure, written to the structure
 //    file first;
+//  - an existing table is opened and checked, by the engine and then by `accept`; a table
+//    either refuses is left exactly as it was, and so is every file beside it;
 //  - an existing table is copied to the backup, with its time stamp, and then written back
 //    record by record from that fresh copy, so every deletion flag becomes a space and each
 //    character field holds NUL bytes after its text. A table with fields other than
 //    character fields is not rewritten: the round trip through field texts would change
 //    them;
-//  - an existing table whose file is longer or shorter by its end byte than its header says
-//    (a change that did not finish) is cut back to the records its header counts, and then
-//    neither backed up nor rewritten: the backup keeps the table as it was before that change.
+//  - an existing table whose file is longer than its header says (a change that did not
+//    finish, or a header whose count is wrong) is first copied whole to a rescue file (see
+//    MakeRescueCopy) and then cut back to the records its header counts; one that lacks only
+//    its end byte gets it. Such a table is then neither backed up nor rewritten: the backup
+//    keeps the table as it was before that change. The notice names the rescue file and how
+//    many records lay past the count. Nothing is cut when the rescue copy cannot be made.
 // Fails without touching the table when "attr" cannot be made or the backup cannot be
 // written; a failure of the rewrite itself leaves the backup intact. Slot 1 is used for the
 // backup during the rewrite and closed again; on failure slot 0 is closed too.
-// When `names` is given, it receives the payers' names as ReadPayerNames would read them from
+// The names, when asked for, are the payers' names as ReadPayerNames would read them from
 // the table left ready, gathered as the backup copy reads the records: the table is then read
-// once for the backup, the cleaning and the list. It stays empty where no copy was made (a
+// once for the backup, the cleaning and the list. They stay empty where no copy was made (a
 // table cut back) and on failure.
+[[nodiscard]] PayerResult PreparePayerTable(DbfTable& table, const PrepareOptions& options);
 [[nodiscard]] PayerResult PreparePayerTable(DbfTable& table,
                                             std::optional<TextBlock>* names = nullptr);
 

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 #include <system_error>
+#include <unordered_set>
+#include <vector>
 
 #include "dbf/dbf_table.h"
 #include "dbf/replace_file.h"
@@ -14,6 +16,7 @@
 #include "io/safe_replace.h"
 #include "io/streams.h"
 #include "payers/csv_rows.h"
+#include "payers/import_checks.h"
 #include "payers/payer_csv.h"
 #include "payers/payer_export.h"
 #include "payers/payer_operations.h"
@@ -61,6 +64,33 @@ TableResult WriteExportFile(const std::filesystem::path& name,
     return WriteOutput(PosixFiles(), name, write, options);
 }
 
+std::string NameAndInn(const PayerRecord& payer) {
+    constexpr std::size_t kNameField = 0;
+    constexpr std::size_t kInnField = 7;
+    const auto trimmed = [](std::string_view text) {
+        const std::size_t first = text.find_first_not_of(' ');
+        if (first == std::string_view::npos) return std::string();
+        return std::string(text.substr(first, text.find_last_not_of(' ') + 1 - first));
+    };
+    return trimmed(payer.fields[kNameField]) + '\0' + trimmed(payer.fields[kInnField]);
+}
+
+// How many of `payers` the table open in slot 0 holds already, by name and ИНН.
+PayerResult CountKnownPayers(DbfTable& table, const std::vector<PayerRecord>& payers,
+                             std::size_t& known) {
+    std::unordered_set<std::string> held;
+    const auto count = static_cast<std::int32_t>(table.Info(kSlot).recordCount);
+    PayerRecord payer;
+    for (std::int32_t n = 0; n < count; ++n) {
+        if (auto error = ReadPayer(table, n, payer)) return error;
+        held.insert(NameAndInn(payer));
+    }
+    known = static_cast<std::size_t>(std::count_if(
+        payers.begin(), payers.end(),
+        [&held](const PayerRecord& p) { return held.contains(NameAndInn(p)); }));
+    return {};
+}
+
 }  // namespace
 
 int RunPayersExport(const std::filesystem::path& csvFile, std::ostream& err,
@@ -87,12 +117,14 @@ int RunPayersExport(const std::filesystem::path& csvFile, std::ostream& err,
     return 0;
 }
 
-int RunPayersImport(const std::filesystem::path& csvFile, std::ostream& err) {
+int RunPayersImport(const std::filesystem::path& csvFile, std::ostream& err, bool force,
+                    std::ostream* out) {
     std::string bytes;
     if (auto error = ReadCsvFile(csvFile, bytes)) {
         return Fail(err, "Не удалось прочитать файл " + TableMessage(*error));
     }
-    const ParsedPayers parsed = ParsePayersCsv(bytes);
+    const ParsedPayers parsed = ParsePayersCsv(
+        bytes, [force](const PayerRecord& payer) { return ImportedPayerFault(payer, force); });
     if (parsed.error) {
         return Fail(err, "Файл " + CsvName(csvFile) + ", строка " +
                              std::to_string(parsed.error->line) + ": " + parsed.error->reason +
@@ -103,20 +135,38 @@ int RunPayersImport(const std::filesystem::path& csvFile, std::ostream& err) {
     if (auto error = LockPayerTable(lock)) {
         return Fail(err, *error + " Файл " + CsvName(csvFile) + " не загружен.");
     }
+    // Refused before the table is touched: a table we cannot add to stays as it was.
+    const auto accept = [&](const DbfTable& opened) -> PayerResult {
+        if (!HasPayerStructure(opened, kSlot)) return WrongStructureMessage();
+        const std::uint32_t count = opened.Info(kSlot).recordCount;
+        if (count + parsed.payers.size() <= kMaxRecords) return {};
+        return "В таблице плательщиков «" + std::string(kPayerTableName) + "» " +
+               std::to_string(count) + " записей, в файле " + CsvName(csvFile) + " " +
+               std::to_string(parsed.payers.size()) +
+               " плательщиков, а всего в таблице их может быть " + std::to_string(kMaxRecords) +
+               "; файл не загружен, таблица не изменена.";
+    };
     DbfTable table;
-    if (auto error = PreparePayerTable(table)) return Fail(err, *error);
-    if (!HasPayerStructure(table, kSlot)) return Fail(err, WrongStructureMessage());
-    const std::uint32_t count = table.Info(kSlot).recordCount;
-    if (count + parsed.payers.size() > kMaxRecords) {
-        return Fail(err, "В таблице плательщиков «" + std::string(kPayerTableName) + "» " +
-                             std::to_string(count) + " записей, в файле " + CsvName(csvFile) + " " +
-                             std::to_string(parsed.payers.size()) +
-                             " плательщиков, а всего в таблице их может быть " +
-                             std::to_string(kMaxRecords) +
-                             "; файл не загружен, таблица не изменена.");
+    std::string notice;
+    PrepareOptions options;
+    options.accept = accept;
+    options.notice = &notice;
+    const PayerResult prepared = PreparePayerTable(table, options);
+    if (!notice.empty()) err << notice << '\n';
+    if (prepared) return Fail(err, *prepared);
+    std::size_t known = 0;
+    if (out) {
+        if (auto error = CountKnownPayers(table, parsed.payers, known)) {
+            return Fail(err, "Файл " + CsvName(csvFile) + " не загружен. " + *error);
+        }
     }
     if (auto error = AppendPayers(table, parsed.payers)) {
         return Fail(err, "Файл " + CsvName(csvFile) + " не загружен. " + *error);
+    }
+    if (out) {
+        *out << "Из файла " << CsvName(csvFile) << " добавлено плательщиков: "
+             << parsed.payers.size() << "; из них уже были в таблице (то же название и ИНН): "
+             << known << ".\n";
     }
     return 0;
 }

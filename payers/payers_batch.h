@@ -14,11 +14,15 @@ namespace pko {
 int RunPayersExport(const std::filesystem::path& csvFile, std::ostream& err,
                     PayerCsvDialect dialect = PayerCsvDialect::kUtf8);
 
-// `pko --payers-import FILE.csv`: appends the payers of the CSV file to the payer table. The
-// whole file is checked first: a bad line refuses it, with the number of the first bad line,
-// and nothing is written, not even the directory "attr". Then the table is made ready as the
-// payer list makes it (created with "attr" and its structure file when missing, else backed
-// up and rewritten) and the payers are appended. Returns 0, or 1 after a message on `err`.
-int RunPayersImport(const std::filesystem::path& csvFile, std::ostream& err);
+// `pko --payers-import FILE.csv [--force]`: appends the payers of the CSV file to the payer
+// table. The whole file is checked first: a bad line refuses it, with the number of the first
+// bad line, the field and the fault, and nothing is written, not even the directory "attr".
+// Each payer's numbers are checked as ImportedPayerFault does; `force` lets in what only
+// "Ввести" would question. Then the table is made ready as the payer list makes it (created
+// with "attr" and its structure file when missing, else backed up and rewritten) and the
+// payers are appended; `out`, when given, is told how many were added and how many of them
+// the table already held (the same name and ИНН). Returns 0, or 1 after a message on `err`.
+int RunPayersImport(const std::filesystem::path& csvFile, std::ostream& err, bool force = false,
+                    std::ostream* out = nullptr);
 
 }  // namespace pko

@@ -6,26 +6,27 @@ namespace pko {
 
 namespace {
 
-constexpr std::array<bool, 256> kNeedsQuotes = [] {
+constexpr std::array<bool, 256> QuotedBy(unsigned char separator) {
     std::array<bool, 256> needs{};
-    for (const unsigned char c : {',', '"', '\r', '\n'}) needs[c] = true;
+    for (const unsigned char c : {separator, static_cast<unsigned char>('"'),
+                                  static_cast<unsigned char>('\r'),
+                                  static_cast<unsigned char>('\n')}) {
+        needs[c] = true;
+    }
     return needs;
-}();
+}
 
-bool NeedsQuotes(std::string_view value) {
+constexpr std::array<bool, 256> kNeedsQuotes = QuotedBy(',');
+constexpr std::array<bool, 256> kNeedsQuotesBySemicolon = QuotedBy(';');
+
+bool NeedsQuotes(std::string_view value, const std::array<bool, 256>& needs) {
     for (const char c : value) {
-        if (kNeedsQuotes[static_cast<unsigned char>(c)]) return true;
+        if (needs[static_cast<unsigned char>(c)]) return true;
     }
     return false;
 }
 
-}  // namespace
-
-void AppendCsvValue(std::string& csv, std::string_view value) {
-    if (!NeedsQuotes(value)) {
-        csv.append(value);
-        return;
-    }
+void AppendQuoted(std::string& csv, std::string_view value) {
     csv += '"';
     for (std::size_t start = 0;;) {
         const std::size_t quote = value.find('"', start);
@@ -38,6 +39,30 @@ void AppendCsvValue(std::string& csv, std::string_view value) {
         start = quote + 1;
     }
     csv += '"';
+}
+
+}  // namespace
+
+void AppendCsvValue(std::string& csv, std::string_view value) {
+    if (NeedsQuotes(value, kNeedsQuotes)) {
+        AppendQuoted(csv, value);
+    } else {
+        csv.append(value);
+    }
+}
+
+void AppendCsvValue(std::string& csv, std::string_view value, char separator) {
+    if (separator == ',') {
+        AppendCsvValue(csv, value);
+        return;
+    }
+    const std::array<bool, 256> needs =
+        separator == ';' ? kNeedsQuotesBySemicolon : QuotedBy(static_cast<unsigned char>(separator));
+    if (NeedsQuotes(value, needs)) {
+        AppendQuoted(csv, value);
+    } else {
+        csv.append(value);
+    }
 }
 
 void AppendCsvRow(std::string& csv, std::span<const std::string> values) {

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <system_error>
 
 extern char** environ;
 
@@ -57,6 +58,15 @@ double TimedRun(const std::vector<std::string>& arguments, const std::string& ou
     return exitCode == 0 ? took.count() : -1;
 }
 
+double TimedRunMaking(const std::vector<std::string>& arguments, const std::string& outputFile,
+                      const std::filesystem::path& product) {
+    if (product.empty()) return TimedRun(arguments, outputFile);
+    std::error_code ignored;
+    std::filesystem::remove(product, ignored);
+    const double seconds = TimedRun(arguments, outputFile);
+    return std::filesystem::exists(product, ignored) ? seconds : -1;
+}
+
 namespace {
 
 double Median(std::vector<double> values) {
@@ -70,14 +80,15 @@ double Median(std::vector<double> values) {
 
 PairedRuns RunPaired(const std::vector<std::string>& first, const std::string& firstOutput,
                      const std::vector<std::string>& second, const std::string& secondOutput,
-                     int pairs) {
+                     int pairs, const std::filesystem::path& firstProduct,
+                     const std::filesystem::path& secondProduct) {
     std::vector<double> firsts;
     std::vector<double> seconds;
     std::vector<double> ratios;
     PairedRuns runs;
     for (int i = 0; i < pairs; ++i) {
-        const double a = TimedRun(first, firstOutput);
-        const double b = TimedRun(second, secondOutput);
+        const double a = TimedRunMaking(first, firstOutput, firstProduct);
+        const double b = TimedRunMaking(second, secondOutput, secondProduct);
         if (a < 0 || b <= 0) {
             runs.failed = true;
             return runs;

@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,15 @@ int RunToExit(const std::vector<std::string>& arguments, const std::string& outp
 // The wall-clock seconds of one RunToExit, or a negative number when the run failed.
 double TimedRun(const std::vector<std::string>& arguments, const std::string& outputFile = {});
 
+// TimedRun of a command that must write `product`: the file is removed first, and a run that
+// leaves none has failed whatever its exit code (an office suite exits with 0 when it could
+// not load the document). An empty `product` is TimedRun.
+double TimedRunMaking(const std::vector<std::string>& arguments, const std::string& outputFile,
+                      const std::filesystem::path& product);
+
 // Figures of two commands run in pairs, one right after the other, so that both meet the
-// same state of the machine; for whole-process comparisons.
+// same state of the machine; for whole-process comparisons. A product is a file each run of
+// its command must write (see TimedRunMaking).
 struct PairedRuns {
     double firstMedian = 0;   // seconds
     double secondMedian = 0;  // seconds
@@ -31,7 +39,8 @@ struct PairedRuns {
 };
 PairedRuns RunPaired(const std::vector<std::string>& first, const std::string& firstOutput,
                      const std::vector<std::string>& second, const std::string& secondOutput,
-                     int pairs);
+                     int pairs, const std::filesystem::path& firstProduct = {},
+                     const std::filesystem::path& secondProduct = {});
 
 // True when `program` names an executable file, directly or through PATH.
 bool ProgramExists(const std::string& program);

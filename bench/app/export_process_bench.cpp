@@ -45,8 +45,11 @@ void BM_VersionProcess(benchmark::State& state) {
 }
 BENCHMARK(BM_VersionProcess)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 
-// The office suite's conversion of a one-page document, ready to run; empty when the suite is
-// missing or fails (the reason in `why`).
+// The PDF the office suite's conversion writes.
+fs::path OfficePdf() { return WorkDirectory() / "letter.pdf"; }
+
+// The office suite's conversion of a one-page document into OfficePdf(), ready to run; empty
+// when the suite is missing or fails (the reason in `why`).
 std::vector<std::string> OfficeConversion(std::string& why) {
     if (!pko::bench::ProgramExists("libreoffice")) {
         why = "libreoffice is not installed (the yardstick only)";
@@ -67,8 +70,8 @@ std::vector<std::string> OfficeConversion(std::string& why) {
         WorkDirectory().string(),
         document.string()};
     // The first run builds the office profile; it is not what a conversion costs.
-    if (pko::bench::RunToExit(command) != 0) {
-        why = "libreoffice --convert-to pdf failed";
+    if (pko::bench::TimedRunMaking(command, {}, OfficePdf()) < 0) {
+        why = "libreoffice --convert-to pdf wrote no PDF";
         return {};
     }
     return command;
@@ -82,10 +85,15 @@ void BM_OfficeConvertToPdf(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        benchmark::DoNotOptimize(pko::bench::RunToExit(command));
+        const double seconds = pko::bench::TimedRunMaking(command, {}, OfficePdf());
+        if (seconds < 0) {
+            state.SkipWithError("libreoffice --convert-to pdf wrote no PDF");
+            break;
+        }
+        state.SetIterationTime(seconds);
     }
 }
-BENCHMARK(BM_OfficeConvertToPdf)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_OfficeConvertToPdf)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 // `pko --export-pdf` and the office conversion run in pairs, one right after the other; the
 // time is pko's median, "times_faster" the median over the pairs of office / pko.
@@ -97,12 +105,14 @@ void BM_ExportPdfPairedWithOffice(benchmark::State& state) {
         state.SkipWithError(office.empty() ? why.c_str() : "cannot write the sample order");
         return;
     }
-    const std::vector<std::string> pko = {PKO_BINARY, "--export-pdf",
-                                          (WorkDirectory() / "out.pdf").string(), order.string()};
+    const fs::path pdf = WorkDirectory() / "out.pdf";
+    const std::vector<std::string> pko = {PKO_BINARY, "--export-pdf", pdf.string(),
+                                          order.string()};
     for (auto _ : state) {
-        const pko::bench::PairedRuns runs = pko::bench::RunPaired(pko, {}, office, {}, 7);
+        const pko::bench::PairedRuns runs =
+            pko::bench::RunPaired(pko, {}, office, {}, 7, pdf, OfficePdf());
         if (runs.failed) {
-            state.SkipWithError("pko or libreoffice failed");
+            state.SkipWithError("pko or libreoffice failed or wrote no PDF");
             break;
         }
         state.SetIterationTime(runs.firstMedian);

@@ -1,9 +1,12 @@
 // The journal of orders over a folder of 10,000 order files: reading, sorting and the totals,
-// as "Журнал ордеров" and `pko --journal` do before they show or write anything, the CSV, and
-// the dialog filled and shown.
+// as "Журнал ордеров" and `pko --journal` do before they show or write anything, the CSV, the
+// dialog filled and shown, and the whole of it from the menu command to the table painted.
 #include <QApplication>
+#include <QTableView>
 
 #include <benchmark/benchmark.h>
+
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -11,27 +14,20 @@
 
 #include "files/journal_dialog.h"
 #include "files/order_journal.h"
-#include "order/order_files.h"
+#include "first_paint.h"
+#include "order_folder.h"
 
 namespace pko {
 namespace {
 
 constexpr int kOrders = 10000;
+constexpr int kPaintBoundMs = 10000;
 
 const std::filesystem::path& OrderFolder() {
     static const std::filesystem::path folder = [] {
         const std::filesystem::path made = std::filesystem::temp_directory_path() /
                                            ("pko-journal-bench-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(made);
-        for (int n = 1; n <= kOrders; ++n) {
-            OrderRecord order;
-            order.docNumber = std::to_string(n);
-            order.docDate = "0" + std::to_string(1 + n % 9) + ".03.2026";
-            order.payerName = "Payer " + std::to_string(n % 97);
-            order.amountText = std::to_string(n) + ",50";
-            order.basisLine1 = "Basis";
-            if (WriteOrderFile(made / (std::to_string(n) + ".zet"), order)) std::abort();
-        }
+        bench::MakeOrderFolder(made, kOrders);
         std::atexit([] { std::filesystem::remove_all(OrderFolder()); });
         return made;
     }();
@@ -42,9 +38,9 @@ void BM_ReadOrderJournal(benchmark::State& state) {
     const std::filesystem::path& folder = OrderFolder();
     for (auto _ : state) {
         std::string problem;
-        const auto entries = ReadOrderJournal(folder, problem);
-        benchmark::DoNotOptimize(JournalTotal(entries));
-        benchmark::DoNotOptimize(JournalDayTotals(entries));
+        const auto journal = ReadOrderJournal(folder, problem);
+        benchmark::DoNotOptimize(JournalTotal(journal));
+        benchmark::DoNotOptimize(JournalDayTotals(journal));
     }
     state.SetItemsProcessed(state.iterations() * kOrders);
 }
@@ -52,21 +48,41 @@ BENCHMARK(BM_ReadOrderJournal)->Unit(benchmark::kMillisecond);
 
 void BM_JournalCsv(benchmark::State& state) {
     std::string problem;
-    const auto entries = ReadOrderJournal(OrderFolder(), problem);
-    for (auto _ : state) benchmark::DoNotOptimize(JournalCsv(entries));
+    const auto journal = ReadOrderJournal(OrderFolder(), problem);
+    for (auto _ : state) benchmark::DoNotOptimize(JournalCsv(journal));
 }
 BENCHMARK(BM_JournalCsv)->Unit(benchmark::kMillisecond);
 
 void BM_JournalDialogShown(benchmark::State& state) {
     std::string problem;
-    const auto entries = ReadOrderJournal(OrderFolder(), problem);
+    const auto journal = ReadOrderJournal(OrderFolder(), problem);
     for (auto _ : state) {
-        JournalDialog dialog(entries);
+        JournalDialog dialog(journal);
         dialog.show();
         QApplication::processEvents();
     }
 }
 BENCHMARK(BM_JournalDialogShown)->Unit(benchmark::kMillisecond);
+
+// What "Журнал ордеров" costs from the command to the table on the screen: the reading with
+// its progress, the dialog, its first paint.
+void BM_JournalCommandToTable(benchmark::State& state) {
+    const std::filesystem::path& folder = OrderFolder();
+    for (auto _ : state) {
+        std::optional<OrderJournal> journal = ReadJournalShowingProgress(nullptr, folder);
+        if (!journal) {
+            state.SkipWithError("the journal could not be read");
+            return;
+        }
+        JournalDialog dialog(std::move(*journal));
+        dialog.show();
+        if (!bench::WaitForFirstPaint(*dialog.Orders()->viewport(), kPaintBoundMs)) {
+            state.SkipWithError("the table was not painted");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_JournalCommandToTable)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace pko

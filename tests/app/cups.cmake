@@ -9,5 +9,3 @@ pko_add_test(NAME cups_print_tests
     SOURCES cups_print_test.cpp cups_scheduler.cpp postscript_title.cpp
     LIBS app_qt pko_sample_order pko_page_raster form_qt Qt6::PrintSupport
     QT)
-# ctest shows the run as skipped, with the reason in its output, when there is no print system.
-set_tests_properties(cups_print_tests PROPERTIES SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")

@@ -1,5 +1,9 @@
 #include <QAbstractButton>
 #include <QAction>
+#include <QComboBox>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QRadioButton>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QMessageBox>
@@ -348,6 +352,62 @@ TEST_F(CupsPrintTest, EachPrintReportsItsOwnOutcome) {
     RunCupsCommand(QStringLiteral("cupsreject"), {queue});
     EXPECT_TRUE(PrintSampleOn(printer)) << "a refusal after a good print was reported as done";
     EXPECT_EQ(JobsOf(queue).size(), 1) << JobsOf(queue).join(u'\n').toStdString();
+}
+
+}  // namespace
+}  // namespace pko::test
+
+namespace pko::test {
+namespace {
+
+// The paper and orientation chosen in "Настроить принтер" reach the job, survive the print
+// dialog and the next run; the copies do not carry over to the next print.
+TEST_F(CupsPrintTest, SetUpPaperReachesThePrintAndIsKeptForTheNextRun) {
+    {
+        OrderWindow window(SampleOrder(), AppearanceSettings{});
+        window.show();
+        window.Printer().setPrinterName(kQueue);
+        WhenModalShows<QPrintDialog>([](QPrintDialog& dialog) {
+            WhenModalShows<QDialog>([](QDialog& properties) {
+                auto* paper = properties.findChild<QComboBox*>(QStringLiteral("pageSizeCombo"));
+                ASSERT_NE(paper, nullptr);
+                for (int i = 0; i < paper->count(); ++i) {
+                    if (paper->itemData(i).value<QPageSize>().id() == QPageSize::A5) {
+                        paper->setCurrentIndex(i);
+                    }
+                }
+                auto* landscape = properties.findChild<QRadioButton*>(QStringLiteral("landscape"));
+                ASSERT_NE(landscape, nullptr);
+                landscape->click();
+                properties.accept();
+            });
+            dialog.findChild<QPushButton*>(QStringLiteral("properties"))->click();
+            dialog.accept();
+        });
+        window.RunCommand(201);
+
+        int copiesShown = 0;
+        for (const int copies : {2, 0}) {
+            WhenModalShows<QPrintDialog>([&, copies](QPrintDialog& dialog) {
+                copiesShown = window.Printer().copyCount();
+                if (copies) window.Printer().setCopyCount(copies);
+                dialog.accept();
+            });
+            window.RunCommand(101);
+            // The job's page is A5, 420 x 595 points, however it is turned.
+            const QByteArray job = FinishedJob();
+            EXPECT_TRUE(job.contains("%%HiResBoundingBox: 0 0 420.00 595.00"))
+                << job.left(600).toStdString();
+            QFile::remove(JobFile());
+            EXPECT_EQ(window.Printer().pageLayout().pageSize().id(), QPageSize::A5);
+            EXPECT_EQ(window.Printer().pageLayout().orientation(), QPageLayout::Landscape);
+        }
+        EXPECT_EQ(copiesShown, 1);
+    }
+    OrderWindow next(SampleOrder(), AppearanceSettings{});
+    EXPECT_EQ(next.Printer().printerName(), kQueue);
+    EXPECT_EQ(next.Printer().pageLayout().pageSize().id(), QPageSize::A5);
+    EXPECT_EQ(next.Printer().pageLayout().orientation(), QPageLayout::Landscape);
 }
 
 }  // namespace

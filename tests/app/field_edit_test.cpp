@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPaintEvent>
@@ -23,7 +25,9 @@
 #include "app/order_window.h"
 #include "file_bytes.h"
 #include "files/form_appearance_of.h"
+#include "form/draw_field_values.h"
 #include "form/form_export.h"
+#include "form/text_groups.h"
 #include "key_typing.h"
 #include "order/order_files.h"
 #include "payer_fixture.h"
@@ -130,7 +134,7 @@ TEST_F(FieldEditTest, AClickOpensTheEditorOfThePlaceHitOverItsEditorRectangle) {
         }
         ASSERT_NE(Editor(), nullptr) << hit.point.x() << "," << hit.point.y();
         EXPECT_EQ(window_->Current().place, hit.place);
-        EXPECT_EQ(Editor()->FormRect(), hit.editor) << hit.place;
+        EXPECT_TRUE(Editor()->FormRect().contains(hit.editor)) << hit.place;
         ExpectEditorOverItsField();
         EXPECT_TRUE(Editor()->isVisible());
         EXPECT_TRUE(Control()->hasFocus()) << hit.place;
@@ -264,14 +268,12 @@ TEST_F(FieldEditTest, ATwoLineCellTakesTwoLinesUpToItsLimitAndDropsAThird) {
     EXPECT_EQ(Field("debitLine1"), QStringLiteral("123456"));
     EXPECT_EQ(Field("debitLine2"), QString());
 
+    // A third line can only be pasted; it is dropped.
     ClickForm(100, 400);
     EXPECT_EQ(EditorText(), QStringLiteral("123456\r\n"));
     QTest::keyClick(Control(), Qt::Key_A, Qt::ControlModifier);
-    Type(Control(), QStringLiteral("50"));
-    QTest::keyClick(Control(), Qt::Key_Return);
-    Type(Control(), QStringLiteral("51"));
-    QTest::keyClick(Control(), Qt::Key_Return, Qt::ShiftModifier);
-    Type(Control(), QStringLiteral("52"));
+    QApplication::clipboard()->setText(QStringLiteral("50\n51\n52"));
+    QTest::keyClick(Control(), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(EditorText(), QStringLiteral("50\r\n51\r\n52"));
     ClickForm(900, 85);
     EXPECT_EQ(Field("debitLine1"), QStringLiteral("50"));
@@ -284,32 +286,130 @@ TEST_F(FieldEditTest, ATwoLineCellTakesTwoLinesUpToItsLimitAndDropsAThird) {
     QTest::keyClick(Control(), Qt::Key_Return);
     Type(Control(), QStringLiteral("6789012"));
     EXPECT_EQ(EditorText(), QStringLiteral("12345\r\n678901"));
-    QTest::keyClick(Control(), Qt::Key_Return);
-    EXPECT_EQ(EditorText(), QStringLiteral("12345\r\n678901"));
     // A paste is cut to the room left: the selection it replaces counts as room.
     QTest::keyClick(Control(), Qt::Key_Backspace);
     QTest::keyClick(Control(), Qt::Key_Backspace);
     QApplication::clipboard()->setText(QStringLiteral("ab\ncd"));
     QTest::keyClick(Control(), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(EditorText(), QStringLiteral("12345\r\n6789ab"));
+    // No room for a line break: Enter on a full first line says so.
+    QTest::keyClick(Control(), Qt::Key_A, Qt::ControlModifier);
+    Type(Control(), QStringLiteral("123456789012"));
+    EXPECT_EQ(EditorText(), QStringLiteral("123456789012"));
+    QTest::keyClick(Control(), Qt::Key_Return);
+    EXPECT_EQ(EditorText(), QStringLiteral("123456789012"));
+    EXPECT_EQ(Editor()->Hint()->text(), QStringLiteral("Поле заполнено: 13 знаков"));
 }
 
-TEST_F(FieldEditTest, AOneLineFieldStopsAtItsCapacityAndEnterOrEscapeChangeNothing) {
+TEST_F(FieldEditTest, AOneLineFieldStopsAtItsCapacityAndSaysSoBesideTheEditor) {
     ClickForm(400, 450);  // "Принято от", 42 characters
     const QString typed = QString(45, QChar(u'Ж'));
-    Type(Control(), typed);
+    Type(Control(), typed.left(41));
+    EXPECT_FALSE(Editor()->Hint()->isVisible());
+    Type(Control(), typed.mid(41));
     EXPECT_EQ(EditorText(), typed.left(42));
-    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
-        QTest::keyClick(Control(), key);
-        ASSERT_NE(Editor(), nullptr);
-        EXPECT_EQ(EditorText(), typed.left(42));
-    }
+    ASSERT_TRUE(Editor()->Hint()->isVisible());
+    EXPECT_EQ(Editor()->Hint()->text(), QStringLiteral("Поле заполнено: 42 знака"));
+    // Beside the editor, not over it.
+    EXPECT_FALSE(Editor()->geometry().intersects(Editor()->Hint()->geometry()));
+    QTest::keyClick(Control(), Qt::Key_Backspace);
+    EXPECT_FALSE(Editor()->Hint()->isVisible());
     ClickForm(900, 85);
-    EXPECT_EQ(Field("payerName"), typed.left(42));
+    EXPECT_EQ(Field("payerName"), typed.left(41));
 
     ClickForm(700, 600);  // kopecks: two characters
     Type(Control(), QStringLiteral("505"));
     EXPECT_EQ(EditorText(), QStringLiteral("50"));
+    EXPECT_EQ(Editor()->Hint()->text(), QStringLiteral("Поле заполнено: 2 знака"));
+    // Opening on a full text is its normal state, not news.
+    ClickForm(400, 450);
+    ClickForm(700, 600);
+    EXPECT_FALSE(Editor()->Hint()->isVisible());
+}
+
+TEST_F(FieldEditTest, EnterMovesOnAndEscapePutsBackTheTextTheEditorOpenedWith) {
+    window_.reset();
+    Start(test::SampleOrder());
+    ClickForm(400, 450);  // "Принято от", place 24
+    const QString opened = EditorText();
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        ClickForm(400, 450);
+        Type(Control(), QStringLiteral(" и К"));
+        QTest::keyClick(Control(), key);
+        EXPECT_EQ(Field("payerName"), opened + QStringLiteral(" и К"));
+        EXPECT_EQ(window_->Current().place, 27);
+        EXPECT_TRUE(Control()->hasFocus());
+        ClickForm(400, 450);
+        QTest::keyClick(Control(), Qt::Key_A, Qt::ControlModifier);
+        Type(Control(), opened);
+        ClickForm(900, 85);
+    }
+
+    // A cell: Enter on the first line starts the second, on the second moves on.
+    ClickForm(100, 400);
+    QTest::keyClick(Control(), Qt::Key_A, Qt::ControlModifier);
+    Type(Control(), QStringLiteral("50"));
+    QTest::keyClick(Control(), Qt::Key_Return);
+    Type(Control(), QStringLiteral("1"));
+    EXPECT_EQ(window_->Current().place, 9);
+    QTest::keyClick(Control(), Qt::Key_Return);
+    EXPECT_EQ(Field("debitLine1"), QStringLiteral("50"));
+    EXPECT_EQ(Field("debitLine2"), QStringLiteral("1"));
+    EXPECT_EQ(window_->Current().place, 11);
+    // With both lines there, Enter on the first goes to the second.
+    QTest::keyClick(Control(), Qt::Key_Tab, Qt::ShiftModifier);
+    QTest::keyClick(Control(), Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(Control(), Qt::Key_Return);
+    Type(Control(), QStringLiteral("2"));
+    EXPECT_EQ(EditorText(), QStringLiteral("50\r\n12"));
+
+    // Escape puts back the opened text, in one line and in a cell; the receipt follows,
+    // and Ctrl+Z takes the Escape back.
+    for (const QPoint point : {QPoint(700, 765), QPoint(100, 400)}) {  // cashier, debit cell
+        ClickForm(point.x(), point.y());
+        const QString loaded = EditorText();
+        Type(Control(), QStringLiteral("xyz"));
+        const QString typed = EditorText();
+        QTest::keyClick(Control(), Qt::Key_Escape);
+        ASSERT_NE(Editor(), nullptr);
+        EXPECT_EQ(EditorText(), loaded);
+        QTest::keyClick(Control(), Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(EditorText(), typed);
+        QTest::keyClick(Control(), Qt::Key_Escape);
+        ClickForm(900, 85);
+        EXPECT_EQ(point.y() == 765 ? Field("cashierName") : Field("debitLine1") + "\r\n" +
+                                                                  Field("debitLine2"),
+                  loaded);
+    }
+    ClickForm(700, 765);
+    Type(Control(), QStringLiteral("xyz"));
+    QTest::keyClick(Control(), Qt::Key_Escape);
+    EXPECT_EQ(Field("receiptCashier"), Field("cashierName"));
+}
+
+TEST_F(FieldEditTest, TheEditorCoversItsValueInTheBlanksFieldFace) {
+    window_.reset();
+    Start(test::SampleOrder());
+    const LogFont blank = MakeTextGroupFont(TextGroup::kField, FormScale::Screen(), 0);
+    for (const EditablePlace& place : EditablePlaces()) {
+        ClickForm(place.hit.left + 2, place.hit.top + 2);
+        ASSERT_NE(Editor(), nullptr) << place.place;
+        const QRect covered = Editor()->FormRect();
+        EXPECT_TRUE(covered.contains(QRect(place.editorX, place.editorY, place.editorWidth,
+                                           place.editorHeight)))
+            << place.place;
+        for (const auto field : {std::optional(place.field), place.secondField}) {
+            if (!field) continue;
+            const FieldRect value = FieldValueRect(*field, FormScale::Screen());
+            EXPECT_LE(covered.top(), value.top) << place.place;
+            EXPECT_GE(covered.bottom() + 1, value.bottom) << place.place;
+        }
+        const QFontMetrics metrics(Control()->font());
+        EXPECT_EQ(metrics.horizontalAdvance(QStringLiteral("Ж")), blank.width) << place.place;
+        // Every line the editor holds shows whole.
+        const int lines = place.lines == 2 ? 2 * metrics.lineSpacing() : metrics.height();
+        EXPECT_GE(Control()->height(), lines) << place.place;
+    }
 }
 
 TEST_F(FieldEditTest, RefusesWhatCP1251LacksTypedOrPastedAndKeepsTyping) {
@@ -320,6 +420,9 @@ TEST_F(FieldEditTest, RefusesWhatCP1251LacksTypedOrPastedAndKeepsTyping) {
         Type(Control(), QStringLiteral("中"));
         ASSERT_EQ(refused.count(), 1);
         EXPECT_EQ(refused.at(0).at(0).toString(), QStringLiteral("中"));
+        EXPECT_TRUE(Editor()->Hint()->isVisible());
+        EXPECT_EQ(Editor()->Hint()->text(),
+                  QStringLiteral("Знак «中» не вводится: такой знак на бланке не печатается."));
         Type(Control(), QStringLiteral("€"));
 
         QApplication::clipboard()->setText(QStringLiteral("ab\u0101"));  // ā
@@ -380,15 +483,19 @@ TEST_F(FieldEditTest, TabAndShiftTabStoreAndMoveInTestOrderWrappingAround) {
     // The whole order, forwards from the first place, in a two-line cell too.
     ClickForm(97 + 100, 180);
     std::vector<int> order;
-    for (int press = 0; press < 27; ++press) {
+    for (int press = 0; press < 26; ++press) {
         order.push_back(window_->Current().place);
         QTest::keyClick(Control(), Qt::Key_Tab);
         ExpectEditorOverItsField();
         ExpectEditorInView();
     }
     EXPECT_EQ(order, (std::vector<int>{1,  2,  4,  5,  6,  7,  8,  9,  11, 13, 15, 17, 18, 24,
-                                       27, 28, 51, 39, 40, 41, 42, 43, 46, 47, 48, 49, 50}));
+                                       27, 28, 39, 40, 41, 42, 43, 46, 47, 48, 49, 50}));
     EXPECT_EQ(window_->Current().place, 1);
+    // The kopecks after the words are the amount's; Shift+Tab passes them by as well.
+    ClickForm(400, 640);  // place 39
+    QTest::keyClick(Control(), Qt::Key_Backtab);
+    EXPECT_EQ(window_->Current().place, 28);
 }
 
 TEST_F(FieldEditTest, TheOpenEditorStaysOverItsFieldWhateverMovesTheView) {

@@ -18,6 +18,7 @@
 #include "page_raster.h"
 #include "printed_rules.h"
 #include "file_bytes.h"
+#include "image_match.h"
 #include "io/failing_files.h"
 #include "io/file_error.h"
 #include "sample_order.h"
@@ -199,8 +200,8 @@ TEST(Export, PngIsTheScreenPicture) {
     const FormAppearance appearance{700, 1000, Color{0, 0, 128}};
     ASSERT_FALSE(ExportPng(QStringLiteral("order.png"), test::SampleOrder(), appearance));
     const QImage written(QStringLiteral("order.png"));
-    EXPECT_EQ(written.convertToFormat(QImage::Format_RGB32),
-              RenderScreenForm(test::SampleOrder(), appearance));
+    EXPECT_TRUE(test::ImagesMatch(written.convertToFormat(QImage::Format_RGB32),
+                                  RenderScreenForm(test::SampleOrder(), appearance)));
 }
 
 }  // namespace

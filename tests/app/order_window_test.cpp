@@ -35,6 +35,7 @@
 #include "files/appearance_file.h"
 #include "files/form_appearance_of.h"
 #include "form/form_export.h"
+#include "image_match.h"
 #include "modal_dialog.h"
 #include "order/order_files.h"
 #include "sample_order.h"
@@ -187,7 +188,34 @@ TEST_F(OrderWindowTest, AnAppearanceCommandKeepsTheWholeSettingsAndRedraws) {
     const QImage shown =
         window_->View().viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QImage bold = RenderScreenForm(test::SampleOrder(), ToFormAppearance(expected));
-    EXPECT_EQ(shown, bold.copy(shown.rect()));
+    EXPECT_TRUE(test::ImagesMatch(shown, bold.copy(shown.rect())));
+}
+
+// Each font submenu marks the weight in use, as radio items: one mark, moved by a choice.
+TEST_F(OrderWindowTest, TheWeightSubmenusMarkTheWeightInUse) {
+    AppearanceSettings start;
+    start.BlankWeight = AppearanceSettings::kSemibold;
+    start.TextWeight = AppearanceSettings::kThin;
+    window_ = std::make_unique<OrderWindow>(test::SampleOrder(), start);
+    window_->show();
+    const auto checked = [this](std::initializer_list<int> commands) {
+        std::vector<int> marked;
+        for (const int command : commands) {
+            QAction* action = ActionFor(command);
+            EXPECT_TRUE(action->isCheckable()) << command;
+            EXPECT_NE(action->actionGroup(), nullptr) << command;
+            if (action->isChecked()) marked.push_back(command);
+        }
+        return marked;
+    };
+    EXPECT_EQ(checked({211, 213, 212}), std::vector<int>{213});
+    EXPECT_EQ(checked({221, 224, 222}), std::vector<int>{222});
+    ActionFor(221)->trigger();  // "Шрифт документа" / "Жирный"
+    EXPECT_EQ(checked({221, 224, 222}), std::vector<int>{221});
+    EXPECT_EQ(checked({211, 213, 212}), std::vector<int>{213});
+    // Choosing the weight in use again keeps its mark.
+    ActionFor(221)->trigger();
+    EXPECT_EQ(checked({221, 224, 222}), std::vector<int>{221});
 }
 
 // Every menu and item has a mnemonic, none shared within its menu; Alt with the letter opens
@@ -345,7 +373,8 @@ TEST_F(OrderWindowTest, ViewPaintsTheScreenPictureAtTheScrollOffset) {
         const QImage shown =
             view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
         const QRect visible = QRect(offset, shown.size()).intersected(form.rect());
-        EXPECT_EQ(shown.copy(QRect(QPoint(0, 0), visible.size())), form.copy(visible))
+        EXPECT_TRUE(
+            test::ImagesMatch(shown.copy(QRect(QPoint(0, 0), visible.size())), form.copy(visible)))
             << "offset " << offset.x() << "," << offset.y();
     }
 }

@@ -24,9 +24,11 @@
 #include "app/start_order.h"
 #include "file_bytes.h"
 #include "form/form_export.h"
+#include "image_match.h"
 #include "order/order_files.h"
 #include "page_raster.h"
 #include "sample_order.h"
+#include "text/code_pages.h"
 
 namespace pko {
 namespace {
@@ -85,6 +87,19 @@ TEST(CommandLine, JournalOfAFolderIntoCsv) {
     EXPECT_TRUE(csv.starts_with("Номер,Дата,Плательщик,Сумма,Основание,Файл,Ошибка\r\n")) << csv;
     EXPECT_NE(csv.find(",1.zet,\r\n"), std::string::npos) << csv;
     EXPECT_NE(csv.find(",short.zet,"), std::string::npos) << csv;
+
+    // The spreadsheet's form: ";" and Windows-1251, also with the folder left out.
+    std::filesystem::create_directory("po");
+    std::filesystem::copy_file("orders/1.zet", "po/1.zet");
+    for (const QStringList& arguments :
+         {QStringList{"--journal", "excel.csv", "orders", "--excel"},
+          QStringList{"--journal", "excel.csv", "--excel"}}) {
+        EXPECT_EQ(RunPko(arguments).exitCode, 0);
+        const std::string excel = test::ReadFileBytes("excel.csv");
+        EXPECT_TRUE(excel.starts_with(Utf8ToCp1251("Номер;Дата;Плательщик;Сумма;").text)) << excel;
+        EXPECT_NE(excel.find(";1.zet;\r\n"), std::string::npos) << excel;
+    }
+    EXPECT_EQ(RunPko({"--journal", "excel.csv", "orders", "--utf16"}).exitCode, 2);
 
     const Finished missing = RunPko({"--journal", "journal.csv", "no-such-folder"});
     EXPECT_EQ(missing.exitCode, 1);
@@ -155,8 +170,9 @@ TEST(CommandLine, PngExportOfTheStartOrderIsTheWindowsPicture) {
     ASSERT_EQ(RunPko({"--export-png", "start.png"}).exitCode, 0);
     const QImage written(QStringLiteral("start.png"));
     ASSERT_EQ(written.size(), QSize(1154, 792));
-    EXPECT_EQ(written.convertToFormat(QImage::Format_RGB32),
-              RenderScreenForm(LoadStartOrder(std::nullopt).record, FormAppearance{1, 1, kBlack}));
+    EXPECT_TRUE(test::ImagesMatch(
+        written.convertToFormat(QImage::Format_RGB32),
+        RenderScreenForm(LoadStartOrder(std::nullopt).record, FormAppearance{1, 1, kBlack})));
 }
 
 // The exports set the font system up with the blank's faces only; this process has the whole
@@ -170,7 +186,77 @@ TEST(CommandLine, PdfExportDrawsThePageAsWithTheSystemsFonts) {
     ASSERT_FALSE(process.isNull()) << error.toStdString();
     const QImage here = test::RasterizePage("here.pdf", 1, 150, error);
     ASSERT_FALSE(here.isNull()) << error.toStdString();
-    EXPECT_TRUE(process == here);
+    EXPECT_TRUE(test::ImagesMatch(process, here));
+}
+
+// A font configuration of the system's own with one change on top, as a user's desktop may
+// have: `rule` inside <fontconfig>.
+QString SystemFontsWith(const char* name, const char* rule) {
+    test::WriteFileBytes(name, std::string("<?xml version=\"1.0\"?>\n<fontconfig>\n"
+                                           "<include ignore_missing=\"yes\">/etc/fonts/fonts.conf"
+                                           "</include>\n") +
+                                   rule + "\n</fontconfig>\n");
+    return QString::fromStdString((std::filesystem::current_path() / name).string());
+}
+
+Finished RunPkoWithFonts(const QStringList& arguments, const QString& fontConfig) {
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("FONTCONFIG_FILE", fontConfig);
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(PKO_BINARY), arguments);
+    EXPECT_TRUE(process.waitForFinished(60000));
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+// Other monospace and default families preferred: the blank is found by its own families and
+// scaled by the resolution alone, so the exports still draw this process's picture and page.
+TEST(CommandLine, ExportsDoNotFollowOtherPreferredFamilies) {
+    ASSERT_FALSE(WriteOrderFile("good.zet", test::SampleOrder()));
+    const OrderRecord record = LoadStartOrder(std::string("good.zet")).record;
+    ASSERT_FALSE(ExportPdf("here.pdf", record, FormAppearance{1, 1, kBlack}));
+    QString error;
+    const QImage page = test::RasterizePage("here.pdf", 1, 150, error);
+    ASSERT_FALSE(page.isNull()) << error.toStdString();
+    const QImage picture = RenderScreenForm(record, FormAppearance{1, 1, kBlack});
+
+    const QString configs[] = {
+        SystemFontsWith("mono.conf",
+                        "<alias binding=\"strong\"><family>monospace</family>"
+                        "<prefer><family>DejaVu Sans Mono</family><family>Nimbus Mono PS</family>"
+                        "<family>FreeMono</family></prefer></alias>"),
+        SystemFontsWith("default.conf",
+                        "<alias binding=\"strong\"><family>sans-serif</family>"
+                        "<prefer><family>DejaVu Serif</family><family>Liberation Serif</family>"
+                        "</prefer></alias>"),
+    };
+    for (const QString& config : configs) {
+        SCOPED_TRACE(config.toStdString());
+        ASSERT_EQ(RunPkoWithFonts({"--export-png", "there.png", "good.zet"}, config).exitCode, 0);
+        EXPECT_TRUE(QImage(QStringLiteral("there.png")).convertToFormat(QImage::Format_RGB32) ==
+                    picture);
+        ASSERT_EQ(RunPkoWithFonts({"--export-pdf", "there.pdf", "good.zet"}, config).exitCode, 0);
+        const QImage there = test::RasterizePage("there.pdf", 1, 150, error);
+        ASSERT_FALSE(there.isNull()) << error.toStdString();
+        EXPECT_TRUE(there == page);
+    }
+}
+
+TEST(CommandLine, MissingFacesNameThePackageToInstall) {
+    std::filesystem::create_directory("no-fonts");
+    test::WriteFileBytes("empty.conf",
+                         "<?xml version=\"1.0\"?>\n<fontconfig><dir>no-fonts</dir>"
+                         "<cachedir>no-fonts</cachedir></fontconfig>\n");
+    const QString config =
+        QString::fromStdString((std::filesystem::current_path() / "empty.conf").string());
+    for (const char* option : {"--export-png", "--export-pdf"}) {
+        const Finished run = RunPkoWithFonts({option, "out"}, config);
+        EXPECT_EQ(run.exitCode, 1) << option;
+        EXPECT_TRUE(run.errors.contains(QStringLiteral("fonts-liberation2")))
+            << run.errors.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists("out"));
 }
 
 // The shared objects the dynamic loader maps into a run of pko, by file name, as it reports

@@ -133,5 +133,34 @@ TEST(PrintPreviewTest, ShowsEveryRuleAndFrameAtEveryZoom) {
     }
 }
 
+TEST(PrintPreviewTest, OpensAtTheWindowsSizeWithTheWholePageInView) {
+    OrderWindow window(OrderRecord{}, AppearanceSettings{});
+    window.showNormal();
+    window.resize(1100, 760);
+    QSize dialogSize;
+    QRect page;
+    QRect shownArea;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        auto* view = dialog->findChild<QGraphicsView*>();
+        ASSERT_NE(view, nullptr);
+        QApplication::processEvents();
+        dialogSize = dialog->size();
+        const QList<QGraphicsItem*> pages = view->items();
+        ASSERT_EQ(pages.size(), 1);
+        page = view->mapFromScene(pages.front()->sceneBoundingRect()).boundingRect();
+        shownArea = view->viewport()->rect();
+        dialog->reject();
+    });
+    window.RunCommand(107);
+    EXPECT_EQ(dialogSize, window.size());
+    EXPECT_TRUE(shownArea.contains(page)) << page.width() << "x" << page.height();
+    // The page fills the view's height or width, not a corner of it.
+    EXPECT_TRUE(page.height() > shownArea.height() * 8 / 10 ||
+                page.width() > shownArea.width() * 8 / 10)
+        << page.width() << "x" << page.height();
+}
+
 }  // namespace
 }  // namespace pko

@@ -39,6 +39,21 @@ dpkg-deb -x "$deb" root
 [ -z "$(dpkg-deb -I "$deb" | grep -E 'postinst|postrm|preinst|prerm' || true)" ] ||
     fail "the package has maintainer scripts"
 
+# Depends: what the binaries link, found by dpkg-shlibdeps, and what is loaded at run time.
+depends=$(dpkg-deb -f "$deb" Depends)
+for needed in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 libcups2 \
+    fonts-liberation2; do
+    case ", $depends," in
+        *", $needed "* | *", $needed,"*) ;;
+        *) fail "Depends lacks $needed: $depends" ;;
+    esac
+done
+# The blank's face from either version of its fonts.
+case ", $depends," in
+    *"fonts-liberation2 | fonts-liberation,"*) ;;
+    *) fail "Depends lacks fonts-liberation2 | fonts-liberation: $depends" ;;
+esac
+
 # The program from the scratch root; any private library of ours that the package ships is
 # found beside it, the system's Qt is used. Every run lists what it maps and opens.
 pko=$here/root/usr/bin/pko
@@ -65,7 +80,7 @@ run --export-png order.png 2>png.err || fail "pko --export-png: $(cat png.err)"
 
 header='Предприятие,Адрес,Телефон,Р/Счет,Банк,Банк 2,Банк 3,ИНН,БИК,К/Счет'
 payers="$header
-\"ООО \"\"Ромашка\"\"\",г. Москва,,,,,,7701234567,,"
+\"ООО \"\"Ромашка\"\"\",г. Москва,,,,,,7707083893,,"
 printf '%s\n' "$payers" >payers-in.csv
 if run --payers-import payers-in.csv 2>import.err && run --payers-export payers-out.csv 2>export.err; then
     [ "$(tr -d '\r' <payers-out.csv)" = "$payers" ] ||
@@ -266,12 +281,25 @@ done
 # shellcheck disable=SC2086
 blank_fonts=$(owners $export_fonts)
 window_library=$(find root -name libpko_window.so)
-for package in $depends; do
-    case " $(echo $batch_used $window_used) " in *" $package "*) continue ;; esac
-    # The print system's library is opened by name when an order is printed.
-    [ "$package" = libcups2 ] && grep -q 'libcups\.so\.2' "$window_library" && continue
-    fail "Depends names $package, which no run of pko uses"
-done
+# Each entry of Depends (one package or its alternatives, "a | b") must be used by a run.
+used=" $(echo $batch_used $window_used) "
+dpkg-deb -f "$deb" Depends | tr ',' '\n' >depends-entries
+while read -r entry; do
+    alternatives=$(names "$entry")
+    found=""
+    for package in $alternatives; do
+        case "$used" in *" $package "*) found=$package ;; esac
+        # The print system's library is opened by name when an order is printed.
+        [ "$package" = libcups2 ] && grep -q 'libcups\.so\.2' "$window_library" && found=$package
+    done
+    [ -n "$found" ] || fail "Depends names $entry, which no run of pko uses"
+    # An entry of fonts must be the blank's.
+    case "$alternatives" in fonts-*)
+        case " $(echo $blank_fonts) " in *" $found "*) ;; *)
+            fail "Depends names $entry, whose fonts the blank does not use" ;;
+        esac ;;
+    esac
+done <depends-entries
 for package in $recommends; do
     case " $(echo $window_used) " in *" $package "*) ;; *)
         fail "Recommends names $package, which the window under Wayland in Russian does not use" ;;
@@ -283,13 +311,6 @@ for package in $blank_fonts; do
     esac
     case " $(echo $window_used) " in *" $package "*) ;; *)
         fail "the window does not draw the blank with the fonts of $package" ;;
-    esac
-done
-for package in $depends; do
-    case $package in fonts-*)
-        case " $(echo $blank_fonts) " in *" $package "*) ;; *)
-            fail "Depends names $package, whose fonts the blank does not use" ;;
-        esac ;;
     esac
 done
 

@@ -37,16 +37,18 @@ TEST(AboutDrawing, PaperIsANearWhiteFrameUnderTenPixelSquares) {
 TEST(AboutDrawing, YearAndMakerAreTransparentInTheCanvasFontAndColour) {
     RecordingCanvas canvas;
     canvas.SetTextColor(Color{1, 2, 3});
-    DrawAboutTexts(canvas);
+    DrawAboutTexts(canvas, "1.2.3");
 
     constexpr Cp1251Literal<64> maker(kAboutMakerLine);
+    constexpr Cp1251Literal<64> program(kAboutProgramLine);
     const auto text = [&](int x, int y, std::string_view value) {
         return RecordedText{
             x,     y, std::string(value), LogFont{}, Color{1, 2, 3}, BackgroundMode::kTransparent,
             kWhite};
     };
     EXPECT_EQ(canvas.OpsOf<RecordedText>(),
-              (std::vector<RecordedText>{text(230, 30, "2000"), text(190, 50, maker.View())}));
+              (std::vector<RecordedText>{text(230, 30, "2000"), text(190, 50, maker.View()),
+                                         text(7, 118, std::string(program.View()) + "1.2.3")}));
 }
 
 }  // namespace

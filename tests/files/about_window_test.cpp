@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QMessageBox>
+#include <QTimer>
 #include <QPushButton>
 #include <QTest>
 #include <QUrl>
@@ -91,6 +93,11 @@ TEST(AboutWindow, PaintsThePaperWithThePictureAndedIn) {
         for (int x = 190; x < 345; ++x) dark += qGray(painted.pixel(x, y)) < 100 ? 1 : 0;
     }
     EXPECT_GT(dark, 20) << "the year and the maker are written";
+    dark = 0;
+    for (int y = 114; y < 138; ++y) {
+        for (int x = 7; x < 345; ++x) dark += qGray(painted.pixel(x, y)) < 100 ? 1 : 0;
+    }
+    EXPECT_GT(dark, 100) << "the program's name and version are written";
     window->close();
     DeleteClosedWindows();
 }
@@ -108,9 +115,26 @@ class UrlCatcher : public QObject {
 TEST(HomePage, AsksTheDesktopToOpenTheMakersAddress) {
     UrlCatcher catcher;
     QDesktopServices::setUrlHandler("https", &catcher, "Open");
-    OpenHomePage();
+    EXPECT_TRUE(OpenHomePage(nullptr));
     QDesktopServices::unsetUrlHandler("https");
     EXPECT_EQ(catcher.opened, QList<QUrl>{QUrl(kHomePageAddress)});
+}
+
+TEST(HomePage, SaysSoWhenNoBrowserStarts) {
+    // Nothing on the path: the desktop's opener cannot be started.
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", "/nonexistent");
+    QString told;
+    QTimer::singleShot(0, [&told] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            told = box->text();
+            box->buttons().front()->click();
+        }
+    });
+    EXPECT_FALSE(OpenHomePage(nullptr));
+    qputenv("PATH", path);
+    EXPECT_TRUE(told.contains(QString::fromLatin1(kHomePageAddress))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("браузер"))) << told.toStdString();
 }
 
 }  // namespace

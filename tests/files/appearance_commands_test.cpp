@@ -6,11 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 
 #include "file_bytes.h"
 #include "files/appearance_file.h"
 #include "files/text_color_dialog.h"
+#include "io/file_error.h"
 #include "modal_steps.h"
 
 namespace pko {
@@ -138,7 +140,11 @@ TEST_F(AppearanceCommandsTest, FailedSaveNamesTheFileAndTheReasonOnce) {
     EXPECT_EQ(steps.Seen(), 1);
     EXPECT_TRUE(message.contains(QString::fromStdString(AppearanceFile().string())))
         << message.toStdString();
-    EXPECT_TRUE(message.contains("Not a directory") || message.contains("File exists"))
+    // The reason in Russian, never the system's English inside the sentence.
+    EXPECT_TRUE(message.contains(QString::fromStdString(FileErrorText(ENOTDIR))) ||
+                message.contains(QString::fromStdString(FileErrorText(EEXIST))))
+        << message.toStdString();
+    EXPECT_FALSE(message.contains("directory") || message.contains("exists"))
         << message.toStdString();
     EXPECT_EQ(settings_.BlankWeight, AppearanceSettings::kBold) << "kept for the run";
 }

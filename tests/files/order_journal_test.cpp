@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "file_bytes.h"
+#include "io/file_error.h"
 #include "order/order_files.h"
 #include "text/code_pages.h"
 
@@ -44,7 +49,7 @@ class OrderJournalTest : public ::testing::Test {
 
 TEST_F(OrderJournalTest, ListsEveryOrderFileByDateAndNumberWithTheUnreadableOnes) {
     std::string problem;
-    const std::vector<JournalEntry> entries = ReadOrderJournal(folder_, problem);
+    const OrderJournal entries = ReadOrderJournal(folder_, problem);
     EXPECT_EQ(problem, "");
     std::vector<std::string> files;
     for (const JournalEntry& entry : entries) files.push_back(entry.file.filename().string());
@@ -73,6 +78,32 @@ TEST_F(OrderJournalTest, CsvQuotesWhatNeedsItAndNamesTheProblems) {
                        "подотчёта,b.zet,\r\n"),
               std::string::npos);
     EXPECT_NE(csv.find(",,,,,short.zet,"), std::string::npos);
+}
+
+// The kind of each file comes from the folder's listing: what is not a regular file is named
+// as such and never opened for waiting, a link is followed.
+TEST(OrderJournalKindsTest, OnlyRegularFilesAreReadAndLinksAreFollowed) {
+    const std::filesystem::path folder = "kinds";
+    std::filesystem::create_directories(folder / "folder.zet");
+    WriteOrder(folder / "order.zet", "1", "02.03.2026", "ИП Петров", "5");
+    test::WriteFileBytes(folder / "short.zet", "too short");
+    ASSERT_EQ(::mkfifo((folder / "pipe.zet").c_str(), 0600), 0);
+    std::filesystem::create_symlink("order.zet", folder / "link.zet");
+    std::filesystem::create_symlink("missing.zet", folder / "dangling.zet");
+    std::string problem;
+    const OrderJournal journal = ReadOrderJournal(folder, problem);
+    std::map<std::string, std::string> problems;
+    for (std::size_t i = 0; i < journal.size(); ++i) {
+        problems[std::string(journal.FileName(i))] = journal.Problem(i).value_or("");
+    }
+    EXPECT_EQ(problems, (std::map<std::string, std::string>{
+                            {"dangling.zet", FileErrorText(ENOENT)},
+                            {"folder.zet", FileErrorText(EISDIR)},
+                            {"link.zet", ""},
+                            {"order.zet", ""},
+                            {"pipe.zet", FileErrorText(kNotRegularFile)},
+                            {"short.zet", "файл короче 1248 байт"},
+                        }));
 }
 
 TEST_F(OrderJournalTest, ProgressCanStopTheReadingAndAMissingFolderIsNamed) {

@@ -1,12 +1,15 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <memory>
+#include <string>
 
 #include "file_bytes.h"
 #include "files/journal_dialog.h"
@@ -27,7 +30,7 @@ TEST(VatRateDialogTest, OffersTheFourRatesAndStartsAtTwentyPercent) {
     EXPECT_EQ(rates[3]->text(), QStringLiteral("Без НДС"));
 }
 
-std::vector<JournalEntry> TwoDaysOfOrders() {
+OrderJournal TwoDaysOfOrders() {
     std::filesystem::create_directory("po");
     const auto write = [](const char* name, const char* number, const char* date,
                           const char* amount) {
@@ -46,11 +49,15 @@ std::vector<JournalEntry> TwoDaysOfOrders() {
     return ReadOrderJournal("po", problem);
 }
 
+QString Cell(const QTableView* table, int row, int column) {
+    return table->model()->index(row, column).data().toString();
+}
+
 TEST(JournalDialogTest, ShowsTheOrdersTheirTotalAndTheDaysOnRequest) {
     JournalDialog dialog(TwoDaysOfOrders());
-    ASSERT_EQ(dialog.Orders()->rowCount(), 4);
-    EXPECT_EQ(dialog.Orders()->item(0, 2)->text(), QStringLiteral("ООО Ромашка"));
-    EXPECT_TRUE(dialog.Orders()->item(3, 2)->text().startsWith(QStringLiteral("Файл не читается")));
+    ASSERT_EQ(dialog.Orders()->model()->rowCount(), 4);
+    EXPECT_EQ(Cell(dialog.Orders(), 0, 2), QStringLiteral("ООО Ромашка"));
+    EXPECT_TRUE(Cell(dialog.Orders(), 3, 2).startsWith(QStringLiteral("Файл не читается")));
     EXPECT_EQ(dialog.Total()->text(),
               QStringLiteral("Ордеров: 3, на сумму 121,50 руб.; не читаются: 1"));
 
@@ -58,26 +65,90 @@ TEST(JournalDialogTest, ShowsTheOrdersTheirTotalAndTheDaysOnRequest) {
     EXPECT_FALSE(dialog.DayTotals()->isVisible());
     QTest::mouseClick(dialog.DayTotalsButton(), Qt::LeftButton);
     EXPECT_TRUE(dialog.DayTotals()->isVisible());
-    ASSERT_EQ(dialog.DayTotals()->rowCount(), 2);
-    EXPECT_EQ(dialog.DayTotals()->item(1, 0)->text(), QStringLiteral("02.03.2026"));
-    EXPECT_EQ(dialog.DayTotals()->item(1, 2)->text(), QStringLiteral("21,50"));
+    ASSERT_EQ(dialog.DayTotals()->model()->rowCount(), 2);
+    EXPECT_EQ(Cell(dialog.DayTotals(), 1, 0), QStringLiteral("02.03.2026"));
+    EXPECT_EQ(Cell(dialog.DayTotals(), 1, 2), QStringLiteral("21,50"));
 }
 
 TEST(JournalDialogTest, ADoubleClickChoosesTheOrderAndTheCsvIsWritten) {
-    JournalDialog dialog(TwoDaysOfOrders(), nullptr, [](QWidget*) { return QStringLiteral("j"); });
+    JournalDialog dialog(TwoDaysOfOrders(), nullptr, [](QWidget*) {
+        return JournalDialog::CsvChoice{QStringLiteral("j"), JournalCsvDialect::kUtf8};
+    });
     dialog.show();
     dialog.ExportCsv();
     const std::string csv = test::ReadFileBytes("j.csv");
     EXPECT_NE(csv.find("2,02.03.2026,ООО Ромашка,\"20,50\",,2.zet,"), std::string::npos);
 
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-    QTableWidget* orders = dialog.Orders();
-    const QRect cell = orders->visualItemRect(orders->item(1, 0));
+    QTableView* orders = dialog.Orders();
+    const QRect cell = orders->visualRect(orders->model()->index(1, 0));
     // A real double click starts with a press, which the view needs to see first.
     QTest::mouseClick(orders->viewport(), Qt::LeftButton, {}, cell.center());
     QTest::mouseDClick(orders->viewport(), Qt::LeftButton, {}, cell.center());
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.ChosenFile().filename(), "2.zet");
+}
+
+// Runs Python's csv module over `file` as a Russian spreadsheet reads it: Windows-1251 and
+// ";"; the rows come back one a line, their values between "|".
+std::string ReadAsSpreadsheet(const std::string& file) {
+    const std::string command = R"(/usr/bin/python3 -c '
+import csv, sys
+with open(sys.argv[1], encoding="cp1251", newline="") as f:
+    for row in csv.reader(f, delimiter=";"):
+        sys.stdout.buffer.write(("|".join(row) + "\n").encode("utf-8"))
+' ")" + file + "\"";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    std::string output;
+    char block[4096];
+    for (std::size_t got; pipe && (got = fread(block, 1, sizeof block, pipe.get())) > 0;) {
+        output.append(block, got);
+    }
+    return output;
+}
+
+// Amounts as numbers in the table whatever way they were typed, and in the spreadsheet's CSV
+// numbers with a decimal comma, which the semicolons keep whole.
+TEST(JournalDialogTest, AmountsAreNumbersInTheTableAndInTheSpreadsheetCsv) {
+    std::filesystem::create_directory("typed");
+    const struct {
+        const char* number;
+        const char* amount;
+        const char* shown;
+        const char* spreadsheet;
+    } cases[] = {
+        {"1", "1250.50", "1 250,50", "1250,50"},
+        {"2", "700", "700,00", "700,00"},
+        {"3", "15 000", "15 000,00", "15000,00"},
+        {"4", "1234567,5", "1 234 567,50", "1234567,50"},
+        {"5", "много", "много", "много"},
+    };
+    for (const auto& c : cases) {
+        OrderRecord order;
+        order.docNumber = c.number;
+        order.docDate = "05.03.2026";
+        order.amountText = Utf8ToCp1251(c.amount).text;
+        order.payerName = Utf8ToCp1251("ООО \"Ромашка; и Ко\"").text;
+        ASSERT_FALSE(WriteOrderFile(std::filesystem::path("typed") / (std::string(c.number) + ".zet"),
+                                    order));
+    }
+    std::string problem;
+    JournalDialog dialog(ReadOrderJournal("typed", problem), nullptr, [](QWidget*) {
+        return JournalDialog::CsvChoice{QStringLiteral("typed.csv"),
+                                        JournalCsvDialect::kSpreadsheet};
+    });
+    const QAbstractItemModel* orders = dialog.Orders()->model();
+    std::string expected = "Номер|Дата|Плательщик|Сумма|Основание|Файл|Ошибка\n";
+    for (int row = 0; row < 5; ++row) {
+        const QModelIndex amount = orders->index(row, 3);
+        EXPECT_EQ(amount.data().toString(), QString::fromUtf8(cases[row].shown));
+        EXPECT_EQ(amount.data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignHorizontal_Mask,
+                  Qt::AlignRight);
+        expected += std::string(cases[row].number) + "|05.03.2026|ООО \"Ромашка; и Ко\"|" +
+                    cases[row].spreadsheet + "||" + cases[row].number + ".zet|\n";
+    }
+    dialog.ExportCsv();
+    EXPECT_EQ(ReadAsSpreadsheet("typed.csv"), expected);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "files/appearance_settings.h"
 #include "form/form_export.h"
 #include "form/painter_canvas.h"
+#include "image_match.h"
 
 namespace pko {
 namespace {
@@ -46,11 +47,7 @@ TEST(CullingCanvasTest, APartOfTheFormPaintsAsTheWholeFormShowsIt) {
                 PaintScreenForm(culled, record, appearance);
             }
         }
-        for (int y = 0; y < whole.height(); ++y) {
-            for (int x = 0; x < whole.width(); ++x) {
-                ASSERT_EQ(tiles.pixel(x, y), whole.pixel(x, y)) << "at " << x << "," << y;
-            }
-        }
+        ASSERT_TRUE(test::ImagesMatch(tiles, whole));
     }
 }
 

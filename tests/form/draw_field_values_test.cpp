@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "form/draw_rules.h"
+#include "form/text_groups.h"
 #include "recording_canvas.h"
 
 namespace pko {
@@ -85,13 +88,96 @@ TEST(DrawFieldValuesTest, WritesEachFilledFieldWholeAtItsPlace) {
     // Fine units on a 300-dpi printer: twice the pixels.
     const std::vector<Written> printed = {
         {960, 180, "h"}, {1640, 146, full}, {990, 790, "1234.56"}, {2100, 1088, "00"}};
-    EXPECT_EQ(DrawValues(record, FormScale::Printer({300, 300, 50})), printed);
+    EXPECT_EQ(DrawValues(record, FormScale::Printer({300, 300})), printed);
 }
 
 TEST(DrawFieldValuesTest, EveryFieldOfTheRecordIsDrawn) {
     OrderRecord record;
     for (std::size_t i = 0; i < kOrderFieldCount; ++i) record.AssignField(i, "x");
     EXPECT_EQ(DrawValues(record).size(), kOrderFieldCount);
+}
+
+std::vector<RecordedText> DrawnTexts(const OrderRecord& record, const FormScale& scale) {
+    RecordingCanvas canvas;
+    DrawFieldValues(canvas, scale, record);
+    return canvas.OpsOf<RecordedText>();
+}
+
+const FormScale kScales[] = {FormScale::Screen(), FormScale::Printer({300, 300})};
+
+// For every place: the longest text that fits is drawn as ever, one letter more is condensed
+// to end at the place's right edge, and so is the longest the field holds.
+TEST(DrawFieldValuesTest, ATextLongerThanItsPlaceIsCondensedIntoIt) {
+    for (const FormScale& scale : kScales) {
+        const LogFont font = MakeTextGroupFont(TextGroup::kField, scale, 0);
+        for (int number = 1; number <= FieldMap::kCount; ++number) {
+            const auto field = FieldShownAt(number);
+            if (!field) continue;
+            const FieldPlace place = FieldMap::Place(number);
+            const std::int32_t end = scale.FineX(place.x + place.width);
+            const std::size_t capacity = kOrderFieldLayout[*field].capacity;
+            OrderRecord probe;
+            probe.AssignField(*field, "W");
+            const std::int32_t x = DrawnTexts(probe, scale).at(0).x;
+            const auto fitting = static_cast<std::size_t>((end - x) / font.width);
+            for (const std::size_t length : {fitting, fitting + 1, capacity}) {
+                if (length == 0 || length > capacity) continue;
+                SCOPED_TRACE(testing::Message() << "place " << number << ", " << length
+                                                << " letters, " << scale.resX << " dpi");
+                OrderRecord record;
+                record.AssignField(*field, std::string(length, 'W'));
+                const std::vector<RecordedText> texts = DrawnTexts(record, scale);
+                ASSERT_EQ(texts.size(), 1u);
+                EXPECT_EQ(texts[0].font, font);
+                const auto natural = static_cast<std::int32_t>(length) * font.width;
+                if (x + natural <= end) {
+                    EXPECT_EQ(texts[0].condensedTo, 0);
+                } else {
+                    EXPECT_EQ(texts[0].x + texts[0].condensedTo, end);
+                }
+            }
+        }
+    }
+}
+
+// "62" over "62.1": both lines share the cell's height between them and end above the
+// row's frame; the frame is the rectangle the rules draw around the accounting row.
+TEST(DrawFieldValuesTest, BothLinesOfATwoLineCellStayApartAndAboveTheFrame) {
+    OrderRecord record;
+    const char* cells[][2] = {{"debitLine1", "debitLine2"},
+                              {"unitCodeLine1", "unitCodeLine2"},
+                              {"corrAccountLine1", "corrAccountLine2"},
+                              {"analyticCodeLine1", "analyticCodeLine2"},
+                              {"purposeCodeLine1", "purposeCodeLine2"},
+                              {"creditBlankLine1", "creditBlankLine2"},
+                              {"lastColumnLine1", "lastColumnLine2"}};
+    for (const auto& cell : cells) {
+        record.AssignField(OrderFieldIndex(cell[0]), "62");
+        record.AssignField(OrderFieldIndex(cell[1]), "62.1");
+    }
+    for (const FormScale& scale : kScales) {
+        SCOPED_TRACE(scale.resX);
+        RecordingCanvas rules;
+        DrawRules(rules, scale);
+        const std::vector<RecordedText> texts = DrawnTexts(record, scale);
+        ASSERT_EQ(texts.size(), 14u);
+        for (std::size_t i = 0; i < texts.size(); i += 2) {
+            const RecordedText& upper = texts[i];
+            const RecordedText& lower = texts[i + 1];
+            EXPECT_EQ(upper.x, lower.x);
+            EXPECT_LE(upper.y + upper.font.height, lower.y) << upper.x;
+            const auto frames = rules.OpsOf<test::RecordedRectangle>();
+            const auto frame = std::find_if(frames.begin(), frames.end(), [&](const auto& r) {
+                return r.left < upper.x && upper.x < r.right && r.top <= upper.y &&
+                       lower.y < r.bottom;
+            });
+            ASSERT_NE(frame, frames.end()) << upper.x;
+            // The frame's lower band starts this far above its bottom.
+            const std::int32_t inside = frame->bottom - 1 - (frame->pen.height - 1) / 2;
+            EXPECT_LT(lower.y + lower.font.height, inside) << upper.x;
+            EXPECT_EQ(lower.font.height, upper.font.height);
+        }
+    }
 }
 
 TEST(DrawFieldValuesTest, ScreenAndPrinterFonts) {
@@ -112,7 +198,7 @@ TEST(DrawFieldValuesTest, ScreenAndPrinterFonts) {
     EXPECT_EQ(screen.font(), LogFont{});
 
     RecordingCanvas printer;
-    DrawPrinterFieldValues(printer, FormScale::Printer({300, 300, 50}), record, green);
+    DrawPrinterFieldValues(printer, FormScale::Printer({300, 300}), record, green);
     const RecordedText printed = printer.OpsOf<RecordedText>().at(0);
     EXPECT_EQ(printed.font.height, 48);
     EXPECT_EQ(printed.font.width, 26);

@@ -199,6 +199,37 @@ TEST(PainterCanvasTest, FontsAreFittedToTheCellAndTheAverageWidth) {
     }
 }
 
+TEST(PainterCanvasTest, ACondensedTextEndsAtItsLengthAtTheSameHeight) {
+    const auto paint = [](BackgroundMode mode, bool condensed) {
+        return PaintImage(400, 60, [=](Canvas& canvas) {
+            canvas.SelectFont(FormFont(24, 13));
+            canvas.SetBackgroundMode(mode);
+            canvas.SetBackgroundColor(kBlue);
+            const char text[] = "WWWWWWWWWWWWWWWWWWWW";  // 20 letters, 260 wide
+            if (condensed) {
+                canvas.CondensedTextOut(20, 10, 150, text);
+            } else {
+                canvas.TextOut(20, 10, text);
+            }
+        });
+    };
+    const QRect natural = InkBounds(paint(BackgroundMode::kTransparent, false));
+    const QRect condensed = InkBounds(paint(BackgroundMode::kTransparent, true));
+    EXPECT_GE(condensed.left(), 19);
+    EXPECT_LE(condensed.right(), 20 + 150);
+    EXPECT_GT(condensed.right(), 20 + 140);
+    // Squeezed, the edges' grey pixels may round to another row.
+    EXPECT_NEAR(condensed.top(), natural.top(), 1);
+    EXPECT_NEAR(condensed.bottom(), natural.bottom(), 1);
+
+    // An opaque one fills the condensed cell only.
+    const QImage opaque = paint(BackgroundMode::kOpaque, true);
+    EXPECT_TRUE(Is(opaque, 20, 10, kBlue));
+    EXPECT_TRUE(Is(opaque, 169, 33, kBlue));
+    EXPECT_TRUE(Is(opaque, 170, 10, kWhite));
+    EXPECT_TRUE(Is(opaque, 20, 34, kWhite));
+}
+
 TEST(PainterCanvasTest, WeightsPassThrough) {
     QImage screen(1, 1, QImage::Format_RGB32);
     for (int weight : {1, 700, 800, 1000}) {

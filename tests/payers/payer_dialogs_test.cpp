@@ -205,15 +205,37 @@ TEST_F(PayerDialogTest, ChoosingPutsThePayerIntoTheOrderByButtonEnterOrDoubleCli
     }
 }
 
-TEST_F(PayerDialogTest, ChoosingANameLongerThanTheOrderTakesSaysToHowManyItWasShortened) {
-    test::AppendPayers({test::SamplePayer("Общество с ограниченной ответственностью Ромашка-Юг")});
-    OrderRecord order;
-    OnNextModal([](QWidget* dialog) { Click<QPushButton>(dialog, "chooseButton"); });
-    const PayerCommandOutcome outcome = PayerCommand(nullptr, order);
-    EXPECT_TRUE(outcome.orderChanged);
-    EXPECT_EQ(outcome.notice,
-              Text("Имя плательщика длиннее поля «Принято от»: из 51 знаков вошли первые 42."));
-    EXPECT_EQ(order.payerName.Length(), 42u);
+TEST_F(PayerDialogTest, ChoosingANameLongerThanTheOrderTakesSaysHowItWasShortened) {
+    struct Long {
+        const char* name;
+        const char* put;
+        const char* notice;
+    };
+    const Long cases[] = {
+        {"Общество с ограниченной ответственностью Ромашка-Юг", "ООО Ромашка-Юг",
+         "Имя плательщика длиннее поля «Принято от»: форма собственности записана сокращённо."},
+        {"Акционерное общество Тверская промышленно-торговая компания Юг-7",
+         "АО Тверская промышленно-торговая компания ",
+         "Имя плательщика длиннее поля «Принято от»: форма собственности записана сокращённо, "
+         "и из 46 знаков вошли первые 42."},
+        {"ОАО Тверская промышленно-торговая компания Волга-Юг",
+         "ОАО Тверская промышленно-торговая компания",
+         "Имя плательщика длиннее поля «Принято от»: из 51 знаков вошли первые 42."},
+        {"Публичное акционерное общество Тверская Волга", "ПАО Тверская Волга",
+         "Имя плательщика длиннее поля «Принято от»: форма собственности записана сокращённо."},
+    };
+    for (const Long& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all("attr");
+        test::AppendPayers({test::SamplePayer(c.name)});
+        SelectedPayerIndex() = 0;
+        OrderRecord order;
+        OnNextModal([](QWidget* dialog) { Click<QPushButton>(dialog, "chooseButton"); });
+        const PayerCommandOutcome outcome = PayerCommand(nullptr, order);
+        EXPECT_TRUE(outcome.orderChanged);
+        EXPECT_EQ(outcome.notice, Text(c.notice));
+        EXPECT_EQ(order.payerName.View(), test::Ansi(c.put));
+    }
 }
 
 TEST_F(PayerDialogTest, CancelEscapeAndCloseLeaveTheOrder) {

@@ -115,6 +115,72 @@ TEST_F(PayersCsvTest, RefusedFilesCreateNothingAndAnEmptyTableExportsItsHeader) 
     EXPECT_EQ(test::ReadPayers(), std::vector<PayerRecord>{expected});
 }
 
+struct CheckedCsv {
+    const char* name;
+    std::string row;
+    const char* fault;  // a part of the message; empty: imported
+    bool forcible;      // --force imports it anyway
+};
+
+// The ИНН, БИК and accounts are checked as "Ввести" checks them; numbers a spreadsheet has
+// mangled are refused whatever the options.
+TEST_F(PayersCsvTest, ImportChecksTheNumbersAndNeverTakesOnesASpreadsheetMangled) {
+    const std::string rest = ",ПАО Сбербанк,,,7707083893,042809679,30101810700000000679\r\n";
+    const CheckedCsv cases[] = {
+        {"right numbers", "Альфа,,,40702810563000001234" + rest, "", true},
+        {"account in exponent form", "Альфа,,,4.0702810938E+019" + rest,
+         "Р/Счет: «4.0702810938E+019» записан в экспоненциальной форме", false},
+        {"БИК with a decimal tail",
+         "Альфа,,,40702810563000001234,ПАО Сбербанк,,,7707083893,42809679.0,"
+         "30101810700000000679\r\n",
+         "БИК: «42809679.0» записан как число", false},
+        {"БИК without its leading zero",
+         "Альфа,,,40702810563000001234,ПАО Сбербанк,,,7707083893,42809679,"
+         "30101810700000000679\r\n",
+         "БИК: «42809679» короче на одну цифру", false},
+        {"ИНН with a wrong check digit",
+         "Альфа,,,40702810563000001234,ПАО Сбербанк,,,7707083894,042809679,"
+         "30101810700000000679\r\n",
+         "ИНН: контрольная цифра не сходится", true},
+        {"account not matching the БИК", "Альфа,,,40702810563000001235" + rest,
+         "Р/Счет: счёт не сходится с БИК", true},
+    };
+    for (const CheckedCsv& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool force : {false, true}) {
+            fs::remove_all("attr");
+            WriteFileBytes("in.csv", kHeader + std::string("Бета\r\n") + c.row);
+            std::ostringstream err;
+            std::ostringstream out;
+            const bool refused = *c.fault != '\0' && !(force && c.forcible);
+            EXPECT_EQ(RunPayersImport("in.csv", err, force, &out), refused ? 1 : 0) << err.str();
+            if (refused) {
+                EXPECT_NE(err.str().find("«in.csv», строка 3: " + std::string(c.fault)),
+                          std::string::npos)
+                    << err.str();
+                EXPECT_FALSE(fs::exists(kPayerTableName));
+            } else {
+                EXPECT_EQ(test::ReadPayers().size(), 2u);
+            }
+        }
+    }
+}
+
+TEST_F(PayersCsvTest, ImportSaysHowManyPayersItAddedAndHowManyTheTableHeld) {
+    test::AppendPayers({test::SamplePayer("Альфа"), test::SamplePayer("Бета")});
+    // The same name and ИНН, blanks aside; the same name with another ИНН; a new name.
+    WriteFileBytes("in.csv", kHeader + std::string("Альфа  ,,,,,,, 7707083893,,\r\n"
+                                                   "Бета,,,,,,,7728168971,,\r\n"
+                                                   "Гамма,,,,,,,7707083893,,\r\n"));
+    std::ostringstream err;
+    std::ostringstream out;
+    ASSERT_EQ(RunPayersImport("in.csv", err, false, &out), 0) << err.str();
+    EXPECT_EQ(out.str(),
+              "Из файла «in.csv» добавлено плательщиков: 3; из них уже были в таблице (то же "
+              "название и ИНН): 1.\n");
+    EXPECT_EQ(test::ReadPayers().size(), 5u);
+}
+
 struct SpreadsheetCsv {
     const char* name;
     std::string bytes;

@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "unified_diff.h"
+
 namespace pko::test {
 namespace {
-
-constexpr std::size_t kShownDifferences = 8;
 
 std::vector<std::string> ReadLines(const std::filesystem::path& file) {
     std::vector<std::string> lines;
@@ -36,23 +36,10 @@ testing::AssertionResult MatchesExpectedLines(const std::vector<std::string>& ac
     }
     const std::vector<std::string> expected = ReadLines(file);
     if (actual == expected) return testing::AssertionSuccess();
-
-    testing::AssertionResult failure = testing::AssertionFailure();
-    failure << file.string() << ": " << expected.size() << " lines expected, " << actual.size()
-            << " drawn";
-    std::size_t shown = 0;
-    for (std::size_t i = 0; i < std::max(actual.size(), expected.size()); ++i) {
-        const std::string none = "(none)";
-        const std::string& want = i < expected.size() ? expected[i] : none;
-        const std::string& got = i < actual.size() ? actual[i] : none;
-        if (want == got) continue;
-        if (shown++ == kShownDifferences) {
-            failure << "\n  ...";
-            break;
-        }
-        failure << "\n  line " << i + 1 << "\n    expected: " << want << "\n    drawn:    " << got;
-    }
-    return failure;
+    return testing::AssertionFailure() << file.string() << ": " << expected.size()
+                                       << " lines expected, " << actual.size() << " drawn\n"
+                                       << "--- " << path << "\n+++ drawn\n"
+                                       << UnifiedDiff(expected, actual);
 }
 
 }  // namespace pko::test

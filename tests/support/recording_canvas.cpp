@@ -50,6 +50,12 @@ void RecordingCanvas::TextOut(std::int32_t x, std::int32_t y, std::string_view t
                                    backgroundColor_});
 }
 
+void RecordingCanvas::CondensedTextOut(std::int32_t x, std::int32_t y, std::int32_t width,
+                                       std::string_view text) {
+    ops_.emplace_back(RecordedText{x, y, std::string(text), font_, textColor_, backgroundMode_,
+                                   backgroundColor_, width});
+}
+
 namespace {
 
 void Describe(const Color& color, std::ostream& out) {
@@ -95,6 +101,7 @@ void Describe(const RecordedText& op, std::ostream& out) {
     Describe(op.textColor, out);
     out << (op.backgroundMode == BackgroundMode::kOpaque ? " opaque " : " transparent ");
     Describe(op.backgroundColor, out);
+    if (op.condensedTo != 0) out << " condensed to " << op.condensedTo;
     out << ' ' << std::quoted(Cp1251ToUtf8(op.text));
 }
 
@@ -128,6 +135,7 @@ void PrintTo(const RecordedText& op, std::ostream* out) {
     *out << "TextOut(" << op.x << ", " << op.y << ", " << std::quoted(op.text) << ") ";
     PrintTo(op.font, out);
     *out << (op.backgroundMode == BackgroundMode::kOpaque ? " opaque" : " transparent");
+    if (op.condensedTo != 0) *out << " condensed to " << op.condensedTo;
 }
 
 }  // namespace test

@@ -32,6 +32,7 @@ struct RecordedText {
     Color textColor;
     BackgroundMode backgroundMode;
     Color backgroundColor;
+    std::int32_t condensedTo = 0;  // the cell's length of a condensed text, else 0
     friend bool operator==(const RecordedText&, const RecordedText&) = default;
 };
 
@@ -52,6 +53,8 @@ class RecordingCanvas final : public Canvas {
     void MoveTo(std::int32_t x, std::int32_t y) override;
     void LineTo(std::int32_t x, std::int32_t y) override;
     void TextOut(std::int32_t x, std::int32_t y, std::string_view text) override;
+    void CondensedTextOut(std::int32_t x, std::int32_t y, std::int32_t width,
+                          std::string_view text) override;
 
     const std::vector<RecordedOp>& Ops() const { return ops_; }
 
@@ -86,7 +89,7 @@ class RecordingCanvas final : public Canvas {
 
 // One line of text per operation, in drawing order, for comparing a whole drawing with a
 // list kept as expected data: its kind, points, pen and brush or font, colours and background
-// mode; a text in UTF-8 and quoted.
+// mode; a text in UTF-8 and quoted, after the length it is condensed to, if it is.
 std::vector<std::string> DescribeOps(const std::vector<RecordedOp>& ops);
 
 // Readable failures in GoogleTest.

@@ -1,0 +1,140 @@
+#include "files/journal_model.h"
+
+#include <QFile>
+
+#include "text/qt_text.h"
+
+namespace pko {
+namespace {
+
+QString Money(std::int64_t kopecks) { return QString::fromStdString(FormatAmount(kopecks)); }
+
+constexpr Qt::Alignment kNumberAlignment = Qt::AlignRight | Qt::AlignVCenter;
+
+}  // namespace
+
+JournalModel::JournalModel(const OrderJournal& journal, QObject* parent)
+    : QAbstractTableModel(parent), journal_(journal) {}
+
+int JournalModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(journal_.size());
+}
+
+int JournalModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : kColumnCount;
+}
+
+QString JournalModel::Text(std::size_t row, int column) const {
+    if (column == kFile) {
+        const std::string_view name = journal_.FileName(row);
+        return QFile::decodeName(QByteArray(name.data(), static_cast<qsizetype>(name.size())));
+    }
+    if (!journal_.Readable(row)) {
+        return column == kPayer ? QStringLiteral("Файл не читается: %1")
+                                      .arg(QString::fromStdString(*journal_.Problem(row)))
+                                : QString();
+    }
+    switch (column) {
+        case kNumber: return QStringFromCp1251(journal_.Text(row, JournalText::kNumber));
+        case kDate: return QStringFromCp1251(journal_.Text(row, JournalText::kDate));
+        case kPayer: return QStringFromCp1251(journal_.Text(row, JournalText::kPayer));
+        case kAmount:
+            // As a number whatever way it was typed; as typed when it cannot be read.
+            if (const auto& kopecks = journal_.Kopecks(row)) return Money(*kopecks);
+            return QStringFromCp1251(journal_.Text(row, JournalText::kAmount));
+        case kBasis: return QStringFromCp1251(journal_.Text(row, JournalText::kBasis));
+        default: return {};
+    }
+}
+
+QVariant JournalModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid()) return {};
+    const auto row = static_cast<std::size_t>(index.row());
+    switch (role) {
+        case Qt::DisplayRole: return Text(row, index.column());
+        case Qt::TextAlignmentRole:
+            if (index.column() == kAmount || index.column() == kNumber) {
+                return QVariant::fromValue(kNumberAlignment);
+            }
+            return {};
+        case Qt::ToolTipRole:
+            // The whole text where a narrow column cuts it; the folder too for the file.
+            if (index.column() == kFile) {
+                return QFile::decodeName(QByteArray(journal_.File(row).c_str()));
+            }
+            if (index.column() == kPayer || index.column() == kBasis) {
+                return Text(row, index.column());
+            }
+            return {};
+        default: return {};
+    }
+}
+
+QVariant JournalModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal) return {};
+    if (role == Qt::TextAlignmentRole && (section == kAmount || section == kNumber)) {
+        return QVariant::fromValue(kNumberAlignment);
+    }
+    if (role != Qt::DisplayRole) return {};
+    static const char16_t* const kHeaders[] = {u"Номер",     u"Дата", u"Плательщик", u"Сумма",
+                                               u"Основание", u"Файл"};
+    return section >= 0 && section < kColumnCount ? QString::fromUtf16(kHeaders[section])
+                                                  : QVariant();
+}
+
+QString JournalModel::LongestText(Column column) const {
+    std::size_t longest = 0;
+    std::size_t row = 0;
+    for (std::size_t i = 0; i < journal_.size(); ++i) {
+        std::size_t length = 0;
+        if (column == kFile) {
+            length = journal_.FileName(i).size();
+        } else if (column == kAmount) {
+            // The grouped number is a few characters longer than the typed one at most.
+            length = journal_.Text(i, JournalText::kAmount).size() + 3;
+        } else if (!journal_.Readable(i)) {
+            continue;  // the problem's words may take what room the column has
+        } else {
+            const JournalText texts[] = {JournalText::kNumber, JournalText::kDate,
+                                         JournalText::kPayer, JournalText::kAmount,
+                                         JournalText::kBasis};
+            length = journal_.Text(i, texts[column]).size();
+        }
+        if (length > longest) {
+            longest = length;
+            row = i;
+        }
+    }
+    return journal_.empty() ? QString() : Text(row, column);
+}
+
+DayTotalsModel::DayTotalsModel(std::vector<DayTotal> days, QObject* parent)
+    : QAbstractTableModel(parent), days_(std::move(days)) {}
+
+int DayTotalsModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(days_.size());
+}
+
+int DayTotalsModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 3; }
+
+QVariant DayTotalsModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid()) return {};
+    if (role == Qt::TextAlignmentRole && index.column() > 0) {
+        return QVariant::fromValue(kNumberAlignment);
+    }
+    if (role != Qt::DisplayRole) return {};
+    const DayTotal& day = Day(index.row());
+    switch (index.column()) {
+        case 0: return QString::fromStdString(FormatDate(day.date));
+        case 1: return QString::number(day.orders);
+        default: return Money(day.kopecks);
+    }
+}
+
+QVariant DayTotalsModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+    static const char16_t* const kHeaders[] = {u"Дата", u"Ордеров", u"Сумма"};
+    return section >= 0 && section < 3 ? QString::fromUtf16(kHeaders[section]) : QVariant();
+}
+
+}  // namespace pko

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QAbstractTableModel>
+
+#include <vector>
+
+#include "files/order_journal.h"
+
+namespace pko {
+
+// The journal's orders as a table: one row per entry of the journal, in its order, the cells
+// made from the entry's texts only when the view asks for them, so a journal of a hundred
+// thousand orders costs no more than its entries.
+class JournalModel : public QAbstractTableModel {
+  public:
+    enum Column { kNumber, kDate, kPayer, kAmount, kBasis, kFile, kColumnCount };
+
+    explicit JournalModel(const OrderJournal& journal, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+
+    // The text of `column` that takes the most characters, for sizing the column.
+    QString LongestText(Column column) const;
+
+  private:
+    QString Text(std::size_t row, int column) const;
+
+    const OrderJournal& journal_;
+};
+
+// The total of each day as a table: date, count of orders, sum.
+class DayTotalsModel : public QAbstractTableModel {
+  public:
+    explicit DayTotalsModel(std::vector<DayTotal> days, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+
+    const DayTotal& Day(int row) const { return days_[static_cast<std::size_t>(row)]; }
+
+  private:
+    std::vector<DayTotal> days_;
+};
+
+}  // namespace pko

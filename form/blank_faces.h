@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace pko {
+
+// The font files the blank is drawn with: the regular and bold faces of the first of the
+// blank's families ("Courier New Cyr", "Courier New", "Liberation Mono", "DejaVu Sans Mono")
+// that the font system holds, found once through fontconfig and registered with Qt as the
+// faces of that family. Qt otherwise picks among same-named files on its own (the regular
+// face of one version and the bold of another), and each device could end up with other
+// files; registered, they are the ones the window, the exports, the printer and the preview
+// all draw with.
+struct BlankFaces {
+    QString family;     // empty when none of the blank's families is installed
+    QStringList files;  // what was registered, regular first
+};
+
+// Finds and registers the faces on the first call; later calls give the same answer. Call
+// from the GUI thread once the Qt application is made.
+const BlankFaces& LoadBlankFaces();
+
+// What to tell the user when LoadBlankFaces found no family: which package to install.
+QString MissingBlankFacesMessage();
+
+}  // namespace pko

@@ -1,0 +1,104 @@
+#include "payers/import_checks.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+#include "payers/bank_checks.h"
+
+namespace pko {
+namespace {
+
+constexpr std::size_t kAccountField = 3;
+constexpr std::size_t kInnField = 7;
+constexpr std::size_t kBikField = 8;
+constexpr std::size_t kCorrespondentField = 9;
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool AllDigits(std::string_view text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), IsDigit);
+}
+
+std::string_view Trimmed(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(' ') + 1 - first);
+}
+
+// "4.0702810938E+019", "4,07E+19": a number shown in exponent form.
+bool InExponentForm(std::string_view text) {
+    const std::size_t e = text.find_first_of("eE");
+    if (e == std::string_view::npos || e == 0) return false;
+    std::string_view mantissa = text.substr(0, e);
+    std::string_view exponent = text.substr(e + 1);
+    if (!exponent.empty() && (exponent.front() == '+' || exponent.front() == '-')) {
+        exponent.remove_prefix(1);
+    }
+    const std::size_t point = mantissa.find_first_of(".,");
+    if (point != std::string_view::npos) {
+        if (!AllDigits(mantissa.substr(point + 1))) return false;
+        mantissa = mantissa.substr(0, point);
+    }
+    return AllDigits(mantissa) && AllDigits(exponent);
+}
+
+// "044525225.0", "40702810938000000000,00": a number given a decimal tail of zeros.
+bool WithDecimalTail(std::string_view text) {
+    const std::size_t point = text.find_first_of(".,");
+    if (point == std::string_view::npos || point == 0) return false;
+    const std::string_view tail = text.substr(point + 1);
+    return AllDigits(text.substr(0, point)) && !tail.empty() &&
+           tail.find_first_not_of('0') == std::string_view::npos;
+}
+
+struct NumberField {
+    std::size_t field;
+    const char* label;
+    // Digit counts that are the right count less a leading zero a spreadsheet dropped.
+    std::array<std::size_t, 2> shortened;
+};
+constexpr NumberField kNumberFields[] = {
+    {kAccountField, "Р/Счет", {0, 0}},
+    {kInnField, "ИНН", {9, 11}},
+    {kBikField, "БИК", {8, 0}},
+    {kCorrespondentField, "К/Счет", {0, 0}},
+};
+
+constexpr char kRedo[] = "; задайте столбцу текстовый формат и выгрузите файл заново";
+
+std::optional<std::string> SpreadsheetDamage(const PayerRecord& payer) {
+    for (const NumberField& number : kNumberFields) {
+        const std::string_view text = Trimmed(payer.fields[number.field]);
+        const std::string where = std::string(number.label) + ": «" + std::string(text) + "» ";
+        if (InExponentForm(text)) {
+            return where +
+                   "записан в экспоненциальной форме, как число табличного редактора, и его "
+                   "цифры потеряны" + kRedo;
+        }
+        if (WithDecimalTail(text)) {
+            return where + "записан как число с дробной частью" + kRedo;
+        }
+        if (AllDigits(text) && std::find(number.shortened.begin(), number.shortened.end(),
+                                         text.size()) != number.shortened.end()) {
+            return where + "короче на одну цифру: табличный редактор отбросил ведущий ноль" +
+                   kRedo;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> ImportedPayerFault(const PayerRecord& payer, bool force) {
+    if (auto damage = SpreadsheetDamage(payer)) return damage;
+    if (force) return std::nullopt;
+    const std::vector<BankDetailProblem> problems = CheckBankDetails(payer);
+    if (problems.empty()) return std::nullopt;
+    std::string reason = problems.front().reason;
+    if (reason.ends_with('.')) reason.pop_back();
+    return reason + " (с --force файл загрузится и так)";
+}
+
+}  // namespace pko

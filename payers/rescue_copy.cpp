@@ -1,0 +1,72 @@
+#include "payers/rescue_copy.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "io/safe_replace.h"
+
+namespace pko {
+namespace {
+
+constexpr int kNameAttempts = 100;
+constexpr std::size_t kCopyBlock = 1024 * 1024;
+constexpr unsigned kNewFileMode = 0666;
+
+int CopyWhole(File& from, File& to) {
+    std::vector<char> block(kCopyBlock);
+    for (;;) {
+        std::size_t got = 0;
+        if (const int error = from.Read(block, got)) return error;
+        if (got == 0) return 0;
+        if (const int error = to.Write(std::span(block.data(), got))) return error;
+        to.StartWriteOut();
+    }
+}
+
+}  // namespace
+
+std::filesystem::path RescueFileName(const std::filesystem::path& table, const std::tm& now,
+                                     int attempt) {
+    char stamp[64];
+    std::snprintf(stamp, sizeof stamp, "-%04d-%02d-%02d-%02d%02d", now.tm_year + 1900,
+                  now.tm_mon + 1, now.tm_mday, now.tm_hour, now.tm_min);
+    std::string name = "~" + table.stem().string() + stamp;
+    if (attempt > 0) name += "-" + std::to_string(attempt + 1);
+    return DirectoryOf(table) / (name + table.extension().string());
+}
+
+std::optional<TableError> MakeRescueCopy(FileLayer& files, const std::filesystem::path& table,
+                                         const std::tm& now, std::filesystem::path& rescue) {
+    std::unique_ptr<File> source;
+    if (const int error = files.Open(table, FileAccess::kRead, source)) {
+        return SystemError(error, table);
+    }
+    FileStatus status;
+    if (const int error = files.Status(table, status)) return SystemError(error, table);
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        const std::filesystem::path name = RescueFileName(table, now, attempt);
+        std::unique_ptr<File> copy;
+        const int created = files.CreateNew(name, kNewFileMode, copy);
+        if (created == EEXIST) continue;
+        if (created) return SystemError(created, name);
+        int error = copy->SetMode(status.mode);
+        if (!error) error = CopyWhole(*source, *copy);
+        if (!error) error = copy->Sync();
+        if (!error) error = copy->Close();
+        if (!error) error = files.SyncDirectory(DirectoryOf(name));
+        if (error) {
+            static_cast<void>(files.Remove(name));
+            return SystemError(error, name);
+        }
+        static_cast<void>(files.CopyTimeStamp(table, name));
+        rescue = name;
+        return std::nullopt;
+    }
+    return SystemError(EEXIST, RescueFileName(table, now));
+}
+
+}  // namespace pko
