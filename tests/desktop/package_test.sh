@@ -61,8 +61,9 @@ mkdir trace
 # A build under the sanitizers wants their runtime loaded before anything else.
 sanitizer=$(ldd "$pko" | awk '$1 ~ /^libasan/ { print $3 }')
 preload="${sanitizer:+$sanitizer }$trace_library"
+# As cron or ssh run it: no display, no runtime folder.
 run() {
-    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM PKO_TRACE_DIR="$here/trace" \
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_RUNTIME_DIR PKO_TRACE_DIR="$here/trace" \
         LD_PRELOAD="$preload" "$pko" "$@"
 }
 
@@ -135,13 +136,13 @@ fi
 
 # The window under Wayland: weston's headless compositor, the window in Russian. It must
 # show the blank (its cream field boxes) and keep the order when it is closed.
-mkdir -m 700 runtime
-export XDG_RUNTIME_DIR="$here/runtime"
+mkdir -m 700 wayland-runtime
+export XDG_RUNTIME_DIR="$here/wayland-runtime"
 weston --backend=headless-backend.so --use-pixman --debug --width=1400 --height=950 \
     --socket=pko-test --idle-time=0 --no-config --log="$here/weston.log" &
 weston=$!
 started="$started $weston"
-for _ in $(seq 100); do [ -S runtime/pko-test ] && break; sleep 0.1; done
+for _ in $(seq 100); do [ -S wayland-runtime/pko-test ] && break; sleep 0.1; done
 env -u DISPLAY -u LC_ALL -u LC_MESSAGES WAYLAND_DISPLAY=pko-test QT_QPA_PLATFORM=wayland LANG=ru_RU.UTF-8 \
     WAYLAND_DEBUG=client PKO_TRACE_DIR="$here/trace" LD_PRELOAD="$preload" "$pko" >window.log 2>&1 &
 window=$!
@@ -180,7 +181,7 @@ export DISPLAY=":$(cat display.txt)"
 weston --backend=x11-backend.so --shell=kiosk-shell.so --width=1400 --height=950 \
     --socket=pko-typing --idle-time=0 --no-config --log="$here/weston-x11.log" &
 started="$started $!"
-for _ in $(seq 100); do [ -S runtime/pko-typing ] && break; sleep 0.1; done
+for _ in $(seq 100); do [ -S wayland-runtime/pko-typing ] && break; sleep 0.1; done
 rm -f zet_p.dat
 mkdir typing-config
 env -u LC_ALL -u LC_MESSAGES XDG_CONFIG_HOME="$here/typing-config" WAYLAND_DISPLAY=pko-typing QT_QPA_PLATFORM=wayland \
