@@ -2,15 +2,18 @@
 # Debian package in build/, `make screenshot` redraws docs/screenshot.png.
 # `make run` and `make package` install and build only what running needs (packages.txt's
 # run and build sections, no tests or benchmarks); the others install all of it.
-# Also: `make test-asan` (every test under AddressSanitizer and UndefinedBehaviorSanitizer)
-# and `make fuzz FUZZ_SECONDS=N` (every libFuzzer target for N seconds).
+# Also: `make test-asan` (every test under AddressSanitizer and UndefinedBehaviorSanitizer),
+# `make fuzz FUZZ_SECONDS=N` (every libFuzzer target for N seconds), `make test-clang` (the
+# build and its tests with clang, every warning an error) and `make tidy` (clang-tidy over the
+# plain libraries).
 BUILD_DIR ?= build
 ASAN_DIR ?= build-asan
 FUZZ_DIR ?= build-fuzz
+CLANG_DIR ?= build-clang
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 
-.PHONY: run test setup setup-run build build-run package screenshot test-asan fuzz
+.PHONY: run test setup setup-run build build-run package screenshot test-asan fuzz test-clang tidy
 
 run: build-run
 	./$(BUILD_DIR)/app/pko
@@ -52,3 +55,15 @@ fuzz: setup
 	cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DPKO_BUILD_FUZZ=ON
 	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_targets
 	./scripts/run-fuzzers $(FUZZ_DIR) $(FUZZ_SECONDS)
+
+test-clang: setup
+	cmake -S . -B $(CLANG_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+	    -DCMAKE_CXX_FLAGS=-Werror
+	cmake --build $(CLANG_DIR) -j $(JOBS)
+	cd $(CLANG_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# Reads the compile commands of the clang build; configuring it is enough.
+tidy: setup
+	cmake -S . -B $(CLANG_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+	    -DCMAKE_CXX_FLAGS=-Werror
+	./scripts/clang-tidy-plain $(CLANG_DIR)

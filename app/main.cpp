@@ -1,6 +1,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,9 @@
 
 // The launcher: the commands that draw nothing run here, with no Qt loaded; the window and
 // the exports are loaded from the window library only when asked for.
-int main(int argc, char** argv) {
+namespace {
+
+int Run(int argc, char** argv) {
     // A file-size limit then makes the write fail with EFBIG, which every writer reports and
     // survives, instead of killing the program halfway through a file.
     std::signal(SIGXFSZ, SIG_IGN);
@@ -46,4 +49,17 @@ int main(int argc, char** argv) {
     if (const std::string platform = pko::PlatformForSession(std::getenv); !platform.empty())
         setenv("QT_QPA_PLATFORM", platform.c_str(), 0);
     return pko::RunWindowPart({argc, argv, pko::WindowPart::kWindow, &line.operands});
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Every input has a size bound, so this is a machine short of memory: say so rather than
+    // end with the runtime's own abort.
+    try {
+        return Run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::fputs("pko: не хватает памяти, команда не выполнена.\n", stderr);
+        return 1;
+    }
 }

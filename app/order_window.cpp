@@ -3,10 +3,10 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QDate>
-#include <QFile>
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -15,17 +15,16 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QScreen>
+#include <QStatusBar>
 #include <QStyle>
 #include <QUndoStack>
-
-#include <optional>
-#include <utility>
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
+#include <optional>
 #include <string>
-#include <QStatusBar>
+#include <utility>
 
 #include "app/commands.h"
 #include "app/field_edit.h"
@@ -35,6 +34,7 @@
 #include "app/form_view.h"
 #include "app/last_order_on_close.h"
 #include "app/menu_table.h"
+#include "app/print_commands.h"
 #include "app/window_geometry.h"
 #include "files/about_window.h"
 #include "files/appearance_commands.h"
@@ -42,7 +42,6 @@
 #include "files/default_extension.h"
 #include "files/form_appearance_of.h"
 #include "form/draw_field_values.h"
-#include "app/print_commands.h"
 #include "form/form_export.h"
 #include "form/form_scale.h"
 #include "order/order_files.h"
@@ -64,6 +63,9 @@ EditedFields EditedFieldsOf(const CurrentField& field) {
 // The kopecks after the amount in words follow the amount: Tab passes them by, a click
 // still opens them.
 constexpr int kDerivedKopecksPlace = 51;
+
+// How long a notice stays in the status bar: time to read it twice.
+constexpr int kStatusNoticeMs = 15000;
 
 CalendarDate Today() {
     const QDate today = QDate::currentDate();
@@ -314,7 +316,7 @@ void OrderWindow::ChoosePayer() {
     StoreEditorText();
     // A name longer than «Принято от» takes is shortened; say so for a while.
     const QString notice = PayerCommand(this, record_).notice;
-    if (!notice.isEmpty()) statusBar()->showMessage(notice, 15000);
+    if (!notice.isEmpty()) statusBar()->showMessage(notice, kStatusNoticeMs);
     // The chosen payer, not the text typed before, is what the open editor stores later.
     ShowRecordInEditor();
     TakeStep(QStringLiteral("Выбор плательщика"));

@@ -14,6 +14,12 @@
 #include "io/streams.h"
 
 namespace pko {
+namespace {
+
+// A geometry Qt writes is under a hundred bytes: a larger file is not one, and is not read.
+constexpr std::uint64_t kLongestGeometry = 4096;
+
+}  // namespace
 
 std::filesystem::path WindowGeometryFile() {
     return AppearanceFile().parent_path() / kWindowGeometryFileName;
@@ -23,7 +29,8 @@ bool RestoreWindowGeometry(QWidget& window, const std::filesystem::path& file) {
     // Regular files only: opening a pipe would wait for a writer.
     std::unique_ptr<File> input;
     std::string saved;
-    if (PosixFiles().Open(file, FileAccess::kRead, input) != 0 || ReadToEnd(*input, saved) != 0) {
+    if (PosixFiles().Open(file, FileAccess::kRead, input) != 0 ||
+        ReadToEnd(*input, saved, kLongestGeometry) != 0) {
         return false;
     }
     // restoreGeometry() takes bytes cut short for a whole geometry, and the geometries one

@@ -429,6 +429,25 @@ TableResult DbfTable::WriteRecord(int slot, std::int32_t n) {
     return std::nullopt;
 }
 
+TableResult DbfTable::WriteRecords(int slot, std::uint32_t first, std::span<const char> records) {
+    TableSlot& table = Slot(slot);
+    if (TableResult failed = CheckWritable(table)) return failed;
+    const std::size_t length = table.info.recordLength;
+    const std::uint64_t count = records.size() / length;
+    if (records.size() % length != 0 || first > table.info.recordCount ||
+        first + count > kMaxRecords) {
+        return Refusal(TableFault::kNoSuchRecord, table.name);
+    }
+    TableResult failed = SlotWritePending(table);
+    if (!failed) failed = SlotWrite(table, RecordOffset(table.info, first), records);
+    if (!failed && first + count > table.info.recordCount) {
+        const char endOfFile = kEndOfFile;
+        failed = SlotWrite(table, RecordOffset(table.info, first + count), std::span(&endOfFile, 1));
+    }
+    if (failed && !failed->record) failed->record = first;
+    return failed;
+}
+
 void DbfTable::CollectWrites(int slot) { Slot(slot).collecting = true; }
 
 TableResult DbfTable::WriteCollected(int slot) {

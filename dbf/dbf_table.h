@@ -143,6 +143,14 @@ class DbfTable {
     // record partly written on disk; its error names the record in `record`, and the flag is kept.
     [[nodiscard]] TableResult WriteRecord(int slot, std::int32_t n);
 
+    // Writes whole records, each with its flag and recordLength bytes long, one after another,
+    // as records first, first + 1, ...: over records the table has, or past the last one with
+    // the end-of-file byte after them, in one write. As for WriteRecord, the record count is
+    // not changed. A size that is not a whole number of records, first past the record count
+    // or records past 65,535 fail with kNoSuchRecord; a failed write names `first` in `record`.
+    [[nodiscard]] TableResult WriteRecords(int slot, std::uint32_t first,
+                                           std::span<const char> records);
+
     // Makes the slot's WriteRecord calls collect records written one after another (n, n + 1,
     // ...) in memory and write them a large block at a time, for rewriting many records in
     // one pass. A write failure then surfaces at the WriteRecord that starts the next block,

@@ -37,7 +37,12 @@ void RecentOrders::Forget(const std::filesystem::path& file) {
 RecentOrders LoadRecentOrders(const std::filesystem::path& file, FileLayer& files) {
     std::unique_ptr<File> input;
     std::string text;
-    if (files.Open(file, FileAccess::kRead, input) != 0 || ReadToEnd(*input, text) != 0) return {};
+    // The few names kept, each at most a path's length: a larger file is not ours.
+    constexpr std::uint64_t kLongestFile = RecentOrders::kMaxCount * 4096;
+    if (files.Open(file, FileAccess::kRead, input) != 0 ||
+        ReadToEnd(*input, text, kLongestFile) != 0) {
+        return {};
+    }
     std::vector<std::filesystem::path> names;
     std::istringstream lines(text);
     for (std::string line; std::getline(lines, line) && names.size() < RecentOrders::kMaxCount;) {

@@ -1,22 +1,87 @@
 #include "io/safe_replace.h"
 
+#include <dirent.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace pko {
 namespace {
 
 constexpr unsigned kNewFileMode = 0666;  // less the umask, as any new file
 constexpr int kNameAttempts = 100;
+// The longest file name the file systems we write to take, in bytes.
+constexpr std::size_t kLongestName = 255;
+// What a temporary name adds to its stem: two points, the process number, a point, the
+// counter and ".tmp", each number at its longest.
+constexpr std::size_t kTemporaryNameExtra = 2 + 10 + 1 + 10 + 4;
+
+// The part of a temporary name that tells which target it stands beside: the target's own
+// name, or for a name too long to carry more, a hash of it (FNV-1a), so that any name the file
+// system takes can be written and replaced.
+std::string TemporaryStem(const std::filesystem::path& target) {
+    std::string name = target.filename().string();  // not const: returned by move
+    if (name.size() + kTemporaryNameExtra <= kLongestName) return name;
+    std::uint64_t hash = 0xcbf29ce484222325u;
+    for (const char c : name) {
+        hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3u;
+    }
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+    return hex;
+}
 
 std::filesystem::path TemporaryNameFor(const std::filesystem::path& target) {
     static std::atomic<unsigned> counter{0};
-    return DirectoryOf(target) /
-           ("." + target.filename().string() + "." + std::to_string(::getpid()) + "." +
-            std::to_string(counter++) + ".tmp");
+    return DirectoryOf(target) / ("." + TemporaryStem(target) + "." + std::to_string(::getpid()) +
+                                  "." + std::to_string(counter++) + ".tmp");
+}
+
+// The process that made temporary `name` of `stem` (".STEM.PID.N.tmp"), or 0 when the name is
+// not one of ours.
+pid_t TemporaryOwner(std::string_view name, std::string_view stem) {
+    const std::string prefix = "." + std::string(stem) + ".";
+    if (!name.starts_with(prefix) || !name.ends_with(".tmp")) return 0;
+    name.remove_prefix(prefix.size());
+    name.remove_suffix(4);
+    const std::size_t point = name.find('.');
+    if (point == std::string_view::npos || point == 0 || point + 1 == name.size()) return 0;
+    const std::string_view pid = name.substr(0, point);
+    const std::string_view number = name.substr(point + 1);
+    const auto digits = [](std::string_view text) {
+        return text.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    if (!digits(pid) || !digits(number) || pid.size() > 10) return 0;
+    const unsigned long long value = std::stoull(std::string(pid));
+    return value > 0 && value <= static_cast<unsigned long long>(INT_MAX)
+               ? static_cast<pid_t>(value)
+               : 0;
+}
+
+bool ProcessGone(pid_t pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
+
+// Temporaries beside `target` left by a writer of it that was killed: a process still
+// running may be writing its own, so only those of processes gone are removed.
+void RemoveStaleTemporaries(FileLayer& files, const std::filesystem::path& target) {
+    const std::string stem = TemporaryStem(target);
+    const std::filesystem::path directory = DirectoryOf(target);
+    DIR* listing = ::opendir(directory.c_str());
+    if (listing == nullptr) return;
+    const pid_t self = ::getpid();
+    while (const dirent* entry = ::readdir(listing)) {
+        const pid_t owner = TemporaryOwner(entry->d_name, stem);
+        if (owner != 0 && owner != self && ProcessGone(owner)) {
+            static_cast<void>(files.Remove(directory / entry->d_name));
+        }
+    }
+    ::closedir(listing);
 }
 
 }  // namespace
@@ -35,6 +100,7 @@ Replacement::~Replacement() {
 int Replacement::Create(std::unique_ptr<File>& file) {
     FileStatus old;
     if (const int error = files_.Status(target_, old)) return error;
+    RemoveStaleTemporaries(files_, target_);
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         std::filesystem::path name = TemporaryNameFor(target_);
         const int error = files_.CreateNew(name, kNewFileMode, file);

@@ -9,9 +9,11 @@
 namespace pko {
 
 // A new file written beside `target` that takes the target's place only on Commit. It is
-// created under a name of its own in the target's directory, exclusively and without
-// following links, with the permission bits of the file it replaces; destroyed before
-// Commit succeeded, it is removed.
+// created under a name of its own in the target's directory (".NAME.PID.N.tmp", with a hash
+// for NAME where the name is too long to carry more), exclusively and without following
+// links, with the permission bits of the file it replaces; destroyed before Commit
+// succeeded, it is removed. Creating it also removes the temporaries of the same target that
+// processes no longer running left behind (killed halfway).
 class Replacement {
   public:
     Replacement(FileLayer& files, std::filesystem::path target);

@@ -2,6 +2,8 @@
 
 #include <span>
 
+#include "io/file_error.h"
+
 namespace pko {
 namespace {
 
@@ -23,17 +25,24 @@ int OpenInput(FileLayer& files, const std::filesystem::path& name, std::unique_p
     return files.Open(name, FileAccess::kRead, file);
 }
 
-int ReadToEnd(File& file, std::string& bytes) {
+int ReadToEnd(File& file, std::string& bytes, std::uint64_t limit) {
     bytes.clear();
     std::uint64_t size = 0;
     // A regular file's size is a good guess; a pipe's is 0.
-    if (file.Size(size) == 0 && size < (std::uint64_t{1} << 32)) bytes.reserve(size + 1);
+    if (file.Size(size) == 0) {
+        if (size > limit) return kFileTooLarge;
+        if (size < (std::uint64_t{1} << 32)) bytes.reserve(size + 1);
+    }
     for (;;) {
         const std::size_t start = bytes.size();
         bytes.resize(start + kReadBlock);
         std::size_t got = 0;
         const int error = file.Read(std::span(bytes).subspan(start), got);
         bytes.resize(start + got);
+        if (!error && bytes.size() > limit) {
+            bytes.clear();
+            return kFileTooLarge;
+        }
         if (error) return error;
         if (got < kReadBlock) return 0;
     }

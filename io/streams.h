@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,8 +18,11 @@ inline constexpr char kStandardStreamName[] = "-";
 // Opens an input stream: "-" is standard input (a pipe too), any other name a regular file.
 int OpenInput(FileLayer& files, const std::filesystem::path& name, std::unique_ptr<File>& file);
 
-// Reads `file` from its position to its end, whatever kind of stream it is.
-int ReadToEnd(File& file, std::string& bytes);
+// Reads `file` from its position to its end, whatever kind of stream it is. A file of more
+// than `limit` bytes fails with kFileTooLarge: a regular file at once, before anything is
+// read, a stream as soon as it passes the limit; `bytes` then holds nothing.
+int ReadToEnd(File& file, std::string& bytes,
+              std::uint64_t limit = std::numeric_limits<std::uint64_t>::max());
 
 // Writes an output: "-" is standard output; an existing file that is not regular (a device, a
 // FIFO) is written into, never removed or replaced, and flushed to the disk only as `options`

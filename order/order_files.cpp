@@ -12,6 +12,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// An order file is its image; other programs may add a little after it, which is ignored. A
+// file far larger is no order file.
+constexpr std::uint64_t kLargestOrderFile = OrderRecord::kImageSize + 64 * 1024;
+
 std::optional<FileError> Fail(int errorNumber) {
     return FileError{errorNumber, FileErrorText(errorNumber)};
 }
@@ -23,6 +27,8 @@ std::optional<FileError> FailShortFile() { return FileError{0, "файл кор�
 int ReadUpToImage(FileLayer& files, const fs::path& file, OrderImage& image, std::size_t& count) {
     std::unique_ptr<File> input;
     if (const int error = files.Open(file, FileAccess::kRead, input)) return error;
+    std::uint64_t size = 0;
+    if (input->Size(size) == 0 && size > kLargestOrderFile) return kFileTooLarge;
     return input->Read(std::span(image), count);
 }
 

@@ -26,7 +26,8 @@ inline constexpr char kLastOrderFileName[] = "zet_p.dat";
 
 // Reads the first OrderRecord::kImageSize bytes of `file` into `record`, replacing every
 // field; any bytes after them are ignored. On failure (cannot open or read, not a regular
-// file, or shorter than an image) returns the error and leaves `record` untouched.
+// file, shorter than an image, or so much longer that it is no order file: kFileTooLarge,
+// refused without reading it) returns the error and leaves `record` untouched.
 [[nodiscard]] std::optional<FileError> ReadOrderFile(const std::filesystem::path& file,
                                                      OrderRecord& record);
 

@@ -100,12 +100,62 @@ std::string DialectText(std::string_view headerLine, const CsvDialect& dialect) 
     return text;
 }
 
-ParsedPayers Refuse(std::size_t line, std::string reason) {
-    return {{}, PayerCsvError{line, std::move(reason)}};
-}
-
 bool IsBlank(const std::vector<std::string>& fields) {
     return fields.size() == 1 && fields.front().empty();
+}
+
+// Whether `character` may have a plain form (see PlainFormOf): the few that do lie in two
+// small ranges, so most letters need not ask.
+bool MayBeTypographic(char32_t character) {
+    return (character >= 0xA0 && character <= 0xBB) || (character >= 0x2010 && character <= 0x2026);
+}
+
+// `value` as ConvertValue makes it, the same bytes, when it converts without a problem: one
+// pass and no copies, for the many values of a large file. False on any problem, which
+// ConvertValue then names.
+bool ConvertCleanly(std::string_view value, CsvEncoding encoding, const PayerField& field,
+                    std::string& cp1251) {
+    const std::array<std::int16_t, 256>& oem = AnsiToOemBytes();
+    // A plain form is at most three bytes ("..."), a character at least one.
+    cp1251.resize(value.size() * 3);
+    char* out = cp1251.data();
+    const auto* at = reinterpret_cast<const unsigned char*>(value.data());
+    const auto* const end = at + value.size();
+    while (at != end) {
+        // A run of ASCII other than NUL is the same bytes in every code page here.
+        if (*at - 1u < 0x7Fu) {
+            *out++ = static_cast<char>(*at++);
+            continue;
+        }
+        if (*at == 0) return false;
+        char32_t character = 0;
+        if (encoding == CsvEncoding::kWindows1251) {
+            character = Cp1251ToUnicode(static_cast<char>(*at++));
+        } else if (*at >= 0xC2 && *at <= 0xDF && end - at >= 2 && (at[1] & 0xC0) == 0x80) {
+            // Two bytes: every Cyrillic letter.
+            character = static_cast<char32_t>((at[0] & 0x1Fu) << 6 | (at[1] & 0x3Fu));
+            at += 2;
+        } else {
+            const auto* const begin = reinterpret_cast<const unsigned char*>(value.data());
+            auto pos = static_cast<std::size_t>(at - begin);
+            const std::optional<char32_t> decoded = DecodeUtf8(value, pos);
+            if (!decoded) return false;
+            character = *decoded;
+            at = begin + pos;
+        }
+        if (MayBeTypographic(character)) {
+            const std::string_view plain = PlainFormOf(character);
+            if (!plain.empty()) {
+                out = std::copy(plain.begin(), plain.end(), out);
+                continue;
+            }
+        }
+        const std::optional<char> byte = UnicodeToCp1251(character);
+        if (!byte || oem[static_cast<unsigned char>(*byte)] < 0) return false;
+        *out++ = *byte;
+    }
+    cp1251.resize(static_cast<std::size_t>(out - cp1251.data()));
+    return cp1251.size() < field.length;
 }
 
 // How the file was written, as told from its header row (see ParsePayersCsv).
@@ -129,50 +179,124 @@ std::string PayerCsvHeader() {
     return csv;
 }
 
-ParsedPayers ParsePayersCsv(std::string_view csv, const PayerRowCheck& checkRow) {
-    const CsvDialect dialect = DetectCsvDialect(csv);
-    if (csv.starts_with(kByteOrderMark)) csv.remove_prefix(kByteOrderMark.size());
+bool StartsLikeAFormula(char first) {
+    return first == '=' || first == '+' || first == '-' || first == '@' || first == '\t' ||
+           first == '\r';
+}
 
-    CsvReader reader(csv, dialect.separator);
-    std::vector<std::string> fields;
+PayerCsvReader::PayerCsvReader(Take take) : take_(std::move(take)) {}
+
+bool PayerCsvReader::Refuse(std::size_t line, std::string reason) {
+    if (!error_) error_ = PayerCsvError{line, std::move(reason)};
+    return false;
+}
+
+bool PayerCsvReader::Feed(std::string_view bytes) {
+    if (error_) return false;
+    pending_.append(bytes);
+    if (!rows_) {
+        // The header row tells the separator and the encoding: wait until it is whole.
+        const std::string_view seen = pending_;
+        const std::size_t start = seen.find_first_not_of("\r\n");
+        const bool whole = start != std::string_view::npos &&
+                           seen.find_first_of("\r\n", start) != std::string_view::npos;
+        if (!whole && pending_.size() <= kMaxRowBytes) return true;
+    }
+    return ReadRows(true);
+}
+
+bool PayerCsvReader::Finish() {
+    if (error_) return false;
+    if (!ReadRows(false)) return false;
+    if (!headerSeen_) return Refuse(1, "в файле нет строки заголовка");
+    return true;
+}
+
+bool PayerCsvReader::ReadRows(bool more) {
+    if (!rows_) {
+        const CsvDialect dialect = DetectCsvDialect(pending_);
+        if (std::string_view(pending_).starts_with(kByteOrderMark)) {
+            pending_.erase(0, kByteOrderMark.size());
+        }
+        separator_ = dialect.separator;
+        utf8_ = dialect.encoding == CsvEncoding::kUtf8;
+        headerLine_ = DialectText(FirstLine(pending_), dialect);
+        rows_.emplace(pending_, separator_, more);
+    } else {
+        rows_->Continue(pending_, more);
+    }
     std::size_t line = 1;
     std::optional<std::string> error;
-    bool headerSeen = false;
-    ParsedPayers parsed;
-    while (reader.Next(fields, line, error)) {
+    for (;;) {
+        switch (rows_->Read(fields_, line, error)) {
+            case CsvReader::Outcome::kEnd:
+                pending_.clear();
+                return true;
+            case CsvReader::Outcome::kNeedMore:
+                pending_.erase(0, rows_->RowStart());
+                if (pending_.size() > kMaxRowBytes) {
+                    return Refuse(rows_->Line(), "строка длиннее " +
+                                                     std::to_string(kMaxRowBytes / 1024) +
+                                                     " КБ, такой строки у плательщика быть не может");
+                }
+                return true;
+            case CsvReader::Outcome::kRow:
+                break;
+        }
         if (error) return Refuse(line, *error);
-        if (IsBlank(fields)) continue;
-        if (!headerSeen) {
-            const auto labels = HeaderLabels();
-            const auto sameLabel = [&](const std::string& field, const std::string& label) {
-                return dialect.encoding == CsvEncoding::kUtf8 ? field == label
-                                                              : Cp1251ToUtf8(field) == label;
-            };
-            if (!std::equal(fields.begin(), fields.end(), labels.begin(), labels.end(),
-                            sameLabel)) {
-                return Refuse(line, "первой строкой должен идти заголовок " +
-                                        PayerCsvHeader().substr(0, PayerCsvHeader().size() - 2) +
-                                        " (через «,» или «;»), а в ней " +
-                                        DialectText(FirstLine(csv), dialect));
-            }
-            headerSeen = true;
+        if (IsBlank(fields_)) continue;
+        if (!(headerSeen_ ? TakeRow(fields_, line) : CheckHeader(fields_, line))) return false;
+    }
+}
+
+bool PayerCsvReader::CheckHeader(const std::vector<std::string>& fields, std::size_t line) {
+    const auto labels = HeaderLabels();
+    const auto sameLabel = [&](const std::string& field, const std::string& label) {
+        return utf8_ ? field == label : Cp1251ToUtf8(field) == label;
+    };
+    if (!std::equal(fields.begin(), fields.end(), labels.begin(), labels.end(), sameLabel)) {
+        return Refuse(line, "первой строкой должен идти заголовок " +
+                                PayerCsvHeader().substr(0, PayerCsvHeader().size() - 2) +
+                                " (через «,» или «;»), а в ней " + headerLine_);
+    }
+    headerSeen_ = true;
+    return true;
+}
+
+bool PayerCsvReader::TakeRow(const std::vector<std::string>& fields, std::size_t line) {
+    if (fields.size() > kPayerFieldCount) {
+        return Refuse(line, "полей больше десяти (" + std::to_string(fields.size()) + ")");
+    }
+    const CsvEncoding encoding = utf8_ ? CsvEncoding::kUtf8 : CsvEncoding::kWindows1251;
+    for (std::size_t k = 0; k < kPayerFieldCount; ++k) {
+        std::string& text = payer_.fields[k];
+        if (k >= fields.size()) {
+            text.clear();
             continue;
         }
-        if (fields.size() > kPayerFieldCount) {
-            return Refuse(line, "полей больше десяти (" + std::to_string(fields.size()) + ")");
+        std::string_view value = fields[k];
+        if (value.size() >= 2 && value[0] == '\'' && StartsLikeAFormula(value[1])) {
+            value.remove_prefix(1);
         }
-        PayerRecord& payer = parsed.payers.emplace_back();
-        for (std::size_t k = 0; k < fields.size(); ++k) {
-            if (auto bad =
-                    ConvertValue(fields[k], dialect.encoding, kPayerFields[k], payer.fields[k])) {
-                return Refuse(line, *bad);
-            }
-        }
-        if (checkRow) {
-            if (auto fault = checkRow(payer)) return Refuse(line, *fault);
+        if (ConvertCleanly(value, encoding, kPayerFields[k], text)) continue;
+        if (auto bad = ConvertValue(value, encoding, kPayerFields[k], text)) {
+            return Refuse(line, *bad);
         }
     }
-    if (!headerSeen) return Refuse(1, "в файле нет строки заголовка");
+    if (auto refused = take_(payer_, line)) return Refuse(line, *refused);
+    return true;
+}
+
+ParsedPayers ParsePayersCsv(std::string_view csv, const PayerRowCheck& checkRow) {
+    ParsedPayers parsed;
+    PayerCsvReader reader([&](const PayerRecord& payer, std::size_t) -> std::optional<std::string> {
+        if (checkRow) {
+            if (auto fault = checkRow(payer)) return fault;
+        }
+        parsed.payers.push_back(payer);
+        return {};
+    });
+    if (!reader.Feed(csv) || !reader.Finish()) return {{}, reader.Error()};
     return parsed;
 }
 

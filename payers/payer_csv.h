@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "payers/csv_rows.h"
 #include "payers/payer_structure.h"
 
 namespace pko {
@@ -39,10 +40,56 @@ struct ParsedPayers {
 // as in the edit dialog. A value then too long for its field, malformed UTF-8, a NUL or a
 // character CP866 cannot hold refuses the file; a value may fill its field less one
 // character, as in the edit dialog.
+// It reads the whole text at once, through PayerCsvReader.
 //
 // `checkRow`, when given, is asked about each payer as its row is read: a reason it gives
 // refuses the file at that row's line.
 using PayerRowCheck = std::function<std::optional<std::string>(const PayerRecord& payer)>;
 ParsedPayers ParsePayersCsv(std::string_view csv, const PayerRowCheck& checkRow = {});
+
+// Whether a value beginning with `first` would run as a formula in a spreadsheet: "=", "+",
+// "-", "@", a tab or a carriage return. The spreadsheet export puts an apostrophe before such
+// a value; the import takes an apostrophe followed by one of them off again.
+bool StartsLikeAFormula(char first);
+
+// Reads a CSV file of payers as ParsePayersCsv does, in pieces as they come, so that a file
+// is never held whole: each payer is handed to `take` as soon as its row is read. What it
+// keeps is the row being read, at most kMaxRowBytes; a longer row refuses the file.
+class PayerCsvReader {
+  public:
+    static constexpr std::size_t kMaxRowBytes = 64 * 1024;
+
+    // Takes one payer (CP1251 texts, as ParsedPayers holds them) and the line its row starts
+    // on. A reason returned refuses the file at that line: the checks of a payer's values,
+    // and the limits of what is read, go here. The payer lives only for the call.
+    using Take = std::function<std::optional<std::string>(const PayerRecord& payer,
+                                                          std::size_t line)>;
+
+    explicit PayerCsvReader(Take take);
+
+    // The next bytes of the file, split anywhere. False once the file is refused.
+    bool Feed(std::string_view bytes);
+    // The end of the file. False when the file is refused.
+    bool Finish();
+    // Why the file was refused.
+    const std::optional<PayerCsvError>& Error() const { return error_; }
+
+  private:
+    bool ReadRows(bool more);
+    bool Refuse(std::size_t line, std::string reason);
+    bool CheckHeader(const std::vector<std::string>& fields, std::size_t line);
+    bool TakeRow(const std::vector<std::string>& fields, std::size_t line);
+
+    Take take_;
+    std::string pending_;  // the bytes not yet read as rows
+    std::optional<CsvReader> rows_;
+    char separator_ = ',';
+    bool utf8_ = true;
+    std::string headerLine_;  // for the refusal of a wrong header
+    bool headerSeen_ = false;
+    std::vector<std::string> fields_;
+    PayerRecord payer_;  // reused from row to row, so its texts keep their room
+    std::optional<PayerCsvError> error_;
+};
 
 }  // namespace pko

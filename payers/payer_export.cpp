@@ -33,14 +33,15 @@ constexpr std::size_t kWriteBlock = std::size_t{1} << 20;
 
 PayerCsvRows::PayerCsvRows(PayerCsvDialect dialect)
     : separator_(dialect == PayerCsvDialect::kUtf8 ? ',' : ';'),
+      guardFormulas_(dialect == PayerCsvDialect::kSpreadsheet),
       table_(dialect == PayerCsvDialect::kUtf8 ? Cp866ToUtf8Table() : Cp866ToCp1251Table()) {
     table_['"'] = EncodedCharacter{{'"', '"', 0, 0}, 2};
 }
 
 std::size_t PayerCsvRows::MostBytes(std::size_t valueBytes, std::size_t valueCount) {
-    // Three bytes per byte at most (a quote doubled takes two), two quotes and a separator
-    // per value, CR LF, and what the last four-byte store writes past the end.
-    return 3 * valueBytes + 3 * valueCount + 2 + 3;
+    // Three bytes per byte at most (a quote doubled takes two), two quotes, an apostrophe and
+    // a separator per value, CR LF, and what the last four-byte store writes past the end.
+    return 3 * valueBytes + 4 * valueCount + 2 + 3;
 }
 
 char* PayerCsvRows::WriteValue(std::string_view cp866, char* out) const {
@@ -56,6 +57,8 @@ char* PayerCsvRows::WriteValue(std::string_view cp866, char* out) const {
     const EncodedCharacter* table = table_.data();
     bool quoted = false;
     char* end = out + 1;
+    // A spreadsheet would run a value that starts like a formula; the apostrophe keeps it text.
+    if (guardFormulas_ && !cp866.empty() && StartsLikeAFormula(cp866.front())) *end++ = '\'';
     for (const char c : cp866) {
         const auto byte = static_cast<unsigned char>(c);
         quoted |= quotes[byte];

@@ -8,6 +8,7 @@
 
 #include "dbf/dbf_table.h"
 #include "dbf/table_file.h"
+#include "payers/payer_csv.h"
 #include "payers/payer_structure.h"
 #include "text/transcode_table.h"
 
@@ -20,7 +21,10 @@ enum class PayerCsvDialect : std::uint8_t { kUtf8, kSpreadsheet };
 // Writes CSV rows straight from the payer table's CP866 bytes. A value ends at its first NUL
 // byte and loses its trailing blanks; it is put in double quotes, its quotes doubled, when it
 // holds the separator, a double quote or a line break (the same bytes in every encoding
-// here); rows end with CR LF.
+// here); rows end with CR LF. For a spreadsheet, a value that begins with "=", "+", "-", "@",
+// a tab or a carriage return gets an apostrophe before it, so it opens as text, never as a
+// formula (the import takes it off again, see StartsLikeAFormula).
+
 class PayerCsvRows {
   public:
     explicit PayerCsvRows(PayerCsvDialect dialect);
@@ -40,6 +44,7 @@ class PayerCsvRows {
     char* WriteValue(std::string_view cp866, char* out) const;
 
     char separator_;
+    bool guardFormulas_;
     TranscodeTable table_;  // the dialect's encoding, with the double quote doubled
 };
 

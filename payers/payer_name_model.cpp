@@ -13,8 +13,6 @@
 namespace pko {
 namespace {
 
-constexpr int kSlot = 0;
-
 // What QStringFromCp1251(OemToAnsiText(...)) makes of each CP866 byte.
 const std::array<char16_t, 256>& Cp866Unicode() {
     static const std::array<char16_t, 256> table = [] {

@@ -2,6 +2,8 @@
 
 #include <string>
 #include <utility>
+#include <vector>
+#include <algorithm>
 
 #include "dbf/table_info.h"
 
@@ -82,11 +84,53 @@ PayerResult WritePayer(DbfTable& table, std::int32_t n, const PayerRecord& payer
 }
 
 PayerResult AppendPayers(DbfTable& table, std::span<const PayerRecord> payers) {
+    PayerRecordBlocks records;
+    for (const PayerRecord& payer : payers) {
+        if (auto error = records.Append(payer)) {
+            return Fail("Плательщики не добавлены, таблица осталась прежней.", *error);
+        }
+    }
+    return AppendPayers(table, records);
+}
+
+PayerResult AppendPayers(DbfTable& table, const PayerRecordBlocks& records) {
     constexpr char kFailed[] = "Плательщики не добавлены, таблица осталась прежней.";
+    if (auto error = RequirePayerStructure(table)) return Fail(kFailed, *error);
+    const std::uint32_t count = table.Info(kSlot).recordCount;
+    if (count + records.Count() > kMaxRecords) {
+        return Fail(kFailed, "В таблице плательщиков «" + std::string(kPayerTableName) + "» " +
+                                 std::to_string(count) + " записей, а всего их может быть " +
+                                 std::to_string(kMaxRecords) + ".");
+    }
     // The payers go into a copy of the table beside it, which replaces the table only when
     // whole: a failure or a kill at any point leaves the table as it was.
     if (auto error = table.BeginChange(kSlot)) return FailAt(kFailed, *error);
-    if (auto failed = AppendRecords(table, payers, kFailed)) return failed;
+    const std::size_t length = table.Info(kSlot).recordLength;
+    std::vector<char> widened;
+    std::uint32_t n = count;
+    for (const std::vector<char>& block : records.Blocks()) {
+        std::span<const char> written(block);
+        // Another program's records may be longer than the ten fields: the rest stays NUL.
+        if (length != PayerRecordBlocks::kRecordLength) {
+            const std::size_t inBlock = block.size() / PayerRecordBlocks::kRecordLength;
+            widened.assign(inBlock * length, '\0');
+            for (std::size_t i = 0; i < inBlock; ++i) {
+                std::copy_n(block.data() + i * PayerRecordBlocks::kRecordLength,
+                            PayerRecordBlocks::kRecordLength, widened.data() + i * length);
+            }
+            written = widened;
+        }
+        if (auto error = table.WriteRecords(kSlot, n, written)) {
+            table.SetRecordCount(kSlot, count);
+            return FailAt(kFailed, *error);
+        }
+        n += static_cast<std::uint32_t>(written.size() / length);
+        table.SetRecordCount(kSlot, n);
+    }
+    if (auto error = table.UpdateHeader(kSlot)) {
+        table.SetRecordCount(kSlot, count);
+        return FailAt(kFailed, *error);
+    }
     if (auto error = table.CommitChange(kSlot)) return FailAt(kFailed, *error);
     return {};
 }

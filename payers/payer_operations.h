@@ -4,6 +4,7 @@
 #include <span>
 
 #include "dbf/dbf_table.h"
+#include "payers/payer_records.h"
 #include "payers/payer_structure.h"
 #include "payers/payer_table.h"
 
@@ -27,6 +28,8 @@ namespace pko {
 // former table; AppendPayer writes the one record in place, the header's count last, so the
 // table keeps its former payers when a write fails.
 [[nodiscard]] PayerResult AppendPayers(DbfTable& table, std::span<const PayerRecord> payers);
+// The same for payers already made into records, as an import gathers them.
+[[nodiscard]] PayerResult AppendPayers(DbfTable& table, const PayerRecordBlocks& records);
 [[nodiscard]] PayerResult AppendPayer(DbfTable& table, const PayerRecord& payer);
 
 // Removes payer n; the later ones move down by one.

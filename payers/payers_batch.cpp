@@ -20,6 +20,7 @@
 #include "payers/payer_csv.h"
 #include "payers/payer_export.h"
 #include "payers/payer_operations.h"
+#include "payers/payer_records.h"
 #include "payers/payer_table.h"
 #include "text/code_pages.h"
 
@@ -42,12 +43,39 @@ std::string WrongStructureMessage() {
            "» другой структуры: в ней должны быть десять символьных полей плательщика.";
 }
 
-// The bytes of the CSV file, or of standard input for "-".
-TableResult ReadCsvFile(const std::filesystem::path& name, std::string& bytes) {
+constexpr std::size_t kReadBlock = std::size_t{1} << 20;
+
+std::string TooLargeMessage(const std::filesystem::path& csvFile) {
+    return "Файл " + CsvName(csvFile) + " больше " +
+           std::to_string(kMaxPayerCsvBytes >> 20) +
+           " МБ: столько плательщиков в таблицу не войдёт. Файл не загружен, таблица "
+           "плательщиков не изменена.";
+}
+
+// Reads the CSV file (standard input for "-") a block at a time into `reader`, refusing at
+// once a file larger than kMaxPayerCsvBytes. Empty when read, else the message.
+std::optional<std::string> ReadCsvFile(const std::filesystem::path& csvFile,
+                                       PayerCsvReader& reader) {
     std::unique_ptr<File> file;
-    if (int error = OpenInput(PosixFiles(), name, file)) return SystemError(error, name);
-    if (int error = ReadToEnd(*file, bytes)) return SystemError(error, name);
-    return {};
+    if (int error = OpenInput(PosixFiles(), csvFile, file)) {
+        return "Не удалось прочитать файл " + TableMessage(SystemError(error, csvFile));
+    }
+    std::uint64_t size = 0;
+    if (file->Size(size) == 0 && size > kMaxPayerCsvBytes) return TooLargeMessage(csvFile);
+    std::vector<char> block(kReadBlock);
+    std::uint64_t total = 0;
+    for (;;) {
+        std::size_t got = 0;
+        if (int error = file->Read(block, got)) {
+            return "Не удалось прочитать файл " + TableMessage(SystemError(error, csvFile));
+        }
+        total += got;
+        if (total > kMaxPayerCsvBytes) return TooLargeMessage(csvFile);
+        if (!reader.Feed(std::string_view(block.data(), got))) return std::nullopt;
+        if (got < block.size()) break;
+    }
+    reader.Finish();
+    return std::nullopt;
 }
 
 // Writes the CSV output as every output is written (see WriteOutput): a regular file is
@@ -75,8 +103,9 @@ std::string NameAndInn(const PayerRecord& payer) {
     return trimmed(payer.fields[kNameField]) + '\0' + trimmed(payer.fields[kInnField]);
 }
 
-// How many of `payers` the table open in slot 0 holds already, by name and ИНН.
-PayerResult CountKnownPayers(DbfTable& table, const std::vector<PayerRecord>& payers,
+// How many of the payers of `keys` (NameAndInn of each) the table open in slot 0 holds
+// already.
+PayerResult CountKnownPayers(DbfTable& table, const std::vector<std::string>& keys,
                              std::size_t& known) {
     std::unordered_set<std::string> held;
     const auto count = static_cast<std::int32_t>(table.Info(kSlot).recordCount);
@@ -86,8 +115,7 @@ PayerResult CountKnownPayers(DbfTable& table, const std::vector<PayerRecord>& pa
         held.insert(NameAndInn(payer));
     }
     known = static_cast<std::size_t>(std::count_if(
-        payers.begin(), payers.end(),
-        [&held](const PayerRecord& p) { return held.contains(NameAndInn(p)); }));
+        keys.begin(), keys.end(), [&held](const std::string& key) { return held.contains(key); }));
     return {};
 }
 
@@ -119,15 +147,24 @@ int RunPayersExport(const std::filesystem::path& csvFile, std::ostream& err,
 
 int RunPayersImport(const std::filesystem::path& csvFile, std::ostream& err, bool force,
                     std::ostream* out) {
-    std::string bytes;
-    if (auto error = ReadCsvFile(csvFile, bytes)) {
-        return Fail(err, "Не удалось прочитать файл " + TableMessage(*error));
-    }
-    const ParsedPayers parsed = ParsePayersCsv(
-        bytes, [force](const PayerRecord& payer) { return ImportedPayerFault(payer, force); });
-    if (parsed.error) {
+    // The payers become the table's records as their rows are read; the file itself is never
+    // held whole. Each payer's numbers are checked as its row is read.
+    PayerRecordBlocks records;
+    std::vector<std::string> keys;  // name and ИНН of each payer, when `out` is to be told
+    PayerCsvReader reader([&](const PayerRecord& payer,
+                              std::size_t) -> std::optional<std::string> {
+        if (records.Count() == kMaxRecords) {
+            return "плательщиков больше, чем может быть в таблице (" +
+                   std::to_string(kMaxRecords) + ")";
+        }
+        if (auto fault = ImportedPayerFault(payer, force)) return fault;
+        if (out) keys.push_back(NameAndInn(payer));
+        return records.Append(payer);
+    });
+    if (auto failed = ReadCsvFile(csvFile, reader)) return Fail(err, *failed);
+    if (const auto& refused = reader.Error()) {
         return Fail(err, "Файл " + CsvName(csvFile) + ", строка " +
-                             std::to_string(parsed.error->line) + ": " + parsed.error->reason +
+                             std::to_string(refused->line) + ": " + refused->reason +
                              ". Файл не загружен, таблица плательщиков не изменена.");
     }
 
@@ -139,10 +176,10 @@ int RunPayersImport(const std::filesystem::path& csvFile, std::ostream& err, boo
     const auto accept = [&](const DbfTable& opened) -> PayerResult {
         if (!HasPayerStructure(opened, kSlot)) return WrongStructureMessage();
         const std::uint32_t count = opened.Info(kSlot).recordCount;
-        if (count + parsed.payers.size() <= kMaxRecords) return {};
+        if (count + records.Count() <= kMaxRecords) return {};
         return "В таблице плательщиков «" + std::string(kPayerTableName) + "» " +
                std::to_string(count) + " записей, в файле " + CsvName(csvFile) + " " +
-               std::to_string(parsed.payers.size()) +
+               std::to_string(records.Count()) +
                " плательщиков, а всего в таблице их может быть " + std::to_string(kMaxRecords) +
                "; файл не загружен, таблица не изменена.";
     };
@@ -156,16 +193,16 @@ int RunPayersImport(const std::filesystem::path& csvFile, std::ostream& err, boo
     if (prepared) return Fail(err, *prepared);
     std::size_t known = 0;
     if (out) {
-        if (auto error = CountKnownPayers(table, parsed.payers, known)) {
+        if (auto error = CountKnownPayers(table, keys, known)) {
             return Fail(err, "Файл " + CsvName(csvFile) + " не загружен. " + *error);
         }
     }
-    if (auto error = AppendPayers(table, parsed.payers)) {
+    if (auto error = AppendPayers(table, records)) {
         return Fail(err, "Файл " + CsvName(csvFile) + " не загружен. " + *error);
     }
     if (out) {
         *out << "Из файла " << CsvName(csvFile) << " добавлено плательщиков: "
-             << parsed.payers.size() << "; из них уже были в таблице (то же название и ИНН): "
+             << records.Count() << "; из них уже были в таблице (то же название и ИНН): "
              << known << ".\n";
     }
     return 0;

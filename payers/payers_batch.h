@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <ostream>
 
@@ -14,14 +15,21 @@ namespace pko {
 int RunPayersExport(const std::filesystem::path& csvFile, std::ostream& err,
                     PayerCsvDialect dialect = PayerCsvDialect::kUtf8);
 
+// The largest CSV file of payers the import reads, far beyond what the 65,535 payers of a
+// full table take in any encoding; a larger file is refused without being read.
+inline constexpr std::uint64_t kMaxPayerCsvBytes = std::uint64_t{256} << 20;
+
 // `pko --payers-import FILE.csv [--force]`: appends the payers of the CSV file to the payer
 // table. The whole file is checked first: a bad line refuses it, with the number of the first
 // bad line, the field and the fault, and nothing is written, not even the directory "attr".
-// Each payer's numbers are checked as ImportedPayerFault does; `force` lets in what only
-// "Ввести" would question. Then the table is made ready as the payer list makes it (created
-// with "attr" and its structure file when missing, else backed up and rewritten) and the
-// payers are appended; `out`, when given, is told how many were added and how many of them
-// the table already held (the same name and ИНН). Returns 0, or 1 after a message on `err`.
+// The file is read as it comes (a pipe too), held only as the records it adds; one past
+// kMaxPayerCsvBytes, or with more payers than a table holds, is refused as soon as that
+// shows. Each payer's numbers are checked as ImportedPayerFault does; `force` lets in what
+// only "Ввести" would question. Then the table is made ready as the payer list makes it
+// (created with "attr" and its structure file when missing, else backed up and rewritten) and
+// the payers are appended; `out`, when given, is told how many were added and how many of
+// them the table already held (the same name and ИНН). Returns 0, or 1 after a message on
+// `err`.
 int RunPayersImport(const std::filesystem::path& csvFile, std::ostream& err, bool force = false,
                     std::ostream* out = nullptr);
 

@@ -77,6 +77,8 @@ std::string OemToAnsiText(std::string_view cp866) {
     return out;
 }
 
+const std::array<std::int16_t, 256>& AnsiToOemBytes() { return kAnsiToOem; }
+
 CodePageResult AnsiToOemText(std::string_view cp1251) {
     CodePageResult result;
     result.text.assign(cp1251.size(), kMissing);

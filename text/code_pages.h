@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,5 +34,9 @@ std::string OemToAnsiText(std::string_view cp866);
 // AnsiToOemText reports the characters CP866 cannot hold (the typographic quotes and dashes,
 // the Serbian and Macedonian letters, ...).
 CodePageResult AnsiToOemText(std::string_view cp1251);
+
+// The CP866 byte of each CP1251 byte, -1 where CP866 has no such character: for converting a
+// byte at a time where whole texts would be copied for nothing.
+const std::array<std::int16_t, 256>& AnsiToOemBytes();
 
 }  // namespace pko

@@ -27,13 +27,50 @@ constexpr char32_t Cp1251ToUnicode(char byte) {
     return value < 0x80 ? value : kCp1251High[value - 0x80];
 }
 
-// The CP1251 byte of a character; nullopt for one the code page cannot hold.
+namespace cp1251_detail {
+
+// Every character CP1251 holds above ASCII lies on one of four pages of 256 code points; each
+// page maps the low byte of a character to its CP1251 byte, 0 where there is none.
+constexpr int PageOf(char32_t character) {
+    switch (character >> 8) {
+        case 0x00:
+            return 0;
+        case 0x04:
+            return 1;
+        case 0x20:
+            return 2;
+        case 0x21:
+            return 3;
+        default:
+            return -1;
+    }
+}
+
+using Pages = std::array<std::array<unsigned char, 256>, 4>;
+
+// Built from kCp1251High at compile time; a character off the four pages would not compile.
+inline constexpr Pages kPages = [] {
+    Pages pages{};
+    for (std::size_t i = 0; i < kCp1251High.size(); ++i) {
+        const char32_t character = kCp1251High[i];
+        pages[static_cast<std::size_t>(PageOf(character))][character & 0xFF] =
+            static_cast<unsigned char>(0x80 + i);
+    }
+    return pages;
+}();
+
+}  // namespace cp1251_detail
+
+// The CP1251 byte of a character; nullopt for one the code page cannot hold. A direct look-up:
+// it runs for every character of every text converted.
 constexpr std::optional<char> UnicodeToCp1251(char32_t character) {
     if (character < 0x80) return static_cast<char>(character);
-    for (std::size_t i = 0; i < kCp1251High.size(); ++i) {
-        if (kCp1251High[i] == character) return static_cast<char>(0x80 + i);
-    }
-    return std::nullopt;
+    const int page = cp1251_detail::PageOf(character);
+    if (page < 0) return std::nullopt;
+    const unsigned char byte =
+        cp1251_detail::kPages[static_cast<std::size_t>(page)][character & 0xFF];
+    if (byte == 0) return std::nullopt;
+    return static_cast<char>(byte);
 }
 
 }  // namespace pko

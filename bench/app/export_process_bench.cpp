@@ -9,7 +9,7 @@
 #include "child_process.h"
 #include "order/order_files.h"
 #include "sample_order.h"
-#include "scratch_directory.h"
+#include "work_directory.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "app/order_window.h"
 #include "first_paint.h"
 #include "sample_order.h"
-#include "scratch_directory.h"
+#include "work_directory.h"
 
 namespace {
 

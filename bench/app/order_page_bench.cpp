@@ -8,7 +8,7 @@
 #include "form/form_export.h"
 #include "form/order_printout.h"
 #include "sample_order.h"
-#include "scratch_directory.h"
+#include "work_directory.h"
 
 namespace {
 

@@ -1,18 +1,4 @@
 // main() for the benchmarks that need a QApplication: fonts, paint devices and windows.
-#include <QApplication>
+#include "qt_benchmarks.h"
 
-#include <benchmark/benchmark.h>
-
-#include <cstdlib>
-
-int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);  // no display needed; a caller's choice wins
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return pko::bench::RunQtBenchmarks(argc, argv); }

@@ -22,8 +22,9 @@
 #include "child_process.h"
 #include "first_paint.h"
 #include "order/order_files.h"
+#include "qt_benchmarks.h"
 #include "sample_order.h"
-#include "scratch_directory.h"
+#include "work_directory.h"
 
 namespace {
 
@@ -108,18 +109,11 @@ BENCHMARK(BM_IdleWindowResidentMemory)->Unit(benchmark::kSecond)->Iterations(3);
 }  // namespace
 
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);  // no display needed; a caller's choice wins
     if (argc == 2 && std::strcmp(argv[1], kOneStartOption) == 0) {
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);  // no display needed; a caller's choice wins
         QApplication application(argc, argv);
         return ShowWindowUntilFirstPaint() ? 0 : 1;
     }
     pko::bench::WorkDirectory();  // the window writes its last order there
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return pko::bench::RunQtBenchmarks(argc, argv);
 }

@@ -2,15 +2,14 @@
 // directory. Goals: listing every name under 30 ms, deleting the first payer under 60 ms,
 // appending a payer under 1 ms.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "dbf/dbf_table.h"
+#include "scratch_directory.h"
 #include "text/code_pages.h"
 
 namespace pko {
@@ -27,17 +26,13 @@ void Check(const TableResult& result) {
 class PayerTables {
   public:
     PayerTables() {
-        std::string pattern = (fs::temp_directory_path() / "bench_dbf.XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("no temporary directory");
-        dir_ = pattern;
         full_ = Make(kMaxRecords, "full.dbf");
         almostFull_ = Make(kMaxRecords - 1, "almost_full.dbf");
     }
-    ~PayerTables() { fs::remove_all(dir_); }
 
     const fs::path& Full() const { return full_; }
     const fs::path& AlmostFull() const { return almostFull_; }
-    fs::path Scratch() const { return dir_ / "scratch.dbf"; }
+    fs::path Scratch() const { return dir_.Path() / "scratch.dbf"; }
 
   private:
     fs::path Make(std::uint32_t count, const char* name) {
@@ -48,9 +43,9 @@ class PayerTables {
                                      "Код_ОКОНХ   ,065,000,C,___", "Код_ОКПО    ,065,000,C,___"};
         std::vector<std::string> structure;
         for (const char* line : lines) structure.push_back(Oem(line));
-        const fs::path table = dir_ / name;
+        const fs::path table = dir_.Path() / name;
         DbfTable engine;
-        engine.SetStructureFile(dir_ / "cli.ini");
+        engine.SetStructureFile(dir_.Path() / "cli.ini");
         Check(engine.CreateTableFromList(table, structure));
         Check(engine.OpenTable(table, 0));
         const std::string address = Oem("г. Москва, ул. Тверская, д. 1");
@@ -65,7 +60,7 @@ class PayerTables {
         return table;
     }
 
-    fs::path dir_;
+    test::ScratchDirectory dir_{"bench_dbf"};
     fs::path full_;
     fs::path almostFull_;
 };

@@ -6,9 +6,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -16,6 +13,7 @@
 #include "files/order_journal.h"
 #include "first_paint.h"
 #include "order_folder.h"
+#include "scratch_directory.h"
 
 namespace pko {
 namespace {
@@ -23,15 +21,15 @@ namespace {
 constexpr int kOrders = 10000;
 constexpr int kPaintBoundMs = 10000;
 
+// The folder of kOrders order files, made once and removed at exit.
+struct OrderFiles {
+    test::ScratchDirectory scratch{"pko-journal-bench"};
+    OrderFiles() { bench::MakeOrderFolder(scratch.Path(), kOrders); }
+};
+
 const std::filesystem::path& OrderFolder() {
-    static const std::filesystem::path folder = [] {
-        const std::filesystem::path made = std::filesystem::temp_directory_path() /
-                                           ("pko-journal-bench-" + std::to_string(::getpid()));
-        bench::MakeOrderFolder(made, kOrders);
-        std::atexit([] { std::filesystem::remove_all(OrderFolder()); });
-        return made;
-    }();
-    return folder;
+    static const OrderFiles files;
+    return files.scratch.Path();
 }
 
 void BM_ReadOrderJournal(benchmark::State& state) {

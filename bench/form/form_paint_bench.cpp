@@ -1,12 +1,10 @@
 // A full screen paint of a filled order, as the window repaints it: rules, field boxes,
 // field values and captions into a 1154 x 792 image. Goal: under 3 ms.
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <string_view>
 
 #include "form/draw_captions.h"
@@ -49,13 +47,3 @@ BENCHMARK(BM_PaintFullForm)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace pko
-
-int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);  // no display needed; a caller's choice wins
-    QGuiApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

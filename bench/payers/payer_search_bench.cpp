@@ -19,7 +19,7 @@
 #include "payers/payer_choice.h"
 #include "payers/payer_list_dialog.h"
 #include "payers/payer_table.h"
-#include "scratch_directory.h"
+#include "work_directory.h"
 
 namespace {
 

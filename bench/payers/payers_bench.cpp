@@ -26,7 +26,7 @@
 #include "payers/payer_operations.h"
 #include "payers/payer_table.h"
 #include "payers/text_block.h"
-#include "scratch_directory.h"
+#include "work_directory.h"
 
 namespace {
 

@@ -1,8 +1,6 @@
 // Arbitrary bytes as a table: opening, listing every field of every record (one by one and in
 // bulk), and the writes the payer list makes (an append, a header update, deleting the first
 // record).
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -12,15 +10,13 @@
 #include <string>
 
 #include "dbf/dbf_table.h"
+#include "scratch_directory.h"
 
 namespace {
 
 const std::filesystem::path& TablePath() {
-    static const std::filesystem::path path = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "fuzz_dbf.XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        return std::filesystem::path(pattern) / "t.dbf";
-    }();
+    static const pko::test::ScratchDirectory scratch("fuzz_dbf");
+    static const std::filesystem::path path = scratch.Path() / "t.dbf";
     return path;
 }
 

@@ -1,32 +1,21 @@
 // Arbitrary bytes as an order image, through FromImage and through the file readers.
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <string>
-#include <system_error>
 
 #include "order/order_files.h"
 #include "order/order_record.h"
+#include "scratch_directory.h"
 
 namespace {
 
 // The file the readers are given; removed when the fuzzer exits.
-struct Scratch {
-    std::filesystem::path file = std::filesystem::temp_directory_path() /
-                                 ("fuzz_order_image." + std::to_string(::getpid()) + ".zet");
-    ~Scratch() {
-        std::error_code ignored;
-        std::filesystem::remove(file, ignored);
-    }
-};
-
 const std::filesystem::path& ScratchFile() {
-    static const Scratch scratch;
-    return scratch.file;
+    static const pko::test::ScratchDirectory scratch("fuzz_order_image");
+    static const std::filesystem::path file = scratch.Path() / "order.zet";
+    return file;
 }
 
 void Check(bool condition) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -116,6 +118,52 @@ TEST_F(ReplaceFileTest, UncommittedReplacementIsRemoved) {
     }
     EXPECT_FALSE(fs::exists(name));
     EXPECT_FALSE(fs::exists("t.dbf"));
+}
+
+}  // namespace
+}  // namespace pko
+
+namespace pko {
+namespace {
+
+class TemporaryNameTest : public test::InOwnDirectory {};
+
+// Any name the file system takes, up to its 255 bytes, can be written and written again:
+// the temporary beside a long name is shortened.
+TEST_F(TemporaryNameTest, ANameOfTwoHundredFiftyBytesIsWrittenAndReplaced) {
+    const std::string name = std::string(124, 'a') + std::string(63, 'b') + "Я" + ".dbf" +
+                             std::string(250 - 124 - 63 - 2 - 4, 'c');
+    ASSERT_EQ(name.size(), 250u);
+    for (const std::string_view content : {"first", "second"}) {
+        ASSERT_EQ(ReplaceFile(PosixFiles(), name,
+                              [&](File& file) { return file.Write(content); }),
+                  0);
+        EXPECT_EQ(test::ReadFileBytes(name), content);
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);
+}
+
+// A killed writer's temporaries go at the next write of the same file; those of a writer
+// still running, and those of other files, stay.
+TEST_F(TemporaryNameTest, TheNextWriteRemovesWhatAKilledWriterLeft) {
+    const pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ASSERT_GT(gone, 0);
+    ::waitpid(gone, nullptr, 0);
+    const std::string dead = std::to_string(gone);
+    const std::string alive = std::to_string(::getppid());
+    const std::vector<std::string> left = {"." + std::string("zet_p.dat.") + dead + ".0.tmp",
+                                           ".zet_p.dat." + dead + ".17.tmp"};
+    const std::vector<std::string> kept = {".zet_p.dat." + alive + ".3.tmp",
+                                           ".window.dat." + dead + ".0.tmp",
+                                           ".zet_p.dat.x" + dead + ".0.tmp", "zet_p.dat.tmp"};
+    for (const auto& name : left) test::WriteFileBytes(name, "half");
+    for (const auto& name : kept) test::WriteFileBytes(name, "other");
+    ASSERT_EQ(ReplaceFile(PosixFiles(), "zet_p.dat",
+                          [](File& file) { return file.Write(std::string_view("order")); }),
+              0);
+    for (const auto& name : left) EXPECT_FALSE(fs::exists(name)) << name;
+    for (const auto& name : kept) EXPECT_TRUE(fs::exists(name)) << name;
 }
 
 }  // namespace

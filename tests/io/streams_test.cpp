@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <tuple>
+#include <csignal>
 
 #include "file_bytes.h"
 #include "io/file_error.h"
@@ -120,6 +122,55 @@ TEST_F(WriteOutputTest, RegularFileIsReplacedWhole) {
     EXPECT_EQ(ReadFileBytes("old-name"), "old");
     EXPECT_EQ(WriteOutput(PosixFiles(), "out.csv", [](File&) { return EIO; }), EIO);
     EXPECT_EQ(ReadFileBytes("out.csv"), "hello");
+}
+
+}  // namespace
+}  // namespace pko
+
+namespace pko {
+namespace {
+
+class BoundedReadTest : public test::InOwnDirectory {};
+
+// A file past the bound is refused without being read (a sparse file of 3 GB stands for a
+// large one), a pipe as soon as it passes it; what fits is read whole.
+TEST_F(BoundedReadTest, PastTheLimitIsRefusedAtOnceFromAFileAndOnTheWayFromAPipe) {
+    test::WriteFileBytes("small", "0123456789");
+    test::WriteFileBytes("large", "");
+    std::filesystem::resize_file("large", std::uint64_t{3} << 30);
+    for (const auto& [name, error, read] :
+         {std::tuple{"small", 0, "0123456789"}, std::tuple{"large", kFileTooLarge, ""}}) {
+        std::unique_ptr<File> file;
+        ASSERT_EQ(PosixFiles().Open(name, FileAccess::kRead, file), 0);
+        std::string bytes;
+        EXPECT_EQ(ReadToEnd(*file, bytes, 10), error) << name;
+        EXPECT_EQ(bytes, read) << name;
+    }
+
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    std::thread writer([&] {
+        const std::string block(64 * 1024, 'x');
+        // The reader stops early: the writer's end then fails, which ends it.
+        while (::write(ends[1], block.data(), block.size()) > 0) {
+        }
+        ::close(ends[1]);
+    });
+    ::signal(SIGPIPE, SIG_IGN);
+    {
+        const int saved = ::dup(STDIN_FILENO);
+        ::dup2(ends[0], STDIN_FILENO);
+        std::unique_ptr<File> input;
+        ASSERT_EQ(OpenInput(PosixFiles(), "-", input), 0);
+        std::string bytes;
+        EXPECT_EQ(ReadToEnd(*input, bytes, 1 << 20), kFileTooLarge);
+        input.reset();
+        ::dup2(saved, STDIN_FILENO);
+        ::close(saved);
+        ::close(ends[0]);
+    }
+    writer.join();
+    EXPECT_NE(FileErrorText(kFileTooLarge).find("слишком велик"), std::string::npos);
 }
 
 }  // namespace

@@ -106,6 +106,20 @@ TEST_F(OrderFilesTest, LongerFileGivesItsFirstImage) {
     EXPECT_EQ(record.ToImage(), SampleRecord().ToImage());
 }
 
+// A file of gigabytes is no order file: refused with its reason, without being read, at
+// "Открыть" and at the start alike (a sparse file stands for a large one).
+TEST_F(OrderFilesTest, AFileFarLongerThanAnOrderIsRefused) {
+    WriteFileBytes("huge.zet", ImageBytes(SampleRecord()));
+    fs::resize_file("huge.zet", std::uint64_t{3} << 30);
+    OrderRecord record{};
+    const auto error = ReadOrderFile("huge.zet", record);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->reason, FileErrorText(kFileTooLarge));
+    EXPECT_EQ(record.ToImage(), OrderRecord{}.ToImage());
+    LoadLastOrder(record, "huge.zet");
+    EXPECT_EQ(record.ToImage(), OrderRecord{}.ToImage());
+}
+
 // A FIFO would block an open for reading until someone writes into it: it is refused at
 // once, as a directory is.
 TEST_F(OrderFilesTest, UnreadableFileGivesTheReason) {

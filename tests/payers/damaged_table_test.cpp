@@ -171,3 +171,60 @@ TEST_F(DamagedTableTest, AMissingEndByteIsAddedWithoutACopy) {
 
 }  // namespace
 }  // namespace pko
+
+namespace pko {
+namespace {
+
+class LinkedTableTest : public test::PayerDirectoryTest {};
+
+// A table kept elsewhere on purpose, reached through a link: every change is made in that
+// file, which is replaced in its own folder, and the link stays; the backup and the rescue
+// copy lie beside it.
+TEST_F(LinkedTableTest, ChangesGoThroughTheLinkIntoTheTableItPointsTo) {
+    test::AppendPayers({test::SamplePayer("Альфа"), test::SamplePayer("Бета")});
+    fs::create_directory("shared");
+    fs::rename(kPayerTableName, "shared/payers.dbf");
+    fs::create_symlink("../shared/payers.dbf", kPayerTableName);
+
+    WriteFileBytes("one.csv", PayerCsvHeader() + "Гамма\r\n");
+    std::ostringstream err;
+    ASSERT_EQ(RunPayersImport("one.csv", err), 0) << err.str();
+    EXPECT_TRUE(fs::is_symlink(kPayerTableName));
+    EXPECT_EQ(fs::read_symlink(kPayerTableName), "../shared/payers.dbf");
+    EXPECT_TRUE(fs::exists("shared/~payers.dbf"));
+    EXPECT_FALSE(fs::exists(kPayerBackupName));
+    {
+        DbfTable table;
+        ASSERT_EQ(table.OpenTableForReading("shared/payers.dbf", 0), std::nullopt);
+        EXPECT_EQ(table.Info(0).recordCount, 3u);
+    }
+
+    // A count the records belie: the whole file is rescued beside the table it is.
+    std::string damaged = ReadFileBytes("shared/payers.dbf");
+    PutCount(damaged, 1);
+    WriteFileBytes("shared/payers.dbf", damaged);
+    WriteFileBytes("empty.csv", PayerCsvHeader());
+    ASSERT_EQ(RunPayersImport("empty.csv", err), 0) << err.str();
+    EXPECT_TRUE(fs::is_symlink(kPayerTableName));
+    std::vector<fs::path> rescues;
+    for (const auto& entry : fs::directory_iterator("shared")) {
+        if (entry.path().filename().string().starts_with("~payers-")) rescues.push_back(entry);
+    }
+    ASSERT_EQ(rescues.size(), 1u);
+    EXPECT_EQ(ReadFileBytes(rescues[0]), damaged);
+    EXPECT_TRUE(RescueFiles().empty());
+}
+
+// A link that leads round in a circle is named as such, and nothing is made in its place.
+TEST_F(LinkedTableTest, ALinkLoopIsRefusedWithItsOwnReason) {
+    fs::create_directory(kPayerDirectory);
+    fs::create_symlink("yb_clt.dbf", kPayerTableName);
+    DbfTable table;
+    const PayerResult result = PreparePayerTable(table);
+    ASSERT_TRUE(result);
+    EXPECT_NE(result->find("замкнуты в круг"), std::string::npos) << *result;
+    EXPECT_TRUE(fs::is_symlink(kPayerTableName));
+}
+
+}  // namespace
+}  // namespace pko

@@ -1,6 +1,10 @@
 #include "payers/payers_batch.h"
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <optional>
+#include <vector>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -8,6 +12,7 @@
 #include "file_bytes.h"
 #include "payer_fixture.h"
 #include "payers/payer_csv.h"
+#include "payers/payer_export.h"
 #include "payers/payer_table.h"
 
 namespace pko {
@@ -264,6 +269,103 @@ TEST_F(PayersCsvTest, RefusedHeaderNamesTheSeparatorAndEncodingFound) {
     EXPECT_EQ(stray.error->line, 2u);
     EXPECT_NE(stray.error->reason.find("не разделитель «;»"), std::string::npos)
         << stray.error->reason;
+}
+
+}  // namespace
+}  // namespace pko
+
+namespace pko {
+namespace {
+
+// The reader takes a file in pieces split anywhere, even inside a quoted value, a CR LF or a
+// character: every split gives what the whole file gives, refusals and their lines included.
+TEST(PayerCsvReaderTest, PiecesSplitAnywhereReadAsTheWholeFile) {
+    const std::string files[] = {
+        std::string(kHeader) + "\"ООО \"\"Ромашка\"\", филиал\",\"Тверь,\r\nдом 2\"\r\n\r\nБета\r",
+        "\xEF\xBB\xBFПредприятие;Адрес;Телефон;Р/Счет;Банк;Банк 2;Банк 3;ИНН;БИК;К/Счет\n"
+        "«Альфа» — Тверь…;'=1+1\n",
+        std::string(kHeader) + "А\r\n\"Бета,\r\n",
+    };
+    for (const std::string& file : files) {
+        const ParsedPayers whole = ParsePayersCsv(file);
+        for (const std::size_t piece : {std::size_t{1}, std::size_t{2}, std::size_t{7}}) {
+            SCOPED_TRACE(piece);
+            std::vector<PayerRecord> payers;
+            PayerCsvReader reader([&](const PayerRecord& payer, std::size_t) {
+                payers.push_back(payer);
+                return std::optional<std::string>();
+            });
+            for (std::size_t at = 0; at < file.size(); at += piece) {
+                reader.Feed(std::string_view(file).substr(at, piece));
+            }
+            reader.Finish();
+            ASSERT_EQ(reader.Error().has_value(), whole.error.has_value());
+            if (whole.error) {
+                EXPECT_EQ(reader.Error()->line, whole.error->line);
+                EXPECT_EQ(reader.Error()->reason, whole.error->reason);
+            } else {
+                EXPECT_EQ(payers, whole.payers);
+            }
+        }
+    }
+}
+
+// What a reader keeps is bounded: a row that never ends is refused once it passes the
+// longest a payer's row can be, long before the file ends.
+TEST(PayerCsvReaderTest, ARowLongerThanAnyPayersIsRefused) {
+    PayerCsvReader reader([](const PayerRecord&, std::size_t) { return std::optional<std::string>(); });
+    ASSERT_TRUE(reader.Feed(kHeader));
+    ASSERT_TRUE(reader.Feed("\"a"));
+    const std::string block(4096, 'x');
+    std::size_t fed = 0;
+    while (reader.Feed(block) && fed < 10 * PayerCsvReader::kMaxRowBytes) fed += block.size();
+    ASSERT_TRUE(reader.Error());
+    EXPECT_LE(fed, PayerCsvReader::kMaxRowBytes);
+    EXPECT_EQ(reader.Error()->line, 2u);
+}
+
+// A file far larger than any list of payers is refused at once, without being read (a sparse
+// file stands for a large one); a stream is refused once it passes the limit.
+TEST_F(PayersCsvTest, AnOversizedFileIsRefusedWithoutBeingRead) {
+    {
+        std::ofstream sparse("huge.csv", std::ios::binary);
+        sparse << kHeader;
+    }
+    fs::resize_file("huge.csv", kMaxPayerCsvBytes + 1);
+    std::ostringstream err;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(RunPayersImport("huge.csv", err), 1);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_NE(err.str().find("больше 256 МБ"), std::string::npos) << err.str();
+    EXPECT_FALSE(fs::exists(kPayerDirectory));
+}
+
+// A spreadsheet would run a value that begins like a formula: the spreadsheet export keeps
+// it text with an apostrophe, which the import takes off again.
+TEST_F(PayersCsvTest, FormulasAreKeptTextInTheSpreadsheetExportAndComeBackWhole) {
+    std::vector<PayerRecord> payers;
+    for (const char* value : {"=1+1", "+7 4822 123456", "-5", "@SUM(A1)", "\tтаб", "'уже"}) {
+        PayerRecord payer = test::SamplePayer("Альфа");
+        payer.fields[0] = test::Ansi(value);
+        payer.fields[2] = test::Ansi(value).substr(0, 15);
+        payers.push_back(payer);
+    }
+    test::AppendPayers(payers);
+    std::ostringstream err;
+    ASSERT_EQ(RunPayersExport("excel.csv", err, PayerCsvDialect::kSpreadsheet), 0) << err.str();
+    const std::string excel = ReadFileBytes("excel.csv");
+    EXPECT_NE(excel.find("\r\n'=1+1;"), std::string::npos);
+    EXPECT_NE(excel.find("\r\n'-5;"), std::string::npos);
+    EXPECT_NE(excel.find("\r\n'@SUM(A1);"), std::string::npos);
+    EXPECT_NE(excel.find(test::Ansi("\r\n'уже;")), std::string::npos) << "no apostrophe before text";
+    ASSERT_EQ(RunPayersExport("plain.csv", err), 0) << err.str();
+    EXPECT_NE(ReadFileBytes("plain.csv").find("\r\n=1+1,"), std::string::npos)
+        << "the UTF-8 export writes values as they are";
+
+    fs::create_directory("other");
+    fs::current_path("other");
+    ASSERT_EQ(RunPayersImport("../excel.csv", err), 0) << err.str();
+    EXPECT_EQ(test::ReadPayers(), payers);
 }
 
 }  // namespace

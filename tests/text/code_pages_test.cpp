@@ -32,6 +32,19 @@ TEST(CodePagesTest, EveryCp1251ByteRoundTripsThroughUnicode) {
     }
 }
 
+// The look-up against the code page's own list, over every character up to past the last
+// page it holds: those it holds map back, the rest (even beside them) map to nothing.
+TEST(CodePagesTest, EveryCharacterMapsAsTheCodePageListsIt) {
+    for (char32_t character = 0x80; character < 0x2200; ++character) {
+        std::optional<char> listed;
+        for (std::size_t i = 0; i < kCp1251High.size(); ++i) {
+            if (kCp1251High[i] == character) listed = static_cast<char>(0x80 + i);
+        }
+        ASSERT_EQ(UnicodeToCp1251(character), listed) << static_cast<unsigned>(character);
+    }
+    EXPECT_EQ(UnicodeToCp1251(0x10400), std::nullopt);  // the same low bits, another plane
+}
+
 TEST(CodePagesTest, Utf8ToCp1251ReportsTheFirstCharacterItCannotHold) {
     struct Case {
         std::string utf8;

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "payers/payer_structure.h"
+#include "payers/payer_table.h"
+
+namespace pko {
+
+// Payers as the payer table holds them, gathered in blocks of whole records: the records an
+// import adds, made as its file is read, so that they are kept once, in the table's own
+// bytes, and written a block at a time. Blocks are filled one after another and never grow
+// by copying, so the memory they take is the records' own size.
+class PayerRecordBlocks {
+  public:
+    // The deletion flag and the ten payer fields.
+    static constexpr std::size_t kRecordLength = 608;
+
+    // Adds the record of `payer` (CP1251 texts): the flag a blank, each text in CP866, cut to
+    // its field and followed by NUL bytes, as the edit dialog stores a payer. A text holding a
+    // character CP866 cannot hold fails and adds nothing.
+    [[nodiscard]] PayerResult Append(const PayerRecord& payer);
+
+    std::uint32_t Count() const { return count_; }
+    // Whole records, kRecordLength bytes each.
+    const std::vector<std::vector<char>>& Blocks() const { return blocks_; }
+
+  private:
+    std::vector<std::vector<char>> blocks_;
+    std::uint32_t count_ = 0;
+};
+
+}  // namespace pko
