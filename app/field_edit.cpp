@@ -295,8 +295,8 @@ QRect CoveringRect(const CurrentField& field, const QFont& font) {
         }
     }
     const QFontMetrics metrics(font);
-    const int lines = field.twoLines ? 2 * metrics.lineSpacing() + 2 * kCellMargin
-                                     : metrics.height();
+    const int lines =
+        field.twoLines ? 2 * metrics.lineSpacing() + 2 * kCellMargin : metrics.height();
     bottom = std::max(bottom, top + lines + 2 * kFrameWidth);
     return {field.x, top, field.width, bottom - top};
 }
@@ -318,8 +318,7 @@ FieldEdit::FieldEdit(const CurrentField& field, std::int32_t textWeight, QWidget
     : QWidget(viewport), field_(field) {
     EditHooks hooks{[this](bool forward) { emit TabPressed(forward); },
                     [this](const QString& character) { ShowRefusal(character); },
-                    [this] { RestoreOpenedText(); },
-                    [this] { ShowFull(); }};
+                    [this] { RestoreOpenedText(); }, [this] { ShowFull(); }};
     const int maxLength = field.textLimit - 1;
     if (field.twoLines) {
         auto* edit = new TwoLineEdit(maxLength, std::move(hooks), this);
@@ -446,9 +445,9 @@ void FieldEdit::PlaceHint() {
 
 void FieldEdit::ShowRefusal(const QString& character) {
     emit CharacterRefused(character);
-    ShowHint(QStringLiteral("Знак «%1» не вводится: такой знак на бланке не печатается.")
-                 .arg(character),
-             true);
+    ShowHint(
+        QStringLiteral("Знак «%1» не вводится: такой знак на бланке не печатается.").arg(character),
+        true);
 }
 
 }  // namespace pko

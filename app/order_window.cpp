@@ -1,6 +1,7 @@
 #include "app/order_window.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QDate>
 #include <QDir>
@@ -41,6 +42,7 @@
 #include "files/appearance_file.h"
 #include "files/default_extension.h"
 #include "files/form_appearance_of.h"
+#include "files/page_layout_setting.h"
 #include "form/draw_field_values.h"
 #include "form/form_export.h"
 #include "form/form_scale.h"
@@ -88,6 +90,8 @@ const OrderWindow::Command OrderWindow::kCommands[] = {
     {kExportPdfCommand, &OrderWindow::ExportPdfFile},
     {kExitCommand, &OrderWindow::Exit},
     {kPrinterSetupCommand, &OrderWindow::SetUpPrinter},
+    {kOnePerSheetCommand, &OrderWindow::UseOnePerSheet},
+    {kTwoPerSheetCommand, &OrderWindow::UseTwoPerSheet},
     {kPayerCommand, &OrderWindow::ChoosePayer},
     {kAboutCommand, &OrderWindow::ShowAbout},
     {kHomePageCommand, &OrderWindow::ShowHomePage},
@@ -105,13 +109,26 @@ OrderWindow::OrderWindow(const OrderRecord& startOrder, const AppearanceSettings
       today_(Today),
       recentFile_(AppearanceFile().parent_path() / kRecentOrdersFileName),
       printerSetupFile_(AppearanceFile().parent_path() / kPrinterSetupFileName),
-      recent_(LoadRecentOrders(recentFile_)) {
+      recent_(LoadRecentOrders(recentFile_)),
+      pageLayoutFile_(AppearanceFile().parent_path() / kPageLayoutFileName),
+      pageLayout_(LoadPageLayout(pageLayoutFile_)) {
     InitResources();
     SetUpWindow();
     SetUpMenu();
     // Placed once the menu is there: its height counts in the size that shows the blank.
     if (geometryFile_.empty() || !RestoreWindowGeometry(*this, geometryFile_)) PlaceAtStart();
     UpdateMistakeMarks();
+    KeepLastOrderWhileOpen();
+}
+
+void OrderWindow::KeepLastOrderWhileOpen() {
+    // A second window in this folder starts from the order this one shows; a step is saved
+    // once the typing pauses. A failure here is told when the window closes and saves.
+    lastOrderSave_.setSingleShot(true);
+    lastOrderSave_.setInterval(kLastOrderSaveDelay);
+    connect(&lastOrderSave_, &QTimer::timeout, this, [this] { SaveLastOrder(record_); });
+    connect(&history_.Stack(), &QUndoStack::indexChanged, &lastOrderSave_,
+            qOverload<>(&QTimer::start));
 }
 
 OrderWindow::~OrderWindow() {
@@ -127,6 +144,9 @@ void OrderWindow::SetUpWindow() {
     setCursor(Qt::ArrowCursor);
     view_ = new FormView(record_, formAppearance_, this);
     setCentralWidget(view_);
+    // Made before the window takes its first size, so the size holds it: made by the first
+    // message, it would take its room from the view for good.
+    statusBar();
     connect(view_, &FormView::LeftButtonPressed, this, &OrderWindow::ChooseFieldAt);
     // Whatever a click changed shows at once, the stored field's new value included.
     connect(view_, &FormView::LeftButtonReleased, this, &OrderWindow::RepaintForm);
@@ -153,9 +173,9 @@ void OrderWindow::closeEvent(QCloseEvent* event) {
     if (!lastOrderHandled_) {
         StoreEditorText();
         QString failure;
-        const bool kept =
-            KeepOrderOnClose(this, record_, kLastOrderFileName, orderFiles_, UnkeptOrderBox(),
-                             [this] { return terminating_; }, failure);
+        const bool kept = KeepOrderOnClose(
+            this, record_, kLastOrderFileName, orderFiles_, UnkeptOrderBox(),
+            [this] { return terminating_; }, failure);
         lastOrderHandled_ = true;
         if (!kept && terminating_) {
             std::fprintf(stderr, "pko: %s\n", failure.toUtf8().constData());
@@ -185,6 +205,34 @@ void OrderWindow::SetUpMenu() {
     redo->setEnabled(false);
     connect(&history_.Stack(), &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
     connect(&history_.Stack(), &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
+
+    // The two page layouts are a choice of one, kept with the printer's settings.
+    auto* layouts = new QActionGroup(this);
+    for (const int command : {kOnePerSheetCommand, kTwoPerSheetCommand}) {
+        QAction* action = FindMenuAction(*menuBar(), command);
+        action->setCheckable(true);
+        layouts->addAction(action);
+    }
+    ShowPageLayout();
+}
+
+void OrderWindow::ShowPageLayout() {
+    FindMenuAction(*menuBar(), pageLayout_ == PageLayout::kTwoPerA4 ? kTwoPerSheetCommand
+                                                                   : kOnePerSheetCommand)
+        ->setChecked(true);
+}
+
+void OrderWindow::UseOnePerSheet() { ChoosePageLayout(PageLayout::kOnePerSheet); }
+void OrderWindow::UseTwoPerSheet() { ChoosePageLayout(PageLayout::kTwoPerA4); }
+
+void OrderWindow::ChoosePageLayout(PageLayout layout) {
+    pageLayout_ = layout;
+    ShowPageLayout();
+    if (const auto failure = SavePageLayout(pageLayoutFile_, layout)) {
+        ShowWarning(this, QStringLiteral("Не удалось сохранить раскладку страницы в файл «%1»: %2")
+                              .arg(QFile::decodeName(pageLayoutFile_.c_str()),
+                                   QString::fromStdString(*failure)));
+    }
 }
 
 void OrderWindow::OnMenuAction(QAction* action) { RunCommand(action->data().toInt()); }

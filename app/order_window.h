@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QTimer>
+
+#include <chrono>
 
 #include <filesystem>
 #include <memory>
@@ -12,6 +15,7 @@
 #include "files/recent_orders.h"
 #include "form/field_map.h"
 #include "form/order_printout.h"
+#include "form/page_layout.h"
 #include "order/order_record.h"
 #include "words/calendar_date.h"
 
@@ -40,6 +44,9 @@ class FormView;
 // when the editor closes or the text is stored for a command that reads the order.
 class OrderWindow final : public QMainWindow {
   public:
+    // How long after a step the window writes the order to "zet_p.dat".
+    static constexpr std::chrono::milliseconds kLastOrderSaveDelay{1000};
+
     OrderWindow(const OrderRecord& startOrder, const AppearanceSettings& appearance,
                 std::filesystem::path geometryFile = {});
     ~OrderWindow() override;
@@ -88,6 +95,7 @@ class OrderWindow final : public QMainWindow {
     static const Command* FindCommand(int command);
 
     void SetUpWindow();
+    void KeepLastOrderWhileOpen();
     void PlaceAtStart();
     void SetUpMenu();
     void OnMenuAction(QAction* action);
@@ -110,6 +118,10 @@ class OrderWindow final : public QMainWindow {
     void ExportPdfFile();
     void SetUpPrinter();
     void KeepPrinterSetup();
+    void UseOnePerSheet();
+    void UseTwoPerSheet();
+    void ChoosePageLayout(PageLayout layout);
+    void ShowPageLayout();
     void ClearAllFields();
     void ChoosePayer();
     void Exit();
@@ -138,6 +150,7 @@ class OrderWindow final : public QMainWindow {
     // Whether closing has kept the order, or the user chose to close without it: destroying
     // the window then writes nothing more.
     bool lastOrderHandled_ = false;
+    QTimer lastOrderSave_;  // saves "zet_p.dat" a moment after a step
     bool terminating_ = false;
     int exitCode_ = 0;
     AppearanceSettings appearance_;
@@ -157,6 +170,8 @@ class OrderWindow final : public QMainWindow {
     RecentOrders recent_;
     QMenu* recentMenu_ = nullptr;
     QString lastExportFolder_;  // where the PDF export dialog starts next
+    std::filesystem::path pageLayoutFile_;
+    PageLayout pageLayout_;  // how the journal's selections go on paper
 };
 
 }  // namespace pko

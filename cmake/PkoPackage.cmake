@@ -26,9 +26,9 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${PKO_HOME_PAGE})
 # opened only to check a print job, and the blank's font files are read by name, so they
 # are named here. Qt's translations and its Wayland plugin are used when present.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The blank is drawn with Liberation Mono, of whichever version the font system prefers; the
-# printed page's scale is still the default font's height, DejaVu Sans.
-set(PKO_FONT_PACKAGES "fonts-liberation2 | fonts-liberation, fonts-dejavu-core")
+# The blank is drawn with Liberation Mono, of whichever version the font system prefers. The
+# menus' font is the desktop's.
+set(PKO_FONT_PACKAGES "fonts-liberation2 | fonts-liberation")
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcups2, ${PKO_FONT_PACKAGES}")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, qt6-wayland")
 

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include <cerrno>
 #include <span>
 
 #include "io/file_error.h"
@@ -73,13 +74,21 @@ std::optional<QString> ExportPng(const QString& file, const OrderRecord& record,
     QImageWriter writer(&buffer, "png");
     writer.setQuality(kFastPngQuality);
     if (!writer.write(RenderScreenForm(record, appearance))) {
-        return WriteFailure(file, writer.errorString());
+        // Encoding in memory fails only for want of memory; Qt's own words would be English.
+        return WriteFailure(file, QString::fromStdString(FileErrorText(ENOMEM)));
     }
     return SaveWhole(files, file, buffer.data());
 }
 
 std::optional<QString> ExportPdf(const QString& file, const OrderRecord& record,
                                  const FormAppearance& appearance, FileLayer& files) {
+    return ExportOrdersPdf(file, std::span(&record, 1), appearance, PageLayout::kOnePerSheet,
+                           QString::fromUtf16(OrderPrintout::kTitle), files);
+}
+
+std::optional<QString> ExportOrdersPdf(const QString& file, std::span<const OrderRecord> records,
+                                       const FormAppearance& appearance, PageLayout layout,
+                                       const QString& title, FileLayer& files) {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     {
@@ -89,9 +98,9 @@ std::optional<QString> ExportPdf(const QString& file, const OrderRecord& record,
             QPageSize(QPageSize::A4), QPageLayout::Portrait,
             QMarginsF(kPdfMarginPoints, kPdfMarginPoints, kPdfMarginPoints, kPdfMarginPoints),
             QPageLayout::Point));
-        writer.setTitle(QString::fromUtf16(OrderPrintout::kTitle));
+        writer.setTitle(title);
         writer.setCreator(QStringLiteral("pko"));
-        if (!OrderPrintout(record, appearance).PrintPages(writer, 1)) {
+        if (!OrdersPrintout(records, appearance, layout).PrintPages(writer, 1)) {
             return WriteFailure(file, QStringLiteral("не удалось начать страницу PDF"));
         }
     }

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "app/form_view.h"
+#include "app/order_application.h"
 #include "app/print_commands.h"
 #include "file_bytes.h"
 #include "files/appearance_file.h"
@@ -91,6 +92,20 @@ TEST_F(OrderWindowTest, ItsSizeHintShowsTheWholeBlankWithoutScrollBars) {
     EXPECT_FALSE(view.verticalScrollBar()->isVisible());
 }
 
+TEST_F(OrderWindowTest, AStatusMessageLeavesTheViewAsItWas) {
+    window_->showNormal();
+    window_->resize(window_->sizeHint());
+    QCoreApplication::processEvents();
+    const FormView& view = window_->View();
+    const QSize before = view.viewport()->size();
+    window_->statusBar()->showMessage(QStringLiteral("Ордер сохранён в файл «1.zet»"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window_->statusBar()->isVisible());
+    EXPECT_EQ(view.viewport()->size(), before);
+    EXPECT_FALSE(view.horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(view.verticalScrollBar()->isVisible());
+}
+
 // Every item of `menu` and of its submenus, as "menu/submenu" and its action.
 void CollectItems(QMenu& menu, const QString& path,
                   std::vector<std::pair<QString, QAction*>>& items) {
@@ -136,6 +151,8 @@ TEST_F(OrderWindowTest, MenuCarriesEveryCommandNumberAndShortcut) {
         {"Пр&авка", "Повто&рить", 302, "Ctrl+Y"},
         {"Пр&авка", "&НДС...", 303},
         {"&Настройки", "Настроить &принтер", 201},
+        {"&Настройки", "&Один ордер на листе", 202},
+        {"&Настройки", "Д&ва ордера на листе A4", 203},
         {"&Настройки/Шрифт &бланка", "&Жирный", 211},
         {"&Настройки/Шрифт &бланка", "&Полужирный", 213},
         {"&Настройки/Шрифт &бланка", "&Тонкий", 212},
@@ -191,6 +208,28 @@ TEST_F(OrderWindowTest, AnAppearanceCommandKeepsTheWholeSettingsAndRedraws) {
     EXPECT_TRUE(test::ImagesMatch(shown, bold.copy(shown.rect())));
 }
 
+// The page layout is one of two, shown checked, and the next run starts with the one chosen.
+TEST_F(OrderWindowTest, ThePageLayoutChosenIsCheckedAndKeptForTheNextRun) {
+    const auto checked = [](OrderWindow& window) {
+        std::vector<int> commands;
+        for (const auto& [menu, action] : MenuItemsOf(*window.menuBar())) {
+            const int command = action->data().toInt();
+            if ((command == 202 || command == 203) && action->isChecked()) {
+                commands.push_back(command);
+            }
+        }
+        return commands;
+    };
+    EXPECT_EQ(checked(*window_), std::vector<int>{202});
+    window_->RunCommand(203);
+    EXPECT_EQ(checked(*window_), std::vector<int>{203});
+    OrderWindow next(test::SampleOrder(), AppearanceSettings{});
+    EXPECT_EQ(checked(next), std::vector<int>{203});
+    next.RunCommand(202);
+    OrderWindow third(test::SampleOrder(), AppearanceSettings{});
+    EXPECT_EQ(checked(third), std::vector<int>{202});
+}
+
 // Each font submenu marks the weight in use, as radio items: one mark, moved by a choice.
 TEST_F(OrderWindowTest, TheWeightSubmenusMarkTheWeightInUse) {
     AppearanceSettings start;
@@ -216,6 +255,31 @@ TEST_F(OrderWindowTest, TheWeightSubmenusMarkTheWeightInUse) {
     // Choosing the weight in use again keeps its mark.
     ActionFor(221)->trigger();
     EXPECT_EQ(checked({221, 224, 222}), std::vector<int>{221});
+}
+
+// A second window in the folder starts from what this one shows: each step reaches
+// "zet_p.dat" once the typing pauses, before the window closes.
+TEST_F(OrderWindowTest, AStepReachesTheLastOrderFileWhileTheWindowIsOpen) {
+    OrderRecord cleared;
+    cleared.Clear();
+    ASSERT_FALSE(WriteOrderFile("cleared.zet", cleared));
+    ASSERT_FALSE(WriteOrderFile(kLastOrderFileName, test::SampleOrder()));
+    window_->RunCommand(106);  // "Очистить все поля"
+    const std::string expected = test::ReadFileBytes("cleared.zet");
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return test::ReadFileBytes(kLastOrderFileName) == expected; }, 5000));
+}
+
+TEST(SecondWindow, OpensBesideTheFirstAndStaysOnTheScreen) {
+    QWidget window;
+    window.resize(400, 300);
+    window.move(100, 100);
+    PlaceBesideFirstWindow(window);
+    EXPECT_EQ(window.pos(), QPoint(140, 140));
+    const QRect room = window.screen()->availableGeometry();
+    window.move(room.right() + 1 - 400, room.bottom() + 1 - 300);
+    PlaceBesideFirstWindow(window);
+    EXPECT_EQ(window.pos(), QPoint(room.right() + 1 - 440, room.bottom() + 1 - 340));
 }
 
 // Every menu and item has a mnemonic, none shared within its menu; Alt with the letter opens
