@@ -558,3 +558,37 @@ TEST(FullDisk, ExportsFailWithTheReasonAndKeepTheOldFile) {
 
 }  // namespace
 }  // namespace pko
+
+namespace pko {
+namespace {
+
+// A termination signal over a full disk: the window closes without asking, the reason is on
+// stderr and the exit code says the order was not kept.
+TEST(FullDisk, ASignalThatCannotKeepTheOrderSaysWhyAndExitsWithOne) {
+    std::filesystem::create_directory("full-close");
+    if (::mount("tmpfs", "full-close", "tmpfs", 0, "size=64k") != 0) {
+        GTEST_SKIP() << "cannot mount a small file system here";
+    }
+    const std::unique_ptr<const char, void (*)(const char*)> mounted(
+        "full-close", [](const char* point) { ::umount(point); });
+    {
+        std::ofstream filler("full-close/filler", std::ios::binary);
+        const std::string block(1024, 'f');
+        while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) &&
+               filler.flush()) {
+        }
+    }
+    QProcess window;
+    window.setWorkingDirectory(QStringLiteral("full-close"));
+    StartWindow(window);
+    ::kill(static_cast<pid_t>(window.processId()), SIGTERM);
+    ASSERT_TRUE(window.waitForFinished(30000));
+    EXPECT_EQ(window.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(window.exitCode(), 1);
+    const QString errors = QString::fromUtf8(window.readAllStandardError());
+    EXPECT_TRUE(errors.contains(QStringLiteral("zet_p.dat»: диск переполнен")))
+        << errors.toStdString();
+}
+
+}  // namespace
+}  // namespace pko
