@@ -127,6 +127,9 @@ void OrderWindow::SetUpWindow() {
     setCursor(Qt::ArrowCursor);
     view_ = new FormView(record_, formAppearance_, this);
     setCentralWidget(view_);
+    // Made before the window takes its first size, so the size holds it: made by the first
+    // message, it would take its room from the view for good.
+    statusBar();
     connect(view_, &FormView::LeftButtonPressed, this, &OrderWindow::ChooseFieldAt);
     // Whatever a click changed shows at once, the stored field's new value included.
     connect(view_, &FormView::LeftButtonReleased, this, &OrderWindow::RepaintForm);

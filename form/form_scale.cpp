@@ -19,7 +19,9 @@ std::int32_t RoundedDots(std::int32_t dots, std::int32_t res, std::int32_t base)
 }  // namespace
 
 FormScale FormScale::Printer(const PrinterMetrics& metrics) {
-    const std::int32_t fontStep = metrics.defaultFontHeight == 0 ? 1 : metrics.defaultFontHeight;
+    constexpr std::int32_t kStepsPerInch = 6;
+    const std::int32_t fontStep =
+        std::max(1, (metrics.dotsPerInchY + kStepsPerInch / 2) / kStepsPerInch);
     return {4, metrics.dotsPerInchX, metrics.dotsPerInchY, fontStep, 300, 300};
 }
 

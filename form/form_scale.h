@@ -4,11 +4,10 @@
 
 namespace pko {
 
-// The three measurements a print command takes from the printer before printing.
+// What a print command takes from the printer before printing: its resolution.
 struct PrinterMetrics {
     std::uint16_t dotsPerInchX = 0;
     std::uint16_t dotsPerInchY = 0;
-    std::uint16_t defaultFontHeight = 0;  // device units
 };
 
 // Turns the blank's form units (rules, captions) and fine units (field values, the field
@@ -35,8 +34,9 @@ struct FormScale {
     // one to one onto pixels.
     static constexpr FormScale Boxes() { return {1, 300, 300, 1, 300, 300}; }
 
-    // One form unit is 1/75 inch on paper. A printer that reports a default font height of
-    // 0 gets a font step of 1 (no rounding) instead of a division by zero.
+    // One form unit is 1/75 inch on paper. The font step is 1/6 inch in dots along y (50 at
+    // 300 dpi), to the nearest dot and at least one, so the fonts scale with the resolution
+    // alone, whatever the machine's default font.
     static FormScale Printer(const PrinterMetrics& metrics);
 
     std::int32_t FormX(std::int32_t x) const;

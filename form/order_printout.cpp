@@ -1,7 +1,5 @@
 #include "form/order_printout.h"
 
-#include <QFont>
-#include <QFontMetrics>
 #include <QPagedPaintDevice>
 #include <QPainter>
 
@@ -46,8 +44,7 @@ void OrderPrintout::Draw(Canvas& canvas, const FormScale& scale) const {
 }
 
 PrinterMetrics OrderPrintout::Measure(QPaintDevice& device) {
-    return {ToMetric(device.logicalDpiX()), ToMetric(device.logicalDpiY()),
-            ToMetric(QFontMetrics(QFont(), &device).height())};
+    return {ToMetric(device.logicalDpiX()), ToMetric(device.logicalDpiY())};
 }
 
 }  // namespace pko

@@ -46,7 +46,7 @@ class OrderPrintout {
     // Draws the page through `canvas` at `scale`: the rules, the values, the captions.
     void Draw(Canvas& canvas, const FormScale& scale) const;
 
-    // The resolution and the default font height of `device`, which the page is scaled by.
+    // The resolution of `device`, which the page is scaled by.
     static PrinterMetrics Measure(QPaintDevice& device);
 
   private:

@@ -157,9 +157,22 @@ TEST_F(CupsPrintTest, QueuePrintsTheOrderAsPostScriptMatchingThePdfExport) {
     EXPECT_NEAR(printedBounds.width(), exportedBounds.width(), 1);
     EXPECT_NEAR(printedBounds.height(), exportedBounds.height(), 1);
     const QPoint blankCorner(kBlankLeft, kBlankTop);
-    const QPoint printedOrigin = printedBounds.topLeft() - blankCorner;
     const QPoint exportedOrigin = exportedBounds.topLeft() - blankCorner;
     const QRect blank = exportedBounds.translated(-exportedOrigin);
+    // A letter's top that only just darkens a pixel of one raster moves its bounds by one:
+    // of the placements a pixel around, the one that agrees best aligns the pages.
+    QPoint printedOrigin = printedBounds.topLeft() - blankCorner;
+    double best = -1;
+    for (const QPoint shift : {QPoint(0, 0), QPoint(0, -1), QPoint(0, 1), QPoint(-1, 0),
+                               QPoint(1, 0), QPoint(-1, -1), QPoint(1, 1), QPoint(-1, 1),
+                               QPoint(1, -1)}) {
+        const QPoint origin = printedBounds.topLeft() - blankCorner + shift;
+        const double agreement = DarkAgreement(printed, origin, exported, exportedOrigin, blank);
+        if (agreement > best) {
+            best = agreement;
+            printedOrigin = origin;
+        }
+    }
     EXPECT_GT(DarkAgreement(printed, printedOrigin, exported, exportedOrigin, blank), 0.97);
     EXPECT_GT(DarkAgreement(exported, exportedOrigin, printed, printedOrigin, blank), 0.97);
 

@@ -1,12 +1,17 @@
 #include "form/order_printout.h"
 
+#include <QFont>
+#include <QGuiApplication>
 #include <QPrinter>
 #include <QProcess>
 
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
+#include <vector>
 
+#include "recording_canvas.h"
 #include "sample_order.h"
 
 namespace pko {
@@ -37,6 +42,27 @@ TEST(OrderPrintout, PrintsOnePagePerCopyUnderTheOrdersTitle) {
         EXPECT_TRUE(info.contains(QStringLiteral("Pages:           %1").arg(copies)))
             << info.toStdString();
     }
+}
+
+// The fonts scale with the resolution alone: a larger default font of the application (a
+// desktop's setting, or another default family) leaves the page as it was.
+TEST(OrderPrintout, ThePageDoesNotFollowTheDefaultFont) {
+    const auto page = [] {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        test::RecordingCanvas canvas;
+        const FormScale scale = FormScale::Printer(OrderPrintout::Measure(printer));
+        OrderPrintout(test::SampleOrder(), FormAppearance{}).Draw(canvas, scale);
+        return test::DescribeOps(canvas.Ops());
+    };
+    const std::vector<std::string> before = page();
+    const QFont usual = QGuiApplication::font();
+    QFont other(QStringLiteral("Serif"));
+    other.setPointSize(usual.pointSize() * 2 + 3);
+    QGuiApplication::setFont(other);
+    const std::vector<std::string> after = page();
+    QGuiApplication::setFont(usual);
+    EXPECT_EQ(after, before);
 }
 
 TEST(OrderPrintout, PrinterThatCannotStartPrintsNothing) {

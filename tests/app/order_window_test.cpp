@@ -91,6 +91,20 @@ TEST_F(OrderWindowTest, ItsSizeHintShowsTheWholeBlankWithoutScrollBars) {
     EXPECT_FALSE(view.verticalScrollBar()->isVisible());
 }
 
+TEST_F(OrderWindowTest, AStatusMessageLeavesTheViewAsItWas) {
+    window_->showNormal();
+    window_->resize(window_->sizeHint());
+    QCoreApplication::processEvents();
+    const FormView& view = window_->View();
+    const QSize before = view.viewport()->size();
+    window_->statusBar()->showMessage(QStringLiteral("Ордер сохранён в файл «1.zet»"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window_->statusBar()->isVisible());
+    EXPECT_EQ(view.viewport()->size(), before);
+    EXPECT_FALSE(view.horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(view.verticalScrollBar()->isVisible());
+}
+
 // Every item of `menu` and of its submenus, as "menu/submenu" and its action.
 void CollectItems(QMenu& menu, const QString& path,
                   std::vector<std::pair<QString, QAction*>>& items) {

@@ -31,7 +31,7 @@ struct RuleSide {
 
 std::vector<RuleSide> SidesAt300Dpi() {
     RecordingCanvas canvas;
-    DrawRules(canvas, FormScale::Printer({300, 300, 50}));
+    DrawRules(canvas, FormScale::Printer({300, 300}));
     std::vector<RuleSide> sides;
     int number = 0;
     for (const RecordedOp& op : canvas.Ops()) {
@@ -105,7 +105,7 @@ QImage ReferenceRules() {
     image.fill(Qt::white);
     QPainter painter(&image);
     PainterCanvas canvas(painter);
-    DrawRules(canvas, FormScale::Printer({300, 300, 50}));
+    DrawRules(canvas, FormScale::Printer({300, 300}));
     return image;
 }
 

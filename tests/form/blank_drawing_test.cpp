@@ -37,7 +37,7 @@ TEST(BlankDrawingTest, ThePrintedPageIsTheRecordedOne) {
         const char* expected;
     };
     const Page pages[] = {
-        {{300, 300, 50}, "tests/form/expected/paper_300dpi.txt"},
+        {{300, 300}, "tests/form/expected/paper_300dpi.txt"},
     };
     for (const Page& page : pages) {
         test::RecordingCanvas canvas;

@@ -96,7 +96,7 @@ TEST(DrawCaptionsTest, LeavesBlackOnOpaqueWhiteAndItsOwnFont) {
     canvas.SetTextColor(Color{10, 20, 30});
     canvas.SetBackgroundMode(BackgroundMode::kTransparent);
     canvas.SetBackgroundColor(Color{1, 2, 3});
-    DrawCaptions(canvas, FormScale::Printer({300, 300, 50}), OrderLabels{}, 700);
+    DrawCaptions(canvas, FormScale::Printer({300, 300}), OrderLabels{}, 700);
     EXPECT_EQ(canvas.OpsOf<RecordedText>().front().textColor, kBlack);
     EXPECT_EQ(canvas.OpsOf<RecordedText>().front().x, 1620);
     EXPECT_EQ(canvas.textColor(), kBlack);

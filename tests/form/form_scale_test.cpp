@@ -34,18 +34,13 @@ INSTANTIATE_TEST_SUITE_P(
     Devices, FormScaleCases,
     testing::Values(
         ScaleCase{"Screen", FormScale::Screen(), 810, 810, 405, 405, 26, 12},
-        ScaleCase{"Printer300FontStep50", FormScale::Printer({300, 300, 50}), 1620, 1620, 810, 810,
-                  52, 24},
-        // 300 rounds up to 343 for fonts only; positions are those of the step-50 printer.
-        ScaleCase{"Printer300FontStep49", FormScale::Printer({300, 300, 49}), 1620, 1620, 810, 810,
-                  59, 27},
+        ScaleCase{"Printer300", FormScale::Printer({300, 300}), 1620, 1620, 810, 810, 52, 24},
+        // Fonts step by 1/6 inch: 203 dots round up to 204 for fonts only.
+        ScaleCase{"Printer203", FormScale::Printer({203, 203}), 1096, 1096, 548, 548, 35, 16},
         // A non-square grid keeps the paper size: x with 600, y with 300.
-        ScaleCase{"Printer600x300", FormScale::Printer({600, 300, 50}), 3240, 1620, 1620, 810, 52,
+        ScaleCase{"Printer600x300", FormScale::Printer({600, 300}), 3240, 1620, 1620, 810, 52,
                   48},
-        // A printer whose default font height is 0 does not round font sizes.
-        ScaleCase{"PrinterWithoutFontHeight", FormScale::Printer({300, 300, 0}), 1620, 1620, 810,
-                  810, 52, 24},
-        ScaleCase{"Printer4800", FormScale::Printer({4800, 4800, 100}), 25920, 25920, 12960, 12960,
+        ScaleCase{"Printer4800", FormScale::Printer({4800, 4800}), 25920, 25920, 12960, 12960,
                   832, 384}),
     [](const testing::TestParamInfo<ScaleCase>& param) { return std::string(param.param.name); });
 
@@ -57,12 +52,12 @@ TEST(FormScaleTest, DotsOfTheBaseResolutionFollowTheDevice) {
     };
     const DotsCase cases[] = {
         {"screen", FormScale::Screen(), 1, 3, 1, 3},
-        {"300 dpi", FormScale::Printer({300, 300, 50}), 1, 3, 1, 3},
-        {"1200 dpi", FormScale::Printer({1200, 1200, 50}), 4, 12, 4, 12},
-        {"600 x 300 dpi", FormScale::Printer({600, 300, 50}), 2, 6, 1, 3},
+        {"300 dpi", FormScale::Printer({300, 300}), 1, 3, 1, 3},
+        {"1200 dpi", FormScale::Printer({1200, 1200}), 4, 12, 4, 12},
+        {"600 x 300 dpi", FormScale::Printer({600, 300}), 2, 6, 1, 3},
         // Rounded to the nearest dot: 1.2 and 3.6; 0.32 and 0.96 are still one dot.
-        {"360 dpi", FormScale::Printer({360, 360, 50}), 1, 4, 1, 4},
-        {"96 dpi", FormScale::Printer({96, 96, 16}), 1, 1, 1, 1},
+        {"360 dpi", FormScale::Printer({360, 360}), 1, 4, 1, 4},
+        {"96 dpi", FormScale::Printer({96, 96}), 1, 1, 1, 1},
     };
     for (const DotsCase& c : cases) {
         SCOPED_TRACE(c.device);
@@ -74,15 +69,15 @@ TEST(FormScaleTest, DotsOfTheBaseResolutionFollowTheDevice) {
 }
 
 TEST(FormScaleTest, DividesOnceLastAndTruncatesTowardZero) {
-    const FormScale printer = FormScale::Printer({301, 299, 1});
+    const FormScale printer = FormScale::Printer({301, 299});
     // 4 x 1 x 301 / 300 = 4.01; dividing each factor first would give 0.
     EXPECT_EQ(printer.FormX(1), 4);
     EXPECT_EQ(printer.FormX(-1), -4);
     EXPECT_EQ(printer.FormY(1), 3);  // 3.98
     EXPECT_EQ(printer.FineX(577), 1157);
-    EXPECT_EQ(FormScale::Printer({1200, 1200, 1}).FormX(577), 9232);
+    EXPECT_EQ(FormScale::Printer({1200, 1200}).FormX(577), 9232);
     // The blank's right edge on a 4800-dpi printer lies beyond 16-bit coordinates.
-    EXPECT_EQ(FormScale::Printer({4800, 4800, 100}).FormX(577), 36928);
+    EXPECT_EQ(FormScale::Printer({4800, 4800}).FormX(577), 36928);
 }
 
 TEST(FormScaleTest, ArithmeticOutside32BitsOrByZeroThrows) {
