@@ -1,4 +1,5 @@
 #include <iostream>
+#include <limits>
 
 #include "app/command_line.h"
 #include "files/order_journal.h"
@@ -57,8 +58,10 @@ int RunJournalCommand(const std::vector<std::string>& operands) {
 }
 
 constexpr BatchCommand kBatchCommands[] = {
-    {"--export-pdf", "OUT.pdf [ORDER.zet]", "напечатать ордер в файл PDF, как печатает «Печатать»",
-     1, 2, nullptr, WindowPart::kExportPdf},
+    {"--export-pdf", "OUT.pdf [--two-per-page] [ORDER.zet...]",
+     "напечатать ордер (или все названные ордера, по порядку) в файл PDF, как печатает "
+     "«Печатать»; с --two-per-page - по два ордера на листе A4",
+     1, std::numeric_limits<std::size_t>::max(), nullptr, WindowPart::kExportPdf},
     {"--export-png", "OUT.png [ORDER.zet]", "записать картинку бланка, как её показывает окно", 1,
      2, nullptr, WindowPart::kExportPng},
     {"--payers-export", "FILE.csv [--excel]",

@@ -16,6 +16,8 @@ inline constexpr int kPreviewCommand = 107;
 inline constexpr int kExportPdfCommand = 108;
 inline constexpr int kExitCommand = 109;
 inline constexpr int kPrinterSetupCommand = 201;
+inline constexpr int kOnePerSheetCommand = 202;
+inline constexpr int kTwoPerSheetCommand = 203;
 
 // "Правка".
 inline constexpr int kUndoCommand = 301;

@@ -4,6 +4,9 @@
 #include <QTextStream>
 
 #include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/start_order.h"
 #include "app/window_part.h"
@@ -16,28 +19,49 @@
 namespace pko {
 namespace {
 
-using Export = std::optional<QString> (*)(const QString&, const OrderRecord&, const FormAppearance&,
-                                          FileLayer&);
+constexpr std::string_view kTwoPerPageOption = "--two-per-page";
 
 int Fail(const QString& message) {
     QTextStream(stderr) << "pko: " << message << Qt::endl;
     return 1;
 }
 
-// OUT [ORDER.zet]: the order the window would show, or the given order file, into OUT.
-int RunExport(const WindowPartCall& call, Export write) {
+// OUT [ORDER.zet]: the order the window would show, or the given order file, into OUT as the
+// window's picture. OUT [--two-per-page] [ORDER.zet...]: those orders, in the order given,
+// into one PDF.
+int RunExport(const WindowPartCall& call) {
     // The exports draw into files only: they need no display and no widgets.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     int argc = call.argc;
     QGuiApplication application(argc, call.argv);
     // A stranger's face would draw a page unlike every other machine's.
     if (LoadBlankFaces().family.isEmpty()) return Fail(MissingBlankFacesMessage());
-    const StartOrder start = LoadStartOrder(Operand(call, 1));
-    if (!start.error.isEmpty()) return Fail(start.error);
+    const std::vector<std::string>& operands = *call.operands;
+    PageLayout layout = PageLayout::kOnePerSheet;
+    std::vector<OrderRecord> records;
+    for (std::size_t i = 1; i < operands.size(); ++i) {
+        if (call.part == WindowPart::kExportPdf && operands[i] == kTwoPerPageOption &&
+            layout == PageLayout::kOnePerSheet) {
+            layout = PageLayout::kTwoPerA4;
+            continue;
+        }
+        const StartOrder order = LoadStartOrder(std::filesystem::path(operands[i]));
+        if (!order.error.isEmpty()) return Fail(order.error);
+        records.push_back(order.record);
+    }
+    if (records.empty()) {
+        const StartOrder start = LoadStartOrder(std::nullopt);
+        if (!start.error.isEmpty()) return Fail(start.error);
+        records.push_back(start.record);
+    }
     const FormAppearance appearance = ToFormAppearance(LoadAppearance(AppearanceFile()));
-    const QString file = QFile::decodeName((*call.operands)[0].c_str());
-    if (const auto failure = write(file, start.record, appearance, PosixFiles()))
-        return Fail(*failure);
+    const QString file = QFile::decodeName(operands[0].c_str());
+    const std::optional<QString> failure =
+        call.part == WindowPart::kExportPng
+            ? ExportPng(file, records.front(), appearance, PosixFiles())
+            : ExportOrdersPdf(file, records, appearance, layout, OrdersJobName(records),
+                              PosixFiles());
+    if (failure) return Fail(*failure);
     return 0;
 }
 
@@ -49,6 +73,5 @@ extern "C" __attribute__((visibility("default"))) int pko_run_window_part(
     // Names the configuration folder the appearance settings live in.
     QCoreApplication::setApplicationName(QStringLiteral("pko"));
     QCoreApplication::setApplicationVersion(QStringLiteral(PKO_VERSION));
-    return pko::RunExport(
-        call, call.part == pko::WindowPart::kExportPng ? pko::ExportPng : pko::ExportPdf);
+    return pko::RunExport(call);
 }

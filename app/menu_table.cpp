@@ -37,6 +37,8 @@ constexpr MenuItem kMenuItems[] = {
     {0, kEdit, {}, {}},
     {kVatCommand, kEdit, {}, "&НДС..."},
     {kPrinterSetupCommand, kSettings, {}, "Настроить &принтер"},
+    {kOnePerSheetCommand, kSettings, {}, "&Один ордер на листе"},
+    {kTwoPerSheetCommand, kSettings, {}, "Д&ва ордера на листе A4"},
     {0, kSettings, {}, {}},
     {kBlankBoldCommand, kSettings, kBlankFont, "&Жирный"},
     {kBlankSemiboldCommand, kSettings, kBlankFont, "&Полужирный"},

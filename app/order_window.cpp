@@ -1,6 +1,7 @@
 #include "app/order_window.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QDate>
 #include <QDir>
@@ -41,6 +42,7 @@
 #include "files/appearance_file.h"
 #include "files/default_extension.h"
 #include "files/form_appearance_of.h"
+#include "files/page_layout_setting.h"
 #include "form/draw_field_values.h"
 #include "form/form_export.h"
 #include "form/form_scale.h"
@@ -88,6 +90,8 @@ const OrderWindow::Command OrderWindow::kCommands[] = {
     {kExportPdfCommand, &OrderWindow::ExportPdfFile},
     {kExitCommand, &OrderWindow::Exit},
     {kPrinterSetupCommand, &OrderWindow::SetUpPrinter},
+    {kOnePerSheetCommand, &OrderWindow::UseOnePerSheet},
+    {kTwoPerSheetCommand, &OrderWindow::UseTwoPerSheet},
     {kPayerCommand, &OrderWindow::ChoosePayer},
     {kAboutCommand, &OrderWindow::ShowAbout},
     {kHomePageCommand, &OrderWindow::ShowHomePage},
@@ -105,7 +109,9 @@ OrderWindow::OrderWindow(const OrderRecord& startOrder, const AppearanceSettings
       today_(Today),
       recentFile_(AppearanceFile().parent_path() / kRecentOrdersFileName),
       printerSetupFile_(AppearanceFile().parent_path() / kPrinterSetupFileName),
-      recent_(LoadRecentOrders(recentFile_)) {
+      recent_(LoadRecentOrders(recentFile_)),
+      pageLayoutFile_(AppearanceFile().parent_path() / kPageLayoutFileName),
+      pageLayout_(LoadPageLayout(pageLayoutFile_)) {
     InitResources();
     SetUpWindow();
     SetUpMenu();
@@ -188,6 +194,34 @@ void OrderWindow::SetUpMenu() {
     redo->setEnabled(false);
     connect(&history_.Stack(), &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
     connect(&history_.Stack(), &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
+
+    // The two page layouts are a choice of one, kept with the printer's settings.
+    auto* layouts = new QActionGroup(this);
+    for (const int command : {kOnePerSheetCommand, kTwoPerSheetCommand}) {
+        QAction* action = FindMenuAction(*menuBar(), command);
+        action->setCheckable(true);
+        layouts->addAction(action);
+    }
+    ShowPageLayout();
+}
+
+void OrderWindow::ShowPageLayout() {
+    FindMenuAction(*menuBar(), pageLayout_ == PageLayout::kTwoPerA4 ? kTwoPerSheetCommand
+                                                                   : kOnePerSheetCommand)
+        ->setChecked(true);
+}
+
+void OrderWindow::UseOnePerSheet() { ChoosePageLayout(PageLayout::kOnePerSheet); }
+void OrderWindow::UseTwoPerSheet() { ChoosePageLayout(PageLayout::kTwoPerA4); }
+
+void OrderWindow::ChoosePageLayout(PageLayout layout) {
+    pageLayout_ = layout;
+    ShowPageLayout();
+    if (const auto failure = SavePageLayout(pageLayoutFile_, layout)) {
+        ShowWarning(this, QStringLiteral("Не удалось сохранить раскладку страницы в файл «%1»: %2")
+                              .arg(QFile::decodeName(pageLayoutFile_.c_str()),
+                                   QString::fromStdString(*failure)));
+    }
 }
 
 void OrderWindow::OnMenuAction(QAction* action) { RunCommand(action->data().toInt()); }

@@ -12,6 +12,7 @@
 #include "files/recent_orders.h"
 #include "form/field_map.h"
 #include "form/order_printout.h"
+#include "form/page_layout.h"
 #include "order/order_record.h"
 #include "words/calendar_date.h"
 
@@ -110,6 +111,10 @@ class OrderWindow final : public QMainWindow {
     void ExportPdfFile();
     void SetUpPrinter();
     void KeepPrinterSetup();
+    void UseOnePerSheet();
+    void UseTwoPerSheet();
+    void ChoosePageLayout(PageLayout layout);
+    void ShowPageLayout();
     void ClearAllFields();
     void ChoosePayer();
     void Exit();
@@ -157,6 +162,8 @@ class OrderWindow final : public QMainWindow {
     RecentOrders recent_;
     QMenu* recentMenu_ = nullptr;
     QString lastExportFolder_;  // where the PDF export dialog starts next
+    std::filesystem::path pageLayoutFile_;
+    PageLayout pageLayout_;  // how the journal's selections go on paper
 };
 
 }  // namespace pko

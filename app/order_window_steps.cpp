@@ -11,6 +11,7 @@
 #include "app/form_view.h"
 #include "app/order_window.h"
 #include "app/print_commands.h"
+#include "app/order_selection.h"
 #include "files/journal_dialog.h"
 #include "files/vat_rate_dialog.h"
 #include "order/order_files.h"
@@ -98,7 +99,18 @@ void OrderWindow::OpenOrderFile(const std::filesystem::path& file) {
 }
 
 void OrderWindow::ShowJournal() {
-    if (const auto file = RunOrderJournal(this, kOrderFolderName)) OpenOrderFile(*file);
+    // The selections print and export as the window's own order does: its printer, its
+    // appearance, the page layout chosen.
+    JournalDialog::SelectionActions actions;
+    actions.print = [this](QWidget* parent, const std::vector<std::filesystem::path>& files) {
+        PrintOrderSelection(parent, Printer(), formAppearance_, pageLayout_, files);
+    };
+    actions.exportPdf = [this](QWidget* parent, const std::vector<std::filesystem::path>& files) {
+        ExportOrderSelectionPdf(parent, formAppearance_, pageLayout_, files, lastExportFolder_);
+    };
+    if (const auto file = RunOrderJournal(this, kOrderFolderName, std::move(actions))) {
+        OpenOrderFile(*file);
+    }
 }
 
 void OrderWindow::RememberOrderFile(const QString& file) {

@@ -1,6 +1,7 @@
 #include "files/journal_dialog.h"
 
 #include <QDialogButtonBox>
+#include <QItemSelectionModel>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
@@ -15,6 +16,8 @@
 
 #include "files/default_extension.h"
 #include "files/journal_model.h"
+
+#include <algorithm>
 
 namespace pko {
 namespace {
@@ -54,7 +57,8 @@ std::optional<JournalDialog::CsvChoice> ChooseCsvWithFileDialog(QWidget* parent)
 
 }  // namespace
 
-JournalDialog::JournalDialog(OrderJournal journal, QWidget* parent, CsvFileChooser chooseCsvFile)
+JournalDialog::JournalDialog(OrderJournal journal, QWidget* parent, CsvFileChooser chooseCsvFile,
+                             SelectionActions actions)
     : QDialog(parent),
       journal_(std::move(journal)),
       chooseCsvFile_(chooseCsvFile ? std::move(chooseCsvFile) : ChooseCsvWithFileDialog),
@@ -63,16 +67,24 @@ JournalDialog::JournalDialog(OrderJournal journal, QWidget* parent, CsvFileChoos
       daysModel_(new DayTotalsModel(JournalDayTotals(journal_), this)),
       days_(MakeTable(daysModel_, this)),
       total_(new QLabel(this)),
-      dayTotalsButton_(new QPushButton(QStringLiteral("Итоги по &дням"), this)) {
+      dayTotalsButton_(new QPushButton(QStringLiteral("Итоги по &дням"), this)),
+      selectDayButton_(new QPushButton(QStringLiteral("&Выбрать за день"), this)) {
     setWindowTitle(kTitle);
     resize(900, 520);
     SizeColumns();
     days_->horizontalHeader()->setStretchLastSection(true);
     if (!journal_.empty()) orders_->selectRow(0);
     ShowTotal();
+    // Shift and Ctrl choose several orders, to print or export them together.
+    orders_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     days_->hide();
+    selectDayButton_->hide();
     dayTotalsButton_->setCheckable(true);
     connect(dayTotalsButton_, &QPushButton::toggled, days_, &QWidget::setVisible);
+    connect(dayTotalsButton_, &QPushButton::toggled, selectDayButton_, &QWidget::setVisible);
+    connect(selectDayButton_, &QPushButton::clicked, this, &JournalDialog::SelectDay);
+    // A double click or Enter on a day selects it too.
+    connect(days_, &QTableView::activated, this, &JournalDialog::SelectDay);
     // Enter activates; a double click activates too under some styles only.
     connect(orders_, &QTableView::activated, this,
             [this](const QModelIndex& index) { OpenRow(index.row()); });
@@ -86,6 +98,16 @@ JournalDialog::JournalDialog(OrderJournal journal, QWidget* parent, CsvFileChoos
         buttons->addButton(QStringLiteral("&Экспорт в CSV"), QDialogButtonBox::ActionRole);
     buttons->addButton(QStringLiteral("&Закрыть"), QDialogButtonBox::RejectRole);
     buttons->addButton(dayTotalsButton_, QDialogButtonBox::ActionRole);
+    const auto addSelectionButton = [&](const QString& text, SelectionAction action) {
+        if (!action) return;
+        QPushButton* button = buttons->addButton(text, QDialogButtonBox::ActionRole);
+        connect(button, &QPushButton::clicked, this, [this, action = std::move(action)] {
+            const std::vector<std::filesystem::path> files = SelectedFiles();
+            if (!files.empty()) action(this, files);
+        });
+    };
+    addSelectionButton(QStringLiteral("&Печатать выбранные"), std::move(actions.print));
+    addSelectionButton(QStringLiteral("PD&F выбранных..."), std::move(actions.exportPdf));
     connect(open, &QPushButton::clicked, this,
             [this] { OpenRow(orders_->currentIndex().isValid() ? orders_->currentIndex().row()
                                                                 : -1); });
@@ -96,6 +118,7 @@ JournalDialog::JournalDialog(OrderJournal journal, QWidget* parent, CsvFileChoos
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(orders_, 3);
     layout->addWidget(days_, 1);
+    layout->addWidget(selectDayButton_, 0, Qt::AlignLeft);
     layout->addWidget(total_);
     layout->addWidget(buttons);
 }
@@ -142,6 +165,30 @@ void JournalDialog::OpenRow(int row) {
     accept();
 }
 
+void JournalDialog::SelectDay() {
+    const QModelIndex day = days_->currentIndex();
+    if (!day.isValid()) return;
+    const DayTotal& total = daysModel_->Day(day.row());
+    const int first = static_cast<int>(total.first);
+    const int last = static_cast<int>(total.first + total.orders) - 1;
+    const QItemSelection rows(ordersModel_->index(first, 0),
+                              ordersModel_->index(last, JournalModel::kColumnCount - 1));
+    orders_->selectionModel()->select(rows, QItemSelectionModel::ClearAndSelect);
+    orders_->selectionModel()->setCurrentIndex(ordersModel_->index(first, 0),
+                                               QItemSelectionModel::NoUpdate);
+    orders_->scrollTo(ordersModel_->index(first, 0), QAbstractItemView::PositionAtTop);
+}
+
+std::vector<std::filesystem::path> JournalDialog::SelectedFiles() const {
+    QModelIndexList rows = orders_->selectionModel()->selectedRows();
+    std::sort(rows.begin(), rows.end(),
+              [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    std::vector<std::filesystem::path> files;
+    files.reserve(static_cast<std::size_t>(rows.size()));
+    for (const QModelIndex& row : rows) files.push_back(journal_.File(static_cast<std::size_t>(row.row())));
+    return files;
+}
+
 void JournalDialog::ExportCsv() {
     const std::optional<CsvChoice> chosen = chooseCsvFile_(this);
     if (!chosen || chosen->file.isEmpty()) return;
@@ -179,10 +226,11 @@ std::optional<OrderJournal> ReadJournalShowingProgress(QWidget* parent,
 }
 
 std::optional<std::filesystem::path> RunOrderJournal(QWidget* parent,
-                                                     const std::filesystem::path& folder) {
+                                                     const std::filesystem::path& folder,
+                                                     JournalDialog::SelectionActions actions) {
     std::optional<OrderJournal> journal = ReadJournalShowingProgress(parent, folder);
     if (!journal) return std::nullopt;
-    JournalDialog dialog(std::move(*journal), parent);
+    JournalDialog dialog(std::move(*journal), parent, {}, std::move(actions));
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.ChosenFile();
 }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "files/order_journal.h"
 
@@ -32,8 +33,17 @@ class JournalDialog : public QDialog {
     // Asks for a CsvChoice; no value when the user cancelled.
     using CsvFileChooser = std::function<std::optional<CsvChoice>(QWidget* parent)>;
 
+    // What is done with the orders selected, in the journal's order: "Печатать выбранные" and
+    // "PDF выбранных...". Without them the dialog offers neither.
+    using SelectionAction = std::function<void(QWidget* parent,
+                                               const std::vector<std::filesystem::path>& files)>;
+    struct SelectionActions {
+        SelectionAction print;
+        SelectionAction exportPdf;
+    };
+
     JournalDialog(OrderJournal journal, QWidget* parent = nullptr,
-                  CsvFileChooser chooseCsvFile = {});
+                  CsvFileChooser chooseCsvFile = {}, SelectionActions actions = {});
 
     // The file of the row chosen; meaningful after the dialog was accepted.
     const std::filesystem::path& ChosenFile() const { return chosen_; }
@@ -43,9 +53,14 @@ class JournalDialog : public QDialog {
     QTableView* DayTotals() const { return days_; }
     QLabel* Total() const { return total_; }
     QPushButton* DayTotalsButton() const { return dayTotalsButton_; }
+    QPushButton* SelectDayButton() const { return selectDayButton_; }
 
     void OpenRow(int row);
     void ExportCsv();
+    // Selects the orders of the day current in the days' totals, and only them.
+    void SelectDay();
+    // The files of the rows selected, in the journal's order.
+    std::vector<std::filesystem::path> SelectedFiles() const;
 
   private:
     void ShowTotal();
@@ -60,6 +75,7 @@ class JournalDialog : public QDialog {
     QTableView* days_;
     QLabel* total_;
     QPushButton* dayTotalsButton_;
+    QPushButton* selectDayButton_;
 };
 
 // Reads the journal of `folder`, showing progress while it reads (a folder of a few years
@@ -70,7 +86,8 @@ std::optional<OrderJournal> ReadJournalShowingProgress(QWidget* parent,
 
 // Reads the journal of `folder` as above, then runs the dialog. Returns the order file the
 // user chose to open; no value when the dialog was closed.
-std::optional<std::filesystem::path> RunOrderJournal(QWidget* parent,
-                                                     const std::filesystem::path& folder);
+std::optional<std::filesystem::path> RunOrderJournal(
+    QWidget* parent, const std::filesystem::path& folder,
+    JournalDialog::SelectionActions actions = {});
 
 }  // namespace pko

@@ -80,6 +80,13 @@ std::optional<QString> ExportPng(const QString& file, const OrderRecord& record,
 
 std::optional<QString> ExportPdf(const QString& file, const OrderRecord& record,
                                  const FormAppearance& appearance, FileLayer& files) {
+    return ExportOrdersPdf(file, std::span(&record, 1), appearance, PageLayout::kOnePerSheet,
+                           QString::fromUtf16(OrderPrintout::kTitle), files);
+}
+
+std::optional<QString> ExportOrdersPdf(const QString& file, std::span<const OrderRecord> records,
+                                       const FormAppearance& appearance, PageLayout layout,
+                                       const QString& title, FileLayer& files) {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     {
@@ -89,9 +96,9 @@ std::optional<QString> ExportPdf(const QString& file, const OrderRecord& record,
             QPageSize(QPageSize::A4), QPageLayout::Portrait,
             QMarginsF(kPdfMarginPoints, kPdfMarginPoints, kPdfMarginPoints, kPdfMarginPoints),
             QPageLayout::Point));
-        writer.setTitle(QString::fromUtf16(OrderPrintout::kTitle));
+        writer.setTitle(title);
         writer.setCreator(QStringLiteral("pko"));
-        if (!OrderPrintout(record, appearance).PrintPages(writer, 1)) {
+        if (!OrdersPrintout(records, appearance, layout).PrintPages(writer, 1)) {
             return WriteFailure(file, QStringLiteral("не удалось начать страницу PDF"));
         }
     }

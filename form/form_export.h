@@ -4,9 +4,11 @@
 #include <QString>
 
 #include <optional>
+#include <span>
 
 #include "form/canvas.h"
 #include "form/order_printout.h"
+#include "form/orders_printout.h"
 #include "io/file_layer.h"
 #include "order/order_record.h"
 
@@ -36,5 +38,12 @@ std::optional<QString> ExportPng(const QString& file, const OrderRecord& record,
 // prints it, at the PDF device's resolution on an A4 page; written and reported as ExportPng.
 std::optional<QString> ExportPdf(const QString& file, const OrderRecord& record,
                                  const FormAppearance& appearance, FileLayer& files = PosixFiles());
+
+// Prints `records`, in their order, into one PDF file through OrdersPrintout, laid out as
+// `layout` says, on A4 pages as ExportPdf; the document is named `title`. One order on one
+// sheet is exactly ExportPdf's page. Written and reported as ExportPng.
+std::optional<QString> ExportOrdersPdf(const QString& file, std::span<const OrderRecord> records,
+                                       const FormAppearance& appearance, PageLayout layout,
+                                       const QString& title, FileLayer& files = PosixFiles());
 
 }  // namespace pko

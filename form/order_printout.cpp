@@ -8,6 +8,7 @@
 #include "form/draw_captions.h"
 #include "form/draw_field_values.h"
 #include "form/draw_rules.h"
+#include "form/orders_printout.h"
 #include "form/painter_canvas.h"
 
 namespace pko {
@@ -23,13 +24,8 @@ OrderPrintout::OrderPrintout(const OrderRecord& record, const FormAppearance& ap
     : record_(record), appearance_(appearance) {}
 
 bool OrderPrintout::PrintPages(QPagedPaintDevice& device, int copies) const {
-    QPainter painter;
-    if (!painter.begin(&device)) return false;
-    for (int copy = 0; copy < copies; ++copy) {
-        if (copy > 0) device.newPage();
-        DrawPage(painter, device);
-    }
-    return painter.end();
+    return OrdersPrintout(std::span(&record_, 1), appearance_, PageLayout::kOnePerSheet)
+        .PrintPages(device, copies);
 }
 
 void OrderPrintout::DrawPage(QPainter& painter, QPaintDevice& device) const {

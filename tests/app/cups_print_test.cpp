@@ -13,15 +13,20 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTableView>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "app/commands.h"
 #include "app/order_window.h"
+#include "files/journal_dialog.h"
+#include "order/order_files.h"
 #include "cups_scheduler.h"
 #include "file_bytes.h"
 #include "form/form_export.h"
@@ -365,6 +370,40 @@ TEST_F(CupsPrintTest, EachPrintReportsItsOwnOutcome) {
     RunCupsCommand(QStringLiteral("cupsreject"), {queue});
     EXPECT_TRUE(PrintSampleOn(printer)) << "a refusal after a good print was reported as done";
     EXPECT_EQ(JobsOf(queue).size(), 1) << JobsOf(queue).join(u'\n').toStdString();
+}
+
+// A day's orders chosen in the journal go to the queue as one job of the selection's name,
+// two orders to a sheet as the page layout chosen in the menu says.
+TEST_F(CupsPrintTest, JournalSelectionPrintsAsOneJobTwoOrdersToASheet) {
+    std::filesystem::create_directories("po");
+    for (int number = 1; number <= 3; ++number) {
+        OrderRecord order = SampleOrder();
+        order.docNumber = std::to_string(number);
+        ASSERT_FALSE(WriteOrderFile("po/" + std::to_string(number) + ".zet", order));
+    }
+    OrderWindow window(SampleOrder(), AppearanceSettings{});
+    window.show();
+    window.Printer().setPrinterName(kQueue);
+    window.RunCommand(kTwoPerSheetCommand);
+    const qsizetype jobsBefore = JobsOf(kQueue).size();
+
+    WhenModalShows<QPrintDialog>([](QPrintDialog& dialog) { dialog.accept(); });
+    WhenModalShows<QDialog>([](QDialog& shown) {
+        auto* journal = dynamic_cast<JournalDialog*>(&shown);
+        ASSERT_NE(journal, nullptr);
+        journal->Orders()->selectAll();
+        for (QPushButton* button : journal->findChildren<QPushButton*>()) {
+            if (button->text() == QStringLiteral("&Печатать выбранные")) button->click();
+        }
+        journal->reject();
+    });
+    window.RunCommand(kJournalCommand);
+
+    const QByteArray job = FinishedJob();
+    EXPECT_EQ(JobsOf(kQueue).size(), jobsBefore + 1);
+    EXPECT_EQ(job.count("%%Page: "), 2);
+    EXPECT_EQ(PostScriptTitle(job),
+              QStringLiteral("Приходные кассовые ордера 05.03.2024, 3 шт.").toUtf8());
 }
 
 }  // namespace

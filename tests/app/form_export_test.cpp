@@ -3,16 +3,20 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPageSize>
+#include <QPdfWriter>
 #include <QProcess>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "page_raster.h"
@@ -69,16 +73,17 @@ TEST(ScreenPicture, HasTheRulesCaptionsBoxesAndValuesInTheirPlaces) {
     EXPECT_EQ(CountPixels(empty, payer, IsDark), 0);
 }
 
-// The words pdftotext finds on the first page, with their boxes in points.
+// The words pdftotext finds on a page (the first by default), with their boxes in points.
 struct PdfWord {
     QString text;
     double xMin = 0;
     double yMin = 0;
 };
 
-std::vector<PdfWord> PdfWords(const QString& pdf) {
+std::vector<PdfWord> PdfWords(const QString& pdf, int page = 1) {
     QProcess process;
-    process.start(QStringLiteral("pdftotext"), {"-bbox", "-f", "1", "-l", "1", pdf, "-"});
+    const QString number = QString::number(page);
+    process.start(QStringLiteral("pdftotext"), {"-bbox", "-f", number, "-l", number, pdf, "-"});
     EXPECT_TRUE(process.waitForFinished(30000));
     const QString html = QString::fromUtf8(process.readAllStandardOutput());
     static const QRegularExpression word(
@@ -150,6 +155,103 @@ TEST(PdfExport, RulesKeepTheThicknessOfThe300DpiBlank) {
     ASSERT_FALSE(page.isNull()) << error.toStdString();
     const std::vector<std::string> faults = test::RuleFaultsAt300Dpi(page);
     EXPECT_TRUE(faults.empty()) << Joined(faults);
+}
+
+int PdfPageCount(const QString& pdf) {
+    QProcess process;
+    process.start(QStringLiteral("pdfinfo"), {pdf});
+    EXPECT_TRUE(process.waitForFinished(30000));
+    static const QRegularExpression pages(QStringLiteral("Pages:\\s+(\\d+)"));
+    return pages.match(QString::fromUtf8(process.readAllStandardOutput())).captured(1).toInt();
+}
+
+// The words of `words` whose top lies in [from, to), moved up by `from`, in a fixed order.
+std::vector<PdfWord> WordsBetween(const std::vector<PdfWord>& words, double from, double to) {
+    std::vector<PdfWord> part;
+    for (const PdfWord& word : words) {
+        if (word.yMin >= from && word.yMin < to) part.push_back({word.text, word.xMin, word.yMin - from});
+    }
+    std::sort(part.begin(), part.end(), [](const PdfWord& a, const PdfWord& b) {
+        return std::tie(a.text, a.xMin, a.yMin) < std::tie(b.text, b.xMin, b.yMin);
+    });
+    return part;
+}
+
+void ExpectSameWords(const std::vector<PdfWord>& actual, const std::vector<PdfWord>& expected) {
+    ASSERT_EQ(actual.size(), expected.size());
+    for (std::size_t i = 0; i < actual.size(); ++i) {
+        SCOPED_TRACE(expected[i].text.toStdString());
+        EXPECT_EQ(actual[i].text, expected[i].text);
+        EXPECT_NEAR(actual[i].xMin, expected[i].xMin, 0.01);
+        EXPECT_NEAR(actual[i].yMin, expected[i].yMin, 0.01);
+    }
+}
+
+// Two per sheet: the upper order of each sheet stands exactly where the one-order page puts
+// it, the lower one exactly half the sheet further down, and a last order alone leaves the
+// lower half of its sheet empty.
+TEST(PdfExport, TwoOrdersPerSheetAreTheOneOrderPageMovedByHalfTheSheet) {
+    const OrderRecord order = test::SampleOrder();
+    ASSERT_FALSE(ExportPdf(QStringLiteral("one.pdf"), order, FormAppearance{}));
+    const std::vector<OrderRecord> three(3, order);
+    ASSERT_FALSE(ExportOrdersPdf(QStringLiteral("three.pdf"), three, FormAppearance{},
+                                 PageLayout::kTwoPerA4, OrdersJobName(three)));
+    ASSERT_EQ(PdfPageCount(QStringLiteral("three.pdf")), 2);
+
+    // Half the A4 sheet in the PDF's device units (1200 dpi), in points.
+    QPdfWriter writer(QStringLiteral("unused.pdf"));
+    writer.setResolution(1200);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    const double half = OrdersPrintout::LowerHalfOffset(writer) * 72.0 / 1200;
+    EXPECT_NEAR(half, 841.89 / 2, 0.1);
+
+    const std::vector<PdfWord> single = WordsBetween(PdfWords(QStringLiteral("one.pdf")), 0, 1e9);
+    ASSERT_FALSE(single.empty());
+    const std::vector<PdfWord> first = PdfWords(QStringLiteral("three.pdf"), 1);
+    const std::vector<PdfWord> second = PdfWords(QStringLiteral("three.pdf"), 2);
+    {
+        SCOPED_TRACE("first sheet, upper order");
+        ExpectSameWords(WordsBetween(first, 0, half), single);
+    }
+    {
+        SCOPED_TRACE("first sheet, lower order");
+        ExpectSameWords(WordsBetween(first, half, 1e9), single);
+    }
+    {
+        SCOPED_TRACE("second sheet, upper order");
+        ExpectSameWords(WordsBetween(second, 0, half), single);
+    }
+    EXPECT_TRUE(WordsBetween(second, half, 1e9).empty());
+}
+
+// The PDF file without its time of making, which is all two exports of the same page differ in.
+std::string WithoutCreationDate(std::string pdf) {
+    const std::size_t at = pdf.find("/CreationDate");
+    if (at != std::string::npos) pdf.erase(at, pdf.find(')', at) + 1 - at);
+    return pdf;
+}
+
+// One order is the page ExportPdf has always drawn, in either layout.
+TEST(PdfExport, OneOrderOfASelectionIsTheOneOrderPage) {
+    const std::vector<OrderRecord> one{test::SampleOrder()};
+    ASSERT_FALSE(ExportPdf(QStringLiteral("single.pdf"), one.front(), FormAppearance{}));
+    for (const PageLayout layout : {PageLayout::kOnePerSheet, PageLayout::kTwoPerA4}) {
+        ASSERT_FALSE(ExportOrdersPdf(QStringLiteral("selection.pdf"), one, FormAppearance{},
+                                     layout, OrdersJobName(one)));
+        EXPECT_EQ(OrdersJobName(one), QStringLiteral("Приходный кассовый ордер"));
+        EXPECT_EQ(WithoutCreationDate(test::ReadFileBytes("selection.pdf")),
+                  WithoutCreationDate(test::ReadFileBytes("single.pdf")));
+    }
+}
+
+TEST(PdfExport, AJobOfSeveralOrdersIsNamedAfterTheirDaysAndCount) {
+    OrderRecord order = test::SampleOrder();
+    std::vector<OrderRecord> orders(12, order);
+    for (OrderRecord& each : orders) each.docDate = "24.12.2026";
+    EXPECT_EQ(OrdersJobName(orders), QStringLiteral("Приходные кассовые ордера 24.12.2026, 12 шт."));
+    orders.front().docDate = "1.12.26";
+    EXPECT_EQ(OrdersJobName(orders),
+              QStringLiteral("Приходные кассовые ордера 01.12.2026 - 24.12.2026, 12 шт."));
 }
 
 TEST(Export, UnwritableOutputNamesTheFileAndLeavesNothing) {

@@ -150,6 +150,8 @@ TEST_F(OrderWindowTest, MenuCarriesEveryCommandNumberAndShortcut) {
         {"Пр&авка", "Повто&рить", 302, "Ctrl+Y"},
         {"Пр&авка", "&НДС...", 303},
         {"&Настройки", "Настроить &принтер", 201},
+        {"&Настройки", "&Один ордер на листе", 202},
+        {"&Настройки", "Д&ва ордера на листе A4", 203},
         {"&Настройки/Шрифт &бланка", "&Жирный", 211},
         {"&Настройки/Шрифт &бланка", "&Полужирный", 213},
         {"&Настройки/Шрифт &бланка", "&Тонкий", 212},
@@ -203,6 +205,28 @@ TEST_F(OrderWindowTest, AnAppearanceCommandKeepsTheWholeSettingsAndRedraws) {
         window_->View().viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QImage bold = RenderScreenForm(test::SampleOrder(), ToFormAppearance(expected));
     EXPECT_TRUE(test::ImagesMatch(shown, bold.copy(shown.rect())));
+}
+
+// The page layout is one of two, shown checked, and the next run starts with the one chosen.
+TEST_F(OrderWindowTest, ThePageLayoutChosenIsCheckedAndKeptForTheNextRun) {
+    const auto checked = [](OrderWindow& window) {
+        std::vector<int> commands;
+        for (const auto& [menu, action] : MenuItemsOf(*window.menuBar())) {
+            const int command = action->data().toInt();
+            if ((command == 202 || command == 203) && action->isChecked()) {
+                commands.push_back(command);
+            }
+        }
+        return commands;
+    };
+    EXPECT_EQ(checked(*window_), std::vector<int>{202});
+    window_->RunCommand(203);
+    EXPECT_EQ(checked(*window_), std::vector<int>{203});
+    OrderWindow next(test::SampleOrder(), AppearanceSettings{});
+    EXPECT_EQ(checked(next), std::vector<int>{203});
+    next.RunCommand(202);
+    OrderWindow third(test::SampleOrder(), AppearanceSettings{});
+    EXPECT_EQ(checked(third), std::vector<int>{202});
 }
 
 // Each font submenu marks the weight in use, as radio items: one mark, moved by a choice.

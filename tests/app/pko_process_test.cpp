@@ -76,6 +76,31 @@ TEST(CommandLine, BadOrderFileOrOutputFailsWithAMessage) {
     EXPECT_FALSE(QFile::exists("out.pdf") || QFile::exists("out.png"));
 }
 
+int PdfPages(const QString& pdf) {
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {pdf});
+    info.waitForFinished(30000);
+    static const QRegularExpression pages(QStringLiteral("Pages:\\s+(\\d+)"));
+    return pages.match(QString::fromUtf8(info.readAllStandardOutput())).captured(1).toInt();
+}
+
+// Several orders into one PDF, in the order given, one or two to a sheet; one that cannot be
+// read writes nothing.
+TEST(CommandLine, PdfExportOfSeveralOrders) {
+    for (const char* name : {"a.zet", "b.zet", "c.zet"}) {
+        ASSERT_FALSE(WriteOrderFile(name, test::SampleOrder()));
+    }
+    EXPECT_EQ(RunPko({"--export-pdf", "three.pdf", "a.zet", "b.zet", "c.zet"}).exitCode, 0);
+    EXPECT_EQ(PdfPages(QStringLiteral("three.pdf")), 3);
+    EXPECT_EQ(RunPko({"--export-pdf", "two.pdf", "--two-per-page", "a.zet", "b.zet", "c.zet"}).exitCode,
+              0);
+    EXPECT_EQ(PdfPages(QStringLiteral("two.pdf")), 2);
+    const Finished missing = RunPko({"--export-pdf", "none.pdf", "a.zet", "missing.zet"});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_TRUE(missing.errors.contains(QStringLiteral("missing.zet"))) << missing.errors.toStdString();
+    EXPECT_FALSE(QFile::exists("none.pdf"));
+}
+
 TEST(CommandLine, JournalOfAFolderIntoCsv) {
     std::filesystem::create_directory("orders");
     ASSERT_FALSE(WriteOrderFile("orders/1.zet", test::SampleOrder()));

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "file_bytes.h"
 #include "files/journal_dialog.h"
@@ -87,6 +88,42 @@ TEST(JournalDialogTest, ADoubleClickChoosesTheOrderAndTheCsvIsWritten) {
     QTest::mouseDClick(orders->viewport(), Qt::LeftButton, {}, cell.center());
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.ChosenFile().filename(), "2.zet");
+}
+
+// Several rows are chosen at once, and a day's orders in one go; they are handed on in the
+// journal's order whatever order they were chosen in.
+TEST(JournalDialogTest, SelectsSeveralRowsAndADaysOrdersInTheJournalsOrder) {
+    std::vector<std::vector<std::string>> handed;
+    JournalDialog::SelectionActions actions;
+    actions.print = [&handed](QWidget*, const std::vector<std::filesystem::path>& files) {
+        handed.emplace_back();
+        for (const auto& file : files) handed.back().push_back(file.filename().string());
+    };
+    JournalDialog dialog(TwoDaysOfOrders(), nullptr, {}, std::move(actions));
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QTableView* orders = dialog.Orders();
+    const auto click = [orders](int row, Qt::KeyboardModifiers modifiers) {
+        QTest::mouseClick(orders->viewport(), Qt::LeftButton, modifiers,
+                          orders->visualRect(orders->model()->index(row, 0)).center());
+    };
+    click(2, {});
+    click(0, Qt::ControlModifier);
+    QPushButton* print = nullptr;
+    for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+        if (button->text() == QStringLiteral("&Печатать выбранные")) print = button;
+    }
+    ASSERT_NE(print, nullptr);
+    QTest::mouseClick(print, Qt::LeftButton);
+
+    QTest::mouseClick(dialog.DayTotalsButton(), Qt::LeftButton);
+    ASSERT_TRUE(dialog.SelectDayButton()->isVisible());
+    dialog.DayTotals()->setCurrentIndex(dialog.DayTotals()->model()->index(1, 0));
+    QTest::mouseClick(dialog.SelectDayButton(), Qt::LeftButton);
+    QTest::mouseClick(print, Qt::LeftButton);
+
+    EXPECT_EQ(handed, (std::vector<std::vector<std::string>>{{"1.zet", "3.zet"},
+                                                             {"2.zet", "3.zet"}}));
 }
 
 // Runs Python's csv module over `file` as a Russian spreadsheet reads it: Windows-1251 and
