@@ -20,8 +20,7 @@ constexpr std::string_view kLandscape = "landscape";
 
 }  // namespace
 
-std::optional<PrinterSetup> LoadPrinterSetup(const std::filesystem::path& file,
-                                             FileLayer& files) {
+std::optional<PrinterSetup> LoadPrinterSetup(const std::filesystem::path& file, FileLayer& files) {
     std::unique_ptr<File> input;
     std::string text;
     if (files.Open(file, FileAccess::kRead, input) != 0 || ReadToEnd(*input, text) != 0 ||
@@ -46,10 +45,9 @@ int SavePrinterSetup(const PrinterSetup& setup, const std::filesystem::path& fil
     std::error_code error;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), error);
     if (error) return error.value();
-    const std::string text = std::string(kPrinterKey) + setup.printer + "\n" +
-                             std::string(kPaperKey) + setup.paper + "\n" +
-                             std::string(kOrientationKey) +
-                             (setup.landscape ? "landscape" : "portrait") + "\n";
+    const std::string text =
+        std::string(kPrinterKey) + setup.printer + "\n" + std::string(kPaperKey) + setup.paper +
+        "\n" + std::string(kOrientationKey) + (setup.landscape ? "landscape" : "portrait") + "\n";
     return ReplaceFile(files, file, [&](File& output) { return output.Write(text); });
 }
 

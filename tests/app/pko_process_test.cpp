@@ -76,6 +76,26 @@ TEST(CommandLine, BadOrderFileOrOutputFailsWithAMessage) {
     EXPECT_FALSE(QFile::exists("out.pdf") || QFile::exists("out.png"));
 }
 
+TEST(CommandLine, PdfExportOfAWrongOrderWarnsAndExportsAllTheSame) {
+    OrderRecord wrong = test::SampleOrder();
+    wrong.docDate = "31.02.2026";
+    wrong.amountText = "12,345";
+    ASSERT_FALSE(WriteOrderFile("wrong.zet", wrong));
+    const Finished run = RunPko({"--export-pdf", "wrong.pdf", "wrong.zet"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(QFile::exists("wrong.pdf"));
+    EXPECT_TRUE(run.errors.contains(
+        QStringLiteral("pko: предупреждение: Дата «31.02.2026»: такого дня нет.\n"
+                       "pko: предупреждение: Сумма «12,345»: больше двух цифр копеек.\n")))
+        << run.errors.toStdString();
+    ASSERT_FALSE(WriteOrderFile("right.zet", test::SampleOrder()));
+    EXPECT_FALSE(RunPko({"--export-pdf", "right.pdf", "right.zet"})
+                     .errors.contains(QStringLiteral("предупреждение")));
+    // Several orders: each warning names its order.
+    EXPECT_TRUE(RunPko({"--export-pdf", "both.pdf", "right.zet", "wrong.zet"})
+                    .errors.contains(QStringLiteral("pko: предупреждение: ордер № 17: Дата")));
+}
+
 int PdfPages(const QString& pdf) {
     QProcess info;
     info.start(QStringLiteral("pdfinfo"), {pdf});
