@@ -17,6 +17,8 @@
 #include "form/blank_faces.h"
 #include "form/form_export.h"
 #include "io/file_layer.h"
+#include "text/qt_text.h"
+#include "words/typed_mistakes.h"
 
 namespace pko {
 namespace {
@@ -43,6 +45,20 @@ int Fail(const QString& message) {
     errors << "pko: " << message << Qt::endl;
     for (const QString& held : std::as_const(HeldMessages())) errors << held << Qt::endl;
     return 1;
+}
+
+// Each marked mistake of the orders on stderr, with the order's number when there are several.
+void WarnOfMistakes(const std::vector<OrderRecord>& records) {
+    for (const OrderRecord& record : records) {
+        const QString order =
+            records.size() > 1
+                ? QStringLiteral("ордер № %1: ").arg(QStringFromCp1251(record.docNumber.View()))
+                : QString();
+        for (const std::string& mistake : OrderMistakes(record)) {
+            QTextStream(stderr) << "pko: предупреждение: " << order
+                                << QString::fromStdString(mistake) << Qt::endl;
+        }
+    }
 }
 
 // OUT [ORDER.zet]: the order the window would show, or the given order file, into OUT as the
@@ -77,6 +93,8 @@ int RunExport(const WindowPartCall& call) {
         if (!start.error.isEmpty()) return Fail(start.error);
         records.push_back(start.record);
     }
+    // Batch callers choose what a mistake means: it is told, and the orders still printed.
+    if (call.part == WindowPart::kExportPdf) WarnOfMistakes(records);
     const FormAppearance appearance = ToFormAppearance(LoadAppearance(AppearanceFile()));
     const QString file = QFile::decodeName(operands[0].c_str());
     const std::optional<QString> failure =

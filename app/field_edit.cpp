@@ -56,6 +56,15 @@ std::optional<bool> TabDirection(const QEvent& event) {
     return std::nullopt;
 }
 
+// Ctrl+Z when the editor has nothing left to take back: left to the window's shortcut, which
+// takes back the order's last step.
+bool LeavesUndoToTheOrder(QEvent& event, bool editorCanUndo) {
+    if (event.type() != QEvent::ShortcutOverride || editorCanUndo) return false;
+    if (!static_cast<QKeyEvent&>(event).matches(QKeySequence::Undo)) return false;
+    event.ignore();
+    return true;
+}
+
 bool IsEnter(const QKeyEvent& event) {
     return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
 }
@@ -101,6 +110,7 @@ class OneLineEdit final : public QLineEdit {
             hooks_.tab(*forward);
             return true;
         }
+        if (LeavesUndoToTheOrder(*event, isUndoAvailable())) return true;
         if (event->type() == QEvent::KeyPress && IsEnter(static_cast<QKeyEvent&>(*event))) {
             hooks_.tab(true);
             return true;
@@ -170,6 +180,7 @@ class TwoLineEdit final : public QPlainTextEdit {
             hooks_.tab(*forward);
             return true;
         }
+        if (LeavesUndoToTheOrder(*event, document()->isUndoAvailable())) return true;
         if (IsEscape(*event)) {
             hooks_.escape();
             return true;

@@ -116,6 +116,8 @@ class OrderWindow final : public QMainWindow {
     void Print();
     void PreviewPrint();
     void ExportPdfFile();
+    // Asks for the PDF file and writes the order into it, with no question about mistakes.
+    void WritePdfFile();
     void SetUpPrinter();
     void KeepPrinterSetup();
     void UseOnePerSheet();
@@ -145,6 +147,13 @@ class OrderWindow final : public QMainWindow {
     void TakeStep(const QString& text);
     // Marks the date and the amount that cannot be right, on the form and in the editor.
     void UpdateMistakeMarks();
+    // Before the order on the screen is replaced: true when it holds no change that is in no
+    // order file, or the user saved it or let it go; false when the user cancelled.
+    bool MayReplaceOrder();
+    // Saves through the save dialog; true when the order was written.
+    bool SaveToFile();
+    // The order as it was started, opened, saved or made by "Новый ордер" last.
+    void KeepAsUnchanged() { unchangedOrder_ = record_; }
 
     OrderRecord record_;
     // Whether closing has kept the order, or the user chose to close without it: destroying
@@ -163,6 +172,7 @@ class OrderWindow final : public QMainWindow {
     CurrentField current_;
     FieldEdit* editor_ = nullptr;  // open while current_.active
     OrderRecord lastStep_;         // the order as the last step left it
+    OrderRecord unchangedOrder_;   // see KeepAsUnchanged
     OrderHistory history_;
     std::function<CalendarDate()> today_;
     std::filesystem::path recentFile_;
