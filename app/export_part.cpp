@@ -15,6 +15,8 @@
 #include "form/blank_faces.h"
 #include "form/form_export.h"
 #include "io/file_layer.h"
+#include "text/qt_text.h"
+#include "words/typed_mistakes.h"
 
 namespace pko {
 namespace {
@@ -26,12 +28,29 @@ int Fail(const QString& message) {
     return 1;
 }
 
+// Each marked mistake of the orders on stderr, with the order's number when there are several.
+void WarnOfMistakes(const std::vector<OrderRecord>& records) {
+    for (const OrderRecord& record : records) {
+        const QString order =
+            records.size() > 1
+                ? QStringLiteral("ордер № %1: ").arg(QStringFromCp1251(record.docNumber.View()))
+                : QString();
+        for (const std::string& mistake : OrderMistakes(record)) {
+            QTextStream(stderr) << "pko: предупреждение: " << order
+                                << QString::fromStdString(mistake) << Qt::endl;
+        }
+    }
+}
+
 // OUT [ORDER.zet]: the order the window would show, or the given order file, into OUT as the
 // window's picture. OUT [--two-per-page] [ORDER.zet...]: those orders, in the order given,
 // into one PDF.
 int RunExport(const WindowPartCall& call) {
     // The exports draw into files only: they need no display and no widgets.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A PDF takes the faces' outlines alone; a PNG is the window's picture and so renders
+    // with the system's settings.
+    if (call.part == WindowPart::kExportPdf) UseOnlyTheBlanksFaces();
     int argc = call.argc;
     QGuiApplication application(argc, call.argv);
     // A stranger's face would draw a page unlike every other machine's.
@@ -54,6 +73,8 @@ int RunExport(const WindowPartCall& call) {
         if (!start.error.isEmpty()) return Fail(start.error);
         records.push_back(start.record);
     }
+    // Batch callers choose what a mistake means: it is told, and the orders still printed.
+    if (call.part == WindowPart::kExportPdf) WarnOfMistakes(records);
     const FormAppearance appearance = ToFormAppearance(LoadAppearance(AppearanceFile()));
     const QString file = QFile::decodeName(operands[0].c_str());
     const std::optional<QString> failure =

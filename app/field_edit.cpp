@@ -56,6 +56,15 @@ std::optional<bool> TabDirection(const QEvent& event) {
     return std::nullopt;
 }
 
+// Ctrl+Z when the editor has nothing left to take back: left to the window's shortcut, which
+// takes back the order's last step.
+bool LeavesUndoToTheOrder(QEvent& event, bool editorCanUndo) {
+    if (event.type() != QEvent::ShortcutOverride || editorCanUndo) return false;
+    if (!static_cast<QKeyEvent&>(event).matches(QKeySequence::Undo)) return false;
+    event.ignore();
+    return true;
+}
+
 bool IsEnter(const QKeyEvent& event) {
     return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
 }
@@ -101,6 +110,7 @@ class OneLineEdit final : public QLineEdit {
             hooks_.tab(*forward);
             return true;
         }
+        if (LeavesUndoToTheOrder(*event, isUndoAvailable())) return true;
         if (event->type() == QEvent::KeyPress && IsEnter(static_cast<QKeyEvent&>(*event))) {
             hooks_.tab(true);
             return true;
@@ -170,6 +180,7 @@ class TwoLineEdit final : public QPlainTextEdit {
             hooks_.tab(*forward);
             return true;
         }
+        if (LeavesUndoToTheOrder(*event, document()->isUndoAvailable())) return true;
         if (IsEscape(*event)) {
             hooks_.escape();
             return true;
@@ -295,8 +306,8 @@ QRect CoveringRect(const CurrentField& field, const QFont& font) {
         }
     }
     const QFontMetrics metrics(font);
-    const int lines = field.twoLines ? 2 * metrics.lineSpacing() + 2 * kCellMargin
-                                     : metrics.height();
+    const int lines =
+        field.twoLines ? 2 * metrics.lineSpacing() + 2 * kCellMargin : metrics.height();
     bottom = std::max(bottom, top + lines + 2 * kFrameWidth);
     return {field.x, top, field.width, bottom - top};
 }
@@ -318,8 +329,7 @@ FieldEdit::FieldEdit(const CurrentField& field, std::int32_t textWeight, QWidget
     : QWidget(viewport), field_(field) {
     EditHooks hooks{[this](bool forward) { emit TabPressed(forward); },
                     [this](const QString& character) { ShowRefusal(character); },
-                    [this] { RestoreOpenedText(); },
-                    [this] { ShowFull(); }};
+                    [this] { RestoreOpenedText(); }, [this] { ShowFull(); }};
     const int maxLength = field.textLimit - 1;
     if (field.twoLines) {
         auto* edit = new TwoLineEdit(maxLength, std::move(hooks), this);
@@ -446,9 +456,9 @@ void FieldEdit::PlaceHint() {
 
 void FieldEdit::ShowRefusal(const QString& character) {
     emit CharacterRefused(character);
-    ShowHint(QStringLiteral("Знак «%1» не вводится: такой знак на бланке не печатается.")
-                 .arg(character),
-             true);
+    ShowHint(
+        QStringLiteral("Знак «%1» не вводится: такой знак на бланке не печатается.").arg(character),
+        true);
 }
 
 }  // namespace pko

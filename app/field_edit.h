@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QLabel>
+#include <QPointer>
 #include <QRect>
 #include <QString>
 #include <QWidget>
@@ -9,8 +11,6 @@
 #include <string_view>
 
 #include "form/field_map.h"
-
-class QLabel;
 
 namespace pko {
 
@@ -79,7 +79,8 @@ class FieldEdit final : public QWidget {
     CurrentField field_;
     QRect formRect_;
     QWidget* control_ = nullptr;
-    QLabel* hint_ = nullptr;  // a child of the viewport, so it may stand outside the editor
+    // A child of the viewport, so it may stand outside the editor; the viewport may go first.
+    QPointer<QLabel> hint_;
     std::string openedText_;
     QString mistake_;
 };

@@ -23,8 +23,8 @@ AskUnkeptOrder UnkeptOrderBox() {
         QPushButton* saveAs =
             box.addButton(QStringLiteral("Сохранить как..."), QMessageBox::AcceptRole);
         QPushButton* retry = box.addButton(QStringLiteral("Повторить"), QMessageBox::ActionRole);
-        QPushButton* discard = box.addButton(QStringLiteral("Закрыть без сохранения"),
-                                             QMessageBox::DestructiveRole);
+        QPushButton* discard =
+            box.addButton(QStringLiteral("Закрыть без сохранения"), QMessageBox::DestructiveRole);
         box.setDefaultButton(saveAs);
         box.setEscapeButton(retry);
         box.exec();

@@ -1,8 +1,10 @@
 #include "app/order_application.h"
 
 #include <QMessageBox>
+#include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
 #include <chrono>
 
 #include "app/order_window.h"
@@ -30,9 +32,8 @@ void RejectModalDialogs() {
 void WarnOfSecondWindow(QWidget& window) {
     auto* box = new QMessageBox(
         QMessageBox::Information, window.windowTitle(),
-        QStringLiteral("В этой папке уже открыто другое окно pko. Последний ордер («%1») "
-                       "сохранит то окно, которое будет закрыто последним.")
-            .arg(QString::fromLatin1(kLastOrderFileName)),
+        QStringLiteral("Ордер уже открыт в другом окне: изменения этого окна сохранятся, "
+                       "только если закрыть его последним."),
         QMessageBox::Ok, &window);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
@@ -47,6 +48,18 @@ void WarnOfMissingFaces(QWidget& window) {
 }
 
 }  // namespace
+
+void PlaceBesideFirstWindow(QWidget& window) {
+    constexpr int kOffset = 40;
+    const QRect room = window.screen()->availableGeometry();
+    QPoint at = window.pos() + QPoint(kOffset, kOffset);
+    // Back to the other side where the offset would push it off the screen.
+    if (at.x() + window.width() > room.right() + 1)
+        at.rx() = std::max(room.left(), window.x() - kOffset);
+    if (at.y() + window.height() > room.bottom() + 1)
+        at.ry() = std::max(room.top(), window.y() - kOffset);
+    window.move(at);
+}
 
 OrderApplication::OrderApplication(int& argc, char** argv) : QApplication(argc, argv) {
     InstallQtTranslations(*this);
@@ -67,6 +80,7 @@ int OrderApplication::Run(const OrderRecord& startOrder) {
         RejectModalDialogs();
         QMetaObject::invokeMethod(&window, &OrderWindow::CloseOnSignal, Qt::QueuedConnection);
     });
+    if (anotherWindow) PlaceBesideFirstWindow(window);
     window.show();
     if (LoadBlankFaces().family.isEmpty()) WarnOfMissingFaces(window);
     if (anotherWindow) WarnOfSecondWindow(window);

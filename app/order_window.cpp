@@ -35,6 +35,7 @@
 #include "app/form_view.h"
 #include "app/last_order_on_close.h"
 #include "app/menu_table.h"
+#include "app/order_questions.h"
 #include "app/print_commands.h"
 #include "app/window_geometry.h"
 #include "files/about_window.h"
@@ -50,6 +51,7 @@
 #include "payers/payer_command.h"
 #include "words/edited_text.h"
 #include "words/receipt_sync.h"
+#include "words/typed_mistakes.h"
 
 // The resources live in a static library; this keeps the linker from dropping them.
 static void InitResources() { Q_INIT_RESOURCE(pko); }
@@ -105,6 +107,7 @@ OrderWindow::OrderWindow(const OrderRecord& startOrder, const AppearanceSettings
       colorState_(ColorDialogState::FromTextColor(appearance.TextColor)),
       geometryFile_(std::move(geometryFile)),
       lastStep_(startOrder),
+      unchangedOrder_(startOrder),
       history_([this](const OrderRecord& order) { ReplaceOrder(order); }),
       today_(Today),
       recentFile_(AppearanceFile().parent_path() / kRecentOrdersFileName),
@@ -117,6 +120,17 @@ OrderWindow::OrderWindow(const OrderRecord& startOrder, const AppearanceSettings
     // Placed once the menu is there: its height counts in the size that shows the blank.
     if (geometryFile_.empty() || !RestoreWindowGeometry(*this, geometryFile_)) PlaceAtStart();
     UpdateMistakeMarks();
+    KeepLastOrderWhileOpen();
+}
+
+void OrderWindow::KeepLastOrderWhileOpen() {
+    // A second window in this folder starts from the order this one shows; a step is saved
+    // once the typing pauses. A failure here is told when the window closes and saves.
+    lastOrderSave_.setSingleShot(true);
+    lastOrderSave_.setInterval(kLastOrderSaveDelay);
+    connect(&lastOrderSave_, &QTimer::timeout, this, [this] { SaveLastOrder(record_); });
+    connect(&history_.Stack(), &QUndoStack::indexChanged, &lastOrderSave_,
+            qOverload<>(&QTimer::start));
 }
 
 OrderWindow::~OrderWindow() {
@@ -161,9 +175,9 @@ void OrderWindow::closeEvent(QCloseEvent* event) {
     if (!lastOrderHandled_) {
         StoreEditorText();
         QString failure;
-        const bool kept =
-            KeepOrderOnClose(this, record_, kLastOrderFileName, orderFiles_, UnkeptOrderBox(),
-                             [this] { return terminating_; }, failure);
+        const bool kept = KeepOrderOnClose(
+            this, record_, kLastOrderFileName, orderFiles_, UnkeptOrderBox(),
+            [this] { return terminating_; }, failure);
         lastOrderHandled_ = true;
         if (!kept && terminating_) {
             std::fprintf(stderr, "pko: %s\n", failure.toUtf8().constData());
@@ -281,9 +295,13 @@ void OrderWindow::KeepPrinterSetup() {
 
 void OrderWindow::Print() {
     StoreEditorText();
+    if (!MayGoOutWithMistakes(this, record_, QStringLiteral("Печатать всё равно?"))) {
+        RepaintForm();
+        return;
+    }
     if (!HasPrintQueue()) {
         // Never a print into a file the user did not ask for: the export says where it goes.
-        if (OfferPdfExportInstead(this)) ExportPdfFile();
+        if (OfferPdfExportInstead(this)) WritePdfFile();
         RepaintForm();
         return;
     }
@@ -305,6 +323,11 @@ void OrderWindow::PreviewPrint() {
     StoreEditorText();
     const OrderPrintout printout(record_, formAppearance_);
     QPrintPreviewDialog dialog(&Printer(), this);
+    if (!OrderMistakes(record_).empty()) {
+        AskBeforePreviewPrints(dialog, [this, &dialog] {
+            return MayGoOutWithMistakes(&dialog, record_, QStringLiteral("Печатать всё равно?"));
+        });
+    }
     // Large enough to read the order: the window's own size, the whole page in view.
     dialog.resize(size());
     if (auto* preview = dialog.findChild<QPrintPreviewWidget*>()) preview->fitInView();
@@ -321,6 +344,13 @@ void OrderWindow::PreviewPrint() {
 
 void OrderWindow::ExportPdfFile() {
     StoreEditorText();
+    if (MayGoOutWithMistakes(this, record_, QStringLiteral("Экспортировать в PDF всё равно?"))) {
+        WritePdfFile();
+    }
+    RepaintForm();
+}
+
+void OrderWindow::WritePdfFile() {
     QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Экспорт в PDF"),
                                                 PdfExportFolder(lastExportFolder_),
                                                 QStringLiteral("PDF (*.pdf)"));
@@ -346,8 +376,9 @@ void OrderWindow::SetUpPrinter() {
 }
 
 void OrderWindow::ClearAllFields() {
-    StoreEditorText();
+    if (!MayReplaceOrder()) return;
     record_.Clear();
+    orderFiles_.ForgetLastFile();
     // Nothing of the old order may come back when the open editor closes.
     ShowRecordInEditor();
     TakeStep(QStringLiteral("Очистить все поля"));
@@ -368,9 +399,10 @@ void OrderWindow::ChoosePayer() {
 void OrderWindow::Exit() { close(); }
 
 void OrderWindow::OpenOrder() {
-    StoreEditorText();
+    if (!MayReplaceOrder()) return;
     if (auto opened = orderFiles_.Open(this)) {
         record_ = *opened;
+        KeepAsUnchanged();
         // What was typed into the previous order must not reach this one.
         ShowRecordInEditor();
         TakeStep(QStringLiteral("Открыть"));
@@ -382,9 +414,16 @@ void OrderWindow::OpenOrder() {
 
 void OrderWindow::SaveOrder() {
     StoreEditorText();
-    if (orderFiles_.Save(this, record_)) RememberOrderFile(orderFiles_.LastFile());
+    SaveToFile();
     view_->setFocus();
     RepaintForm();
+}
+
+bool OrderWindow::SaveToFile() {
+    if (!orderFiles_.Save(this, record_)) return false;
+    KeepAsUnchanged();
+    RememberOrderFile(orderFiles_.LastFile());
+    return true;
 }
 
 void OrderWindow::ShowAbout() { ShowAboutWindow(this); }

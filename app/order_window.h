@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QTimer>
+
+#include <chrono>
 
 #include <filesystem>
 #include <memory>
@@ -41,6 +44,9 @@ class FormView;
 // when the editor closes or the text is stored for a command that reads the order.
 class OrderWindow final : public QMainWindow {
   public:
+    // How long after a step the window writes the order to "zet_p.dat".
+    static constexpr std::chrono::milliseconds kLastOrderSaveDelay{1000};
+
     OrderWindow(const OrderRecord& startOrder, const AppearanceSettings& appearance,
                 std::filesystem::path geometryFile = {});
     ~OrderWindow() override;
@@ -89,6 +95,7 @@ class OrderWindow final : public QMainWindow {
     static const Command* FindCommand(int command);
 
     void SetUpWindow();
+    void KeepLastOrderWhileOpen();
     void PlaceAtStart();
     void SetUpMenu();
     void OnMenuAction(QAction* action);
@@ -109,6 +116,8 @@ class OrderWindow final : public QMainWindow {
     void Print();
     void PreviewPrint();
     void ExportPdfFile();
+    // Asks for the PDF file and writes the order into it, with no question about mistakes.
+    void WritePdfFile();
     void SetUpPrinter();
     void KeepPrinterSetup();
     void UseOnePerSheet();
@@ -138,11 +147,19 @@ class OrderWindow final : public QMainWindow {
     void TakeStep(const QString& text);
     // Marks the date and the amount that cannot be right, on the form and in the editor.
     void UpdateMistakeMarks();
+    // Before the order on the screen is replaced: true when it holds no change that is in no
+    // order file, or the user saved it or let it go; false when the user cancelled.
+    bool MayReplaceOrder();
+    // Saves through the save dialog; true when the order was written.
+    bool SaveToFile();
+    // The order as it was started, opened, saved or made by "Новый ордер" last.
+    void KeepAsUnchanged() { unchangedOrder_ = record_; }
 
     OrderRecord record_;
     // Whether closing has kept the order, or the user chose to close without it: destroying
     // the window then writes nothing more.
     bool lastOrderHandled_ = false;
+    QTimer lastOrderSave_;  // saves "zet_p.dat" a moment after a step
     bool terminating_ = false;
     int exitCode_ = 0;
     AppearanceSettings appearance_;
@@ -155,6 +172,7 @@ class OrderWindow final : public QMainWindow {
     CurrentField current_;
     FieldEdit* editor_ = nullptr;  // open while current_.active
     OrderRecord lastStep_;         // the order as the last step left it
+    OrderRecord unchangedOrder_;   // see KeepAsUnchanged
     OrderHistory history_;
     std::function<CalendarDate()> today_;
     std::filesystem::path recentFile_;

@@ -9,10 +9,13 @@
 
 #include "app/field_edit.h"
 #include "app/form_view.h"
+#include "app/order_questions.h"
 #include "app/order_window.h"
 #include "app/print_commands.h"
 #include "app/order_selection.h"
 #include "files/journal_dialog.h"
+#include "files/order_journal.h"
+#include "files/order_numbers.h"
 #include "files/vat_rate_dialog.h"
 #include "order/order_files.h"
 #include "text/qt_text.h"
@@ -30,6 +33,19 @@ constexpr int kAmountPlace = 17;
 
 QString FileName(const std::filesystem::path& file) { return QFile::decodeName(file.c_str()); }
 
+// Whether `a` and `b` hold the same typed values: the copies derived from them do not count,
+// since opening an editor may derive them anew.
+bool SameTypedFields(const OrderRecord& a, const OrderRecord& b) {
+    for (const EditablePlace& place : EditablePlaces()) {
+        if (a.FieldText(place.field) != b.FieldText(place.field)) return false;
+        if (place.secondField &&
+            a.FieldText(*place.secondField) != b.FieldText(*place.secondField)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 void OrderWindow::TakeStep(const QString& text) {
@@ -44,9 +60,32 @@ void OrderWindow::ReplaceOrder(const OrderRecord& order) {
     RepaintForm();
 }
 
-void OrderWindow::NewOrder() {
+bool OrderWindow::MayReplaceOrder() {
     StoreEditorText();
-    record_ = NextOrder(record_, today_());
+    // An empty order loses nothing.
+    if (SameTypedFields(record_, unchangedOrder_) || SameTypedFields(record_, OrderRecord())) {
+        return true;
+    }
+    switch (AskToSaveOrder(this, record_)) {
+        case SaveAnswer::kSave:
+            return SaveToFile();
+        case SaveAnswer::kDiscard:
+            return true;
+        case SaveAnswer::kCancel:
+            break;
+    }
+    return false;
+}
+
+void OrderWindow::NewOrder() {
+    if (!MayReplaceOrder()) return;
+    const CalendarDate today = today_();
+    std::string folderProblem;
+    // A folder that cannot be read gives no numbers: the order on the screen gives one.
+    const OrderJournal journal = ReadOrderJournal(kOrderFolderName, folderProblem);
+    record_ = NextOrder(record_, today, HighestNumberOfYear(journal, today.year));
+    KeepAsUnchanged();
+    orderFiles_.ForgetLastFile();
     ShowRecordInEditor();
     TakeStep(QStringLiteral("Новый ордер"));
     RepaintForm();
@@ -75,7 +114,10 @@ void OrderWindow::FillVat() {
                                     .arg(QStringFromCp1251(amount)));
         return;
     }
-    const std::optional<VatRate> rate = AskVatRate(this);
+    // The rates of the order's day; today's for an order without a date that is right.
+    const std::optional<CalendarDate> date = ParseTypedDate(record_.docDate.View());
+    const CalendarDate day = date && !DateMistake(record_.docDate.View()) ? *date : today_();
+    const std::optional<VatRate> rate = AskVatRate(this, VatRatesOn(day));
     if (!rate) return;
     const std::string text = *VatText(amount, *rate);
     record_.including = text;
@@ -86,10 +128,11 @@ void OrderWindow::FillVat() {
 }
 
 void OrderWindow::OpenOrderFile(const std::filesystem::path& file) {
-    StoreEditorText();
+    if (!MayReplaceOrder()) return;
     const QString name = FileName(file);
     if (auto opened = orderFiles_.OpenFile(this, name)) {
         record_ = *opened;
+        KeepAsUnchanged();
         ShowRecordInEditor();
         TakeStep(QStringLiteral("Открыть"));
         RememberOrderFile(name);

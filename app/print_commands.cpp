@@ -4,9 +4,12 @@
 #include <QDir>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QToolBar>
 
 #include "app/kept_printer_setup.h"
 #include "form/order_printout.h"
@@ -63,6 +66,25 @@ QString PdfExportFolder(const QString& lastExportFolder) {
 
 QString PrintFailure(const QString& printer, const QString& reason) {
     return QStringLiteral("Не удалось напечатать ордер на принтере «%1»: %2").arg(printer, reason);
+}
+
+void AskBeforePreviewPrints(QPrintPreviewDialog& dialog, std::function<bool()> mayPrint) {
+    // The print button is the last of the preview's tool bar; it prints as the dialog's own
+    // button does on this system, after the question.
+    auto* toolBar = dialog.findChild<QToolBar*>();
+    if (!toolBar || toolBar->actions().isEmpty()) return;
+    QAction* print = toolBar->actions().constLast();
+    QObject::disconnect(print, &QAction::triggered, &dialog, nullptr);
+    QObject::connect(print, &QAction::triggered, &dialog,
+                     [&dialog, mayPrint = std::move(mayPrint)] {
+                         if (!mayPrint()) return;
+                         QPrintDialog printDialog(dialog.printer(), &dialog);
+                         printDialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+                         if (printDialog.exec() != QDialog::Accepted) return;
+                         if (auto* preview = dialog.findChild<QPrintPreviewWidget*>())
+                             preview->print();
+                         dialog.accept();
+                     });
 }
 
 void ShowWarning(QWidget* parent, const QString& text) {

@@ -2,6 +2,9 @@
 
 #include <QString>
 
+#include <functional>
+
+class QPrintPreviewDialog;
 class QPrinter;
 class QWidget;
 
@@ -29,6 +32,10 @@ QString PdfExportFolder(const QString& lastExportFolder);
 
 // The message for a print on `printer` that failed for `reason`, the print system's own words.
 QString PrintFailure(const QString& printer, const QString& reason);
+
+// Has the print button of `dialog` ask `mayPrint` first: it prints, through the print dialog,
+// only when that answers true.
+void AskBeforePreviewPrints(QPrintPreviewDialog& dialog, std::function<bool()> mayPrint);
 
 // A warning about `text` in a message box whose button is Russian whatever the locale.
 void ShowWarning(QWidget* parent, const QString& text);

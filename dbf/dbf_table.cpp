@@ -442,7 +442,8 @@ TableResult DbfTable::WriteRecords(int slot, std::uint32_t first, std::span<cons
     if (!failed) failed = SlotWrite(table, RecordOffset(table.info, first), records);
     if (!failed && first + count > table.info.recordCount) {
         const char endOfFile = kEndOfFile;
-        failed = SlotWrite(table, RecordOffset(table.info, first + count), std::span(&endOfFile, 1));
+        failed =
+            SlotWrite(table, RecordOffset(table.info, first + count), std::span(&endOfFile, 1));
     }
     if (failed && !failed->record) failed->record = first;
     return failed;

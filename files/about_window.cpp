@@ -46,8 +46,7 @@ void AboutWindow::paintEvent(QPaintEvent*) {
     painter.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
     painter.drawImage(kAboutPictureX, kAboutPictureY, picture_);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    DrawAboutTexts(canvas,
-                   Cp1251FromQString(QCoreApplication::applicationVersion()).value_or(""));
+    DrawAboutTexts(canvas, Cp1251FromQString(QCoreApplication::applicationVersion()).value_or(""));
 }
 
 AboutWindow* ShowAboutWindow(QWidget* owner) {
@@ -69,7 +68,7 @@ bool OpenHomePage(QWidget* parent) {
                                    "ни один веб-браузер.")
                         .arg(address),
                     QMessageBox::NoButton, parent);
-    box.setInformativeText(QStringLiteral("Адрес можно открыть в браузере самому."));
+    box.setInformativeText(QStringLiteral("Адрес можно выделить здесь, скопировать и открыть в браузере."));
     box.setTextInteractionFlags(Qt::TextSelectableByMouse);
     box.addButton(QStringLiteral("Закрыть"), QMessageBox::AcceptRole);
     box.exec();

@@ -156,6 +156,9 @@ void JournalDialog::ShowTotal() {
                         .arg(journal_.size() - unreadable)
                         .arg(QString::fromStdString(FormatAmount(JournalTotal(journal_))));
     if (unreadable > 0) total += QStringLiteral("; не читаются: %1").arg(unreadable);
+    if (const std::size_t marked = ordersModel_->MarkedNumbers(); marked > 0) {
+        total += QStringLiteral("; номера с пометкой: %1").arg(marked);
+    }
     total_->setText(total);
 }
 

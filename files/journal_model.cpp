@@ -1,7 +1,9 @@
 #include "files/journal_model.h"
 
+#include <QColor>
 #include <QFile>
 
+#include "files/order_numbers.h"
 #include "text/qt_text.h"
 
 namespace pko {
@@ -11,10 +13,15 @@ QString Money(std::int64_t kopecks) { return QString::fromStdString(FormatAmount
 
 constexpr Qt::Alignment kNumberAlignment = Qt::AlignRight | Qt::AlignVCenter;
 
+// The tint of the window's mistake marks.
+const QColor kMarkTint{255, 205, 205};
+
 }  // namespace
 
 JournalModel::JournalModel(const OrderJournal& journal, QObject* parent)
-    : QAbstractTableModel(parent), journal_(journal) {}
+    : QAbstractTableModel(parent), journal_(journal), numberMarks_(JournalNumberMarks(journal)) {
+    for (const std::string& mark : numberMarks_) markedNumbers_ += mark.empty() ? 0 : 1;
+}
 
 int JournalModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(journal_.size());
@@ -57,7 +64,13 @@ QVariant JournalModel::data(const QModelIndex& index, int role) const {
                 return QVariant::fromValue(kNumberAlignment);
             }
             return {};
+        case Qt::BackgroundRole:
+            if (index.column() == kNumber && !numberMarks_[row].empty()) return kMarkTint;
+            return {};
         case Qt::ToolTipRole:
+            if (index.column() == kNumber && !numberMarks_[row].empty()) {
+                return QString::fromStdString(numberMarks_[row]);
+            }
             // The whole text where a narrow column cuts it; the folder too for the file.
             if (index.column() == kFile) {
                 return QFile::decodeName(QByteArray(journal_.File(row).c_str()));

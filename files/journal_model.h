@@ -2,6 +2,8 @@
 
 #include <QAbstractTableModel>
 
+#include <cstddef>
+#include <string>
 #include <vector>
 
 #include "files/order_journal.h"
@@ -26,10 +28,16 @@ class JournalModel : public QAbstractTableModel {
     // The text of `column` that takes the most characters, for sizing the column.
     QString LongestText(Column column) const;
 
+    // How many numbers are tinted: held by another order of the year too, or following
+    // numbers skipped (JournalNumberMarks, in the number's tooltip).
+    std::size_t MarkedNumbers() const { return markedNumbers_; }
+
   private:
     QString Text(std::size_t row, int column) const;
 
     const OrderJournal& journal_;
+    std::vector<std::string> numberMarks_;
+    std::size_t markedNumbers_ = 0;
 };
 
 // The total of each day as a table: date, count of orders, sum.

@@ -3,12 +3,19 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include <filesystem>
 
 #include "files/default_extension.h"
+#include "files/order_journal.h"
+#include "files/order_numbers.h"
 #include "order/order_files.h"
+#include "text/qt_text.h"
+#include "words/calendar_date.h"
+#include "words/order_number.h"
 
 namespace pko {
 namespace {
@@ -57,13 +64,57 @@ void ShowWarning(QWidget* parent, const QString& title, const QString& message) 
     QMessageBox::warning(parent, title, message);
 }
 
+bool Confirm(QWidget* parent, const QString& title, const QString& question) {
+    QMessageBox box(QMessageBox::Question, title, question, QMessageBox::NoButton, parent);
+    QPushButton* yes = box.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);
+    box.setDefaultButton(no);
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
+// `name` in `folder`, or, when a file of that name is there (another order of the same
+// number and date), "name (2).zet" and so on: the proposal never replaces another order.
+QString FreeFileName(const QDir& folder, const QString& name) {
+    const QString extension = QString::fromLatin1(kOrderFileExtension);
+    const QString stem = name.chopped(extension.size());
+    QString file = folder.filePath(name);
+    for (int copy = 2; QFileInfo::exists(file); ++copy) {
+        file = folder.filePath(QStringLiteral("%1 (%2)%3").arg(stem).arg(copy).arg(extension));
+    }
+    return file;
+}
+
+// A field's text as a part of a file name.
+QString NamePart(std::string_view cp1251) {
+    QString part = QStringFromCp1251(cp1251).trimmed();
+    part.replace(QLatin1Char('/'), QLatin1Char('-'));
+    return part;
+}
+
 QString Reason(const FileError& error) { return QString::fromStdString(error.reason); }
 
 }  // namespace
 
-OrderFilePrompts FileDialogPrompts() { return {ChooseWithFileDialog, ShowWarning}; }
+OrderFilePrompts FileDialogPrompts() { return {ChooseWithFileDialog, ShowWarning, Confirm}; }
 
-OrderFileCommands::OrderFileCommands(OrderFilePrompts prompts) : prompts_(std::move(prompts)) {}
+QString ProposedOrderFileName(const OrderRecord& order) {
+    const QString number = NamePart(order.docNumber.View());
+    const QString date = NamePart(order.docDate.View());
+    if (number.isEmpty() && date.isEmpty()) return {};
+    QString name = QStringLiteral("ПКО");
+    if (!number.isEmpty()) name += QLatin1Char('-') + number;
+    if (!date.isEmpty()) name += QStringLiteral(" от ") + date;
+    return name + QString::fromLatin1(kOrderFileExtension);
+}
+
+OrderFileCommands::OrderFileCommands(OrderFilePrompts prompts) : prompts_(std::move(prompts)) {
+    const OrderFilePrompts real = FileDialogPrompts();
+    if (!prompts_.chooseFile) prompts_.chooseFile = real.chooseFile;
+    if (!prompts_.showFailure) prompts_.showFailure = real.showFailure;
+    if (!prompts_.confirm) prompts_.confirm = real.confirm;
+}
 
 std::optional<OrderRecord> OrderFileCommands::Open(QWidget* parent) {
     const QString chosen = prompts_.chooseFile(parent, OrderFileDialog::kOpen, OrderFolder());
@@ -79,24 +130,54 @@ std::optional<OrderRecord> OrderFileCommands::OpenFile(QWidget* parent, const QS
                                  .arg(file, Reason(*failure)));
         return std::nullopt;
     }
-    lastFile_ = file;
+    Remember(file, record);
     return record;
 }
 
 bool OrderFileCommands::Save(QWidget* parent, const OrderRecord& record) {
     const QString folder = OrderFolder();
-    const QString chosen = prompts_.chooseFile(parent, OrderFileDialog::kSave,
-                                               lastFile_.isEmpty() ? folder : lastFile_);
+    const bool sameOrder = !lastFile_.isEmpty() && record.docNumber.View() == lastNumber_ &&
+                           record.docDate.View() == lastDate_;
+    const QString name = ProposedOrderFileName(record);
+    const QString proposed = sameOrder        ? lastFile_
+                             : name.isEmpty() ? folder
+                                              : FreeFileName(QDir(folder), name);
+    const QString chosen = prompts_.chooseFile(parent, OrderFileDialog::kSave, proposed);
     if (chosen.isEmpty()) return false;
     const QString file = FromPath(WithDefaultExtension(ToPath(chosen), kOrderFileExtension));
+    if (!MaySaveAnotherWithItsNumber(parent, record, file)) return false;
     if (const auto failure = WriteOrderFile(ToPath(file), record)) {
         prompts_.showFailure(parent, kSaveTitle,
                              QStringLiteral("Не удалось сохранить ордер в файл «%1»: %2")
                                  .arg(file, Reason(*failure)));
         return false;
     }
-    lastFile_ = file;
+    Remember(file, record);
     return true;
+}
+
+bool OrderFileCommands::MaySaveAnotherWithItsNumber(QWidget* parent, const OrderRecord& record,
+                                                    const QString& file) {
+    const std::optional<OrderNumber> number = ReadOrderNumber(record.docNumber.View());
+    const std::optional<CalendarDate> date = ParseTypedDate(record.docDate.View());
+    if (!number || !date) return true;
+    std::string folderProblem;
+    // A folder that cannot be read holds no order to compare with.
+    const OrderJournal journal = ReadOrderJournal(ToPath(OrderFolder()), folderProblem);
+    const auto other = FileWithNumber(journal, *number, date->year, ToPath(file));
+    if (!other) return true;
+    return prompts_.confirm(parent, kSaveTitle,
+                            QStringLiteral("Ордер № %1 за %2 год уже есть: «%3». Сохранить ещё "
+                                           "один?")
+                                .arg(NamePart(record.docNumber.View()))
+                                .arg(date->year)
+                                .arg(FromPath(other->filename())));
+}
+
+void OrderFileCommands::Remember(const QString& file, const OrderRecord& record) {
+    lastFile_ = file;
+    lastNumber_ = record.docNumber.Str();
+    lastDate_ = record.docDate.Str();
 }
 
 }  // namespace pko

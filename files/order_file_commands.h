@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "order/order_files.h"
 #include "order/order_record.h"
@@ -25,16 +26,26 @@ struct OrderFilePrompts {
         chooseFile;
     // Tells the user why a command failed; `message` names the file and the reason.
     std::function<void(QWidget* parent, const QString& title, const QString& message)> showFailure;
+    // Asks a question that "Да" answers and "Нет" (the default) declines; true for "Да".
+    std::function<bool(QWidget* parent, const QString& title, const QString& question)> confirm;
 };
 
 // QFileDialog (filter "Приходный кассовый ордер (*.zet)") and QMessageBox.
 OrderFilePrompts FileDialogPrompts();
 
+// The name the save dialog proposes for `order`: "ПКО-18 от 24.12.2026.zet" from its number
+// and date, without the part of a field left empty (a "/" typed in them becomes "-"); empty
+// when both are.
+QString ProposedOrderFileName(const OrderRecord& order);
+
 // "Открыть" and "Сохранить" of the order files. Both dialogs start in "po" of the current
 // directory, which is created when missing; a name typed without an extension gets ".zet".
-// Within one run the save dialog proposes the file last opened or saved.
+// The save dialog proposes the file the order was last opened from or saved to in this run
+// when it is still the same order (the same number and date), else ProposedOrderFileName in
+// "po" ("ПКО-18 от 24.12.2026 (2).zet" when that file is there already).
 class OrderFileCommands {
   public:
+    // A prompt left empty is the real dialog's.
     explicit OrderFileCommands(OrderFilePrompts prompts = FileDialogPrompts());
 
     // Asks for an order file and reads it. Returns nullopt when the user cancelled or the
@@ -46,16 +57,28 @@ class OrderFileCommands {
     std::optional<OrderRecord> OpenFile(QWidget* parent, const QString& file);
 
     // Asks for a file name and writes `record` to it, replacing a file the user agreed to
-    // replace. Returns false when the user cancelled or the file could not be written (a
-    // message names the file and the reason; an old file stays whole).
+    // replace. When another order file in "po" holds the same number in the same year (as the
+    // journal reads them), asks first whether to save one more. Returns false when the user
+    // cancelled or declined, or the file could not be written (a message names the file and
+    // the reason; an old file stays whole).
     bool Save(QWidget* parent, const OrderRecord& record);
 
     // The file last opened or saved in this run; empty before.
     const QString& LastFile() const { return lastFile_; }
+    // The order on the screen comes from no file any more ("Новый ордер", "Очистить все
+    // поля"): the save dialog proposes no file of an earlier order for it.
+    void ForgetLastFile() { lastFile_.clear(); }
 
   private:
+    bool MaySaveAnotherWithItsNumber(QWidget* parent, const OrderRecord& record,
+                                     const QString& file);
+    void Remember(const QString& file, const OrderRecord& record);
+
     OrderFilePrompts prompts_;
     QString lastFile_;
+    // The number and date of the order last opened or saved.
+    std::string lastNumber_;
+    std::string lastDate_;
 };
 
 }  // namespace pko

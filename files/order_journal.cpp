@@ -20,6 +20,7 @@
 #include "text/code_pages.h"
 #include "text/cp1251_table.h"
 #include "text/csv_values.h"
+#include "text/utf8.h"
 #include "text/transcode_table.h"
 #include "words/typed_amount.h"
 
@@ -340,7 +341,7 @@ class CsvWriter {
         csv += separator_;
         Cp1251Value(csv, journal.Text(index, JournalText::kBasis));
         csv += separator_;
-        Utf8Value(csv, journal.FileName(index));
+        Utf8Value(csv, EscapeMalformedUtf8(journal.FileName(index)));
         csv += separator_;
         if (const auto problem = journal.Problem(index)) Utf8Value(csv, *problem);
         csv += "\r\n";

@@ -22,8 +22,7 @@ constexpr std::string_view kTwoPerA4 = "two-per-a4";
 
 }  // namespace
 
-std::optional<PrinterSetup> LoadPrinterSetup(const std::filesystem::path& file,
-                                             FileLayer& files) {
+std::optional<PrinterSetup> LoadPrinterSetup(const std::filesystem::path& file, FileLayer& files) {
     std::unique_ptr<File> input;
     std::string text;
     if (files.Open(file, FileAccess::kRead, input) != 0 || ReadToEnd(*input, text) != 0 ||

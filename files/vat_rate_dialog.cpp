@@ -6,30 +6,27 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace pko {
 namespace {
 
-constexpr struct {
-    VatRate rate;
-    const char16_t* text;
-} kRates[] = {
-    {VatRate::k20, u"НДС 20 %"},
-    {VatRate::k10, u"НДС 10 %"},
-    {VatRate::k0, u"НДС 0 %"},
-    {VatRate::kNone, u"Без НДС"},
-};
+QString RateText(VatRate rate) {
+    return rate.none ? QStringLiteral("Без НДС") : QStringLiteral("НДС %1 %").arg(rate.percent);
+}
 
 }  // namespace
 
-VatRateDialog::VatRateDialog(QWidget* parent) : QDialog(parent), rates_(new QButtonGroup(this)) {
+VatRateDialog::VatRateDialog(std::span<const VatRate> rates, QWidget* parent)
+    : QDialog(parent), rates_(rates.begin(), rates.end()), buttons_(new QButtonGroup(this)) {
     setWindowTitle(QStringLiteral("НДС"));
     auto* layout = new QVBoxLayout(this);
-    for (const auto& entry : kRates) {
-        auto* button = new QRadioButton(QString::fromUtf16(entry.text), this);
-        rates_->addButton(button, static_cast<int>(entry.rate));
+    for (std::size_t i = 0; i < rates_.size(); ++i) {
+        auto* button = new QRadioButton(RateText(rates_[i]), this);
+        buttons_->addButton(button, static_cast<int>(i));
         layout->addWidget(button);
     }
-    Choose(VatRate::k20);
+    if (!rates_.empty()) buttons_->button(0)->setChecked(true);
 
     auto* buttons = new QDialogButtonBox(this);
     buttons->addButton(QStringLiteral("Заполнить"), QDialogButtonBox::AcceptRole);
@@ -40,13 +37,18 @@ VatRateDialog::VatRateDialog(QWidget* parent) : QDialog(parent), rates_(new QBut
 }
 
 void VatRateDialog::Choose(VatRate rate) {
-    rates_->button(static_cast<int>(rate))->setChecked(true);
+    const auto found = std::find(rates_.begin(), rates_.end(), rate);
+    if (found != rates_.end())
+        buttons_->button(static_cast<int>(found - rates_.begin()))->setChecked(true);
 }
 
-VatRate VatRateDialog::Rate() const { return static_cast<VatRate>(rates_->checkedId()); }
+VatRate VatRateDialog::Rate() const {
+    const int chosen = buttons_->checkedId();
+    return chosen < 0 ? rates_.front() : rates_[static_cast<std::size_t>(chosen)];
+}
 
-std::optional<VatRate> AskVatRate(QWidget* parent) {
-    VatRateDialog dialog(parent);
+std::optional<VatRate> AskVatRate(QWidget* parent, std::span<const VatRate> rates) {
+    VatRateDialog dialog(rates, parent);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.Rate();
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 
 #include <QFontDatabase>
 
@@ -29,7 +30,31 @@ const FcChar8* Utf8(const char* text) { return reinterpret_cast<const FcChar8*>(
 struct Found {
     QString family;
     QString file;
+    std::string rendering;  // fontconfig rules that set what the match says of the rendering
 };
+
+// Rules of a font configuration that give every pattern the rendering `match` has: what the
+// system's configuration decides for the face, kept when that configuration is set aside.
+std::string RenderingRules(const FcPattern& match) {
+    std::string rules;
+    const auto assign = [&rules](const char* name, const std::string& value) {
+        rules += std::string("<match target=\"pattern\"><edit name=\"") + name +
+                 "\" mode=\"assign\">" + value + "</edit></match>\n";
+    };
+    for (const char* name : {FC_HINTING, FC_ANTIALIAS, FC_AUTOHINT, FC_EMBOLDEN}) {
+        FcBool value = FcFalse;
+        if (FcPatternGetBool(&match, name, 0, &value) == FcResultMatch) {
+            assign(name, value ? "<bool>true</bool>" : "<bool>false</bool>");
+        }
+    }
+    for (const char* name : {FC_HINT_STYLE, FC_RGBA, FC_LCD_FILTER}) {
+        int value = 0;
+        if (FcPatternGetInteger(&match, name, 0, &value) == FcResultMatch) {
+            assign(name, "<int>" + std::to_string(value) + "</int>");
+        }
+    }
+    return rules;
+}
 
 // The file fontconfig answers for `families` at `weight`, when its family is one of them:
 // fontconfig always answers with something, a stranger when none is installed.
@@ -52,32 +77,50 @@ std::optional<Found> Match(std::span<const char* const> families, int weight) {
     const QString matched = QString::fromUtf8(reinterpret_cast<const char*>(family));
     for (const char* wanted : families) {
         if (matched.compare(QLatin1String(wanted), Qt::CaseInsensitive) == 0) {
-            return Found{matched, QString::fromUtf8(reinterpret_cast<const char*>(file))};
+            return Found{matched, QString::fromUtf8(reinterpret_cast<const char*>(file)),
+                         RenderingRules(*match)};
         }
     }
     return std::nullopt;
 }
 
-BlankFaces Load() {
+// The blank's family and its regular and bold files, as the current font configuration
+// answers; no family when none is installed. `rendering`, when given, gets the rules of the
+// regular face's rendering.
+BlankFaces FindFaces(std::string* rendering = nullptr) {
     if (FcInit() == FcFalse) return {};
     const std::optional<Found> regular = Match(kFamilies, FC_WEIGHT_REGULAR);
     if (!regular) return {};
+    if (rendering) *rendering = regular->rendering;
     // The bold face of that same family; one without a bold face is drawn bold by Qt.
     const QByteArray family = regular->family.toUtf8();
     const std::array<const char*, 1> same = {family.constData()};
     const std::optional<Found> bold = Match(same, FC_WEIGHT_BOLD);
+    BlankFaces faces{regular->family, {regular->file}};
+    if (bold && bold->file != regular->file) faces.files << bold->file;
+    return faces;
+}
 
+
+// Set by UseOnlyTheBlanksFaces: the font system then holds these files and no others.
+std::optional<BlankFaces>& OnlyFaces() {
+    static std::optional<BlankFaces> faces;
+    return faces;
+}
+
+BlankFaces Load() {
+    if (OnlyFaces()) return *OnlyFaces();
+    const BlankFaces found = FindFaces();
     // Qt lists the system's fonts only when first asked; listed after ours, a system file of
     // the same family and style would take our file's place again.
-    if (!QFontDatabase::hasFamily(regular->family)) return {};
+    if (found.family.isEmpty() || !QFontDatabase::hasFamily(found.family)) return {};
     BlankFaces faces;
-    faces.family = regular->family;
-    for (const QString& file : {regular->file, bold ? bold->file : QString()}) {
-        if (file.isEmpty() || faces.files.contains(file)) continue;
+    faces.family = found.family;
+    for (const QString& file : found.files) {
         if (QFontDatabase::addApplicationFont(file) >= 0) faces.files << file;
     }
     // Unregistered, the family would again be whatever Qt picks.
-    if (faces.files.isEmpty() || faces.files.front() != regular->file) return {};
+    if (faces.files.isEmpty() || faces.files.front() != found.files.front()) return {};
     return faces;
 }
 
@@ -86,6 +129,25 @@ BlankFaces Load() {
 const BlankFaces& LoadBlankFaces() {
     static const BlankFaces faces = Load();
     return faces;
+}
+
+bool UseOnlyTheBlanksFaces() {
+    std::string rendering;
+    const BlankFaces faces = FindFaces(&rendering);
+    if (faces.family.isEmpty()) return false;
+    FcConfig* config = FcConfigCreate();
+    if (config == nullptr) return false;
+    // A PDF's letters are placed by the hinted advances its fonts are fitted with.
+    const std::string rules = "<?xml version=\"1.0\"?>\n<fontconfig>\n" + rendering + "</fontconfig>\n";
+    bool ready = FcConfigParseAndLoadFromMemory(config, Utf8(rules.c_str()), FcTrue) != FcFalse;
+    for (const QString& file : faces.files) {
+        ready = ready && FcConfigAppFontAddFile(config, Utf8(file.toUtf8().constData())) != FcFalse;
+    }
+    // The current configuration holds its own reference from here on.
+    ready = ready && FcConfigSetCurrent(config) != FcFalse;
+    FcConfigDestroy(config);
+    if (ready) OnlyFaces() = faces;
+    return ready;
 }
 
 QString MissingBlankFacesMessage() {

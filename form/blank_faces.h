@@ -21,6 +21,12 @@ struct BlankFaces {
 // from the GUI thread once the Qt application is made.
 const BlankFaces& LoadBlankFaces();
 
+// For a PDF written without a window: the font system is set up with the blank's faces
+// alone, found as LoadBlankFaces finds them and rendered as the system renders them, so Qt
+// lists and loads two files instead of every installed font. Call before the Qt application
+// is made. Returns false, and changes nothing, when the faces are missing.
+bool UseOnlyTheBlanksFaces();
+
 // What to tell the user when LoadBlankFaces found no family: which package to install.
 QString MissingBlankFacesMessage();
 

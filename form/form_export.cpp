@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include <cerrno>
 #include <span>
 
 #include "io/file_error.h"
@@ -73,7 +74,8 @@ std::optional<QString> ExportPng(const QString& file, const OrderRecord& record,
     QImageWriter writer(&buffer, "png");
     writer.setQuality(kFastPngQuality);
     if (!writer.write(RenderScreenForm(record, appearance))) {
-        return WriteFailure(file, writer.errorString());
+        // Encoding in memory fails only for want of memory; Qt's own words would be English.
+        return WriteFailure(file, QString::fromStdString(FileErrorText(ENOMEM)));
     }
     return SaveWhole(files, file, buffer.data());
 }

@@ -49,34 +49,35 @@ qreal Advance(const QFont& font, QPaintDevice* device) {
 // A face loaded once at a reference size and measured at other sizes through copies of it.
 // Loading a size through the font database asks fontconfig for its rendering each time,
 // which is most of what the window's start costs; a copy keeps the loaded face's
-// rendering, so it measures as that size would when loaded.
+// rendering, so it measures as that size would when loaded. The blank's groups share a few
+// weights, so each face is loaded once per kind and resolution of device (FaceFor).
 class SizedFace {
   public:
     static constexpr int kReference = 100;
 
-    SizedFace(const QFont& font, QPaintDevice* device) : font_(font), device_(device) {
+    SizedFace(const QFont& font, QPaintDevice& device) : font_(font) {
         QFont reference = font;
         reference.setPixelSize(kReference);
-        reference_ = QRawFont::fromFont(QFont(reference, device));
+        reference_ = QRawFont::fromFont(QFont(reference, &device));
         const QList<quint32> glyphs = reference_.glyphIndexesForString(QStringLiteral("x"));
         if (glyphs.size() == 1) x_ = glyphs.front();
     }
 
     // Ascent + descent, each rounded, as QFontMetrics::height() gives them.
-    int CellHeight(int pixelSize) const {
-        if (!reference_.isValid()) return QFontMetrics(At(pixelSize), device_).height();
+    int CellHeight(int pixelSize, QPaintDevice& device) const {
+        if (!reference_.isValid()) return QFontMetrics(At(pixelSize), &device).height();
         const QRawFont sized = RawAt(pixelSize);
         return qRound(sized.ascent()) + qRound(sized.descent());
     }
 
     // What one character adds to a text's width at this size, unstretched and unspaced.
-    qreal Advance(int pixelSize) const {
+    qreal Advance(int pixelSize, QPaintDevice& device) const {
         if (reference_.isValid() && x_ != 0) {
             const QList<QPointF> advances =
                 RawAt(pixelSize).advancesForGlyphIndexes(QList<quint32>{x_});
             if (advances.size() == 1) return advances.front().x();
         }
-        return pko::Advance(At(pixelSize), device_);
+        return pko::Advance(At(pixelSize), &device);
     }
 
   private:
@@ -93,28 +94,48 @@ class SizedFace {
     }
 
     QFont font_;
-    QPaintDevice* device_;
     QRawFont reference_;
     quint32 x_ = 0;
 };
 
+// The SizedFace of `font`'s face, weight and style on `device`, kept for the whole run.
+const SizedFace& FaceFor(const QFont& font, QPaintDevice& device) {
+    struct Key {
+        QString face;
+        int deviceType;
+        int dpiX;
+        int dpiY;
+        bool operator==(const Key&) const = default;
+    };
+    QFont reference = font;
+    reference.setPixelSize(SizedFace::kReference);
+    Key key{reference.key(), device.devType(), device.logicalDpiX(), device.logicalDpiY()};
+    static std::vector<std::pair<Key, std::unique_ptr<SizedFace>>> faces;
+    for (const auto& [known, face] : faces) {
+        if (known == key) return *face;
+    }
+    faces.emplace_back(std::move(key), std::make_unique<SizedFace>(font, device));
+    return *faces.back().second;
+}
+
 // The largest pixel size (at least 1) whose ascent + descent is not above `height`.
-int FitPixelSize(const SizedFace& face, int height) {
+int FitPixelSize(const SizedFace& face, int height, QPaintDevice& device) {
     constexpr int kReference = SizedFace::kReference;
-    int size = std::max(1, height * kReference / std::max(1, face.CellHeight(kReference)));
-    while (size > 1 && face.CellHeight(size) > height) --size;
-    while (face.CellHeight(size + 1) <= height) ++size;
+    int size =
+        std::max(1, height * kReference / std::max(1, face.CellHeight(kReference, device)));
+    while (size > 1 && face.CellHeight(size, device) > height) --size;
+    while (face.CellHeight(size + 1, device) <= height) ++size;
     return size;
 }
 
 MeasuredFont Fit(const LogFont& request, QPaintDevice& device) {
     const int height = std::max(1, request.height);
     QFont font = RequestedFace(request);
-    const SizedFace face(font, &device);
-    const int pixelSize = FitPixelSize(face, height);
+    const SizedFace& face = FaceFor(font, device);
+    const int pixelSize = FitPixelSize(face, height, device);
     font.setPixelSize(pixelSize);
 
-    const qreal natural = face.Advance(pixelSize);
+    const qreal natural = face.Advance(pixelSize, device);
     if (request.width < 1 || natural <= 0) {
         const int advance = std::max(1, qRound(natural));
         return MeasuredFont{font, height, QFontMetrics(font, &device).ascent(), advance};

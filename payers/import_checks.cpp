@@ -27,16 +27,26 @@ std::string_view Trimmed(std::string_view text) {
     return text.substr(first, text.find_last_not_of(' ') + 1 - first);
 }
 
+// Where the first of `a` or `b` stands in `text`. A search for either of a set would look
+// for each character of the text in the set, through the library, and these run for every
+// number of every payer of an import.
+std::size_t FindEither(std::string_view text, char a, char b) {
+    const auto found = std::find_if(text.begin(), text.end(),
+                                    [a, b](char c) { return c == a || c == b; });
+    return found == text.end() ? std::string_view::npos
+                               : static_cast<std::size_t>(found - text.begin());
+}
+
 // "4.0702810938E+019", "4,07E+19": a number shown in exponent form.
 bool InExponentForm(std::string_view text) {
-    const std::size_t e = text.find_first_of("eE");
+    const std::size_t e = FindEither(text, 'e', 'E');
     if (e == std::string_view::npos || e == 0) return false;
     std::string_view mantissa = text.substr(0, e);
     std::string_view exponent = text.substr(e + 1);
     if (!exponent.empty() && (exponent.front() == '+' || exponent.front() == '-')) {
         exponent.remove_prefix(1);
     }
-    const std::size_t point = mantissa.find_first_of(".,");
+    const std::size_t point = FindEither(mantissa, '.', ',');
     if (point != std::string_view::npos) {
         if (!AllDigits(mantissa.substr(point + 1))) return false;
         mantissa = mantissa.substr(0, point);
@@ -46,7 +56,7 @@ bool InExponentForm(std::string_view text) {
 
 // "044525225.0", "40702810938000000000,00": a number given a decimal tail of zeros.
 bool WithDecimalTail(std::string_view text) {
-    const std::size_t point = text.find_first_of(".,");
+    const std::size_t point = FindEither(text, '.', ',');
     if (point == std::string_view::npos || point == 0) return false;
     const std::string_view tail = text.substr(point + 1);
     return AllDigits(text.substr(0, point)) && !tail.empty() &&
@@ -71,18 +81,21 @@ constexpr char kRedo[] = "; задайте столбцу текстовый ф�
 std::optional<std::string> SpreadsheetDamage(const PayerRecord& payer) {
     for (const NumberField& number : kNumberFields) {
         const std::string_view text = Trimmed(payer.fields[number.field]);
-        const std::string where = std::string(number.label) + ": «" + std::string(text) + "» ";
+        // Made only for a message: this runs for every payer of an import.
+        const auto where = [&] {
+            return std::string(number.label) + ": «" + std::string(text) + "» ";
+        };
         if (InExponentForm(text)) {
-            return where +
+            return where() +
                    "записан в экспоненциальной форме, как число табличного редактора, и его "
                    "цифры потеряны" + kRedo;
         }
         if (WithDecimalTail(text)) {
-            return where + "записан как число с дробной частью" + kRedo;
+            return where() + "записан как число с дробной частью" + kRedo;
         }
         if (AllDigits(text) && std::find(number.shortened.begin(), number.shortened.end(),
                                          text.size()) != number.shortened.end()) {
-            return where + "короче на одну цифру: табличный редактор отбросил ведущий ноль" +
+            return where() + "короче на одну цифру: табличный редактор отбросил ведущий ноль" +
                    kRedo;
         }
     }

@@ -38,8 +38,7 @@ PutPayerName PutPayerIntoOrder(OrderRecord& order, std::string_view name) {
     return put;
 }
 
-PayerResult TakePayer(DbfTable& table, std::int32_t index, OrderRecord& order,
-                      PutPayerName& put) {
+PayerResult TakePayer(DbfTable& table, std::int32_t index, OrderRecord& order, PutPayerName& put) {
     constexpr int kSlot = 0;
     if (auto error = table.OpenTable(kPayerTableName, kSlot)) return TableMessage(*error);
     // An empty table reads as a record of spaces; that is no payer to take.

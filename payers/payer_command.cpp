@@ -18,9 +18,8 @@ void ShowProblem(QWidget* parent, const std::string& message) {
 QString ShortenedNameNotice(const PutPayerName& put) {
     if (put.nameLength <= kOrderPayerNameLength) return {};
     const QString start = "Имя плательщика длиннее поля «Принято от»: ";
-    const QString cut = QString("из %1 знаков вошли первые %2.")
-                            .arg(put.shortLength)
-                            .arg(kOrderPayerNameLength);
+    const QString cut =
+        QString("из %1 знаков вошли первые %2.").arg(put.shortLength).arg(kOrderPayerNameLength);
     if (put.shortLength == put.nameLength) return start + cut;
     const QString brief = "форма собственности записана сокращённо";
     if (put.shortLength <= kOrderPayerNameLength) return start + brief + ".";

@@ -114,11 +114,13 @@ bool MayBeTypographic(char32_t character) {
 // pass and no copies, for the many values of a large file. False on any problem, which
 // ConvertValue then names.
 bool ConvertCleanly(std::string_view value, CsvEncoding encoding, const PayerField& field,
-                    std::string& cp1251) {
+                    std::string& scratch, std::string& cp1251) {
     const std::array<std::int16_t, 256>& oem = AnsiToOemBytes();
-    // A plain form is at most three bytes ("..."), a character at least one.
-    cp1251.resize(value.size() * 3);
-    char* out = cp1251.data();
+    // A plain form is at most three bytes ("..."), a character at least one. The scratch room
+    // only grows, so it is cleared only when it does.
+    if (scratch.size() < value.size() * 3) scratch.resize(value.size() * 3);
+    char* const first = scratch.data();
+    char* out = first;
     const auto* at = reinterpret_cast<const unsigned char*>(value.data());
     const auto* const end = at + value.size();
     while (at != end) {
@@ -154,8 +156,10 @@ bool ConvertCleanly(std::string_view value, CsvEncoding encoding, const PayerFie
         if (!byte || oem[static_cast<unsigned char>(*byte)] < 0) return false;
         *out++ = *byte;
     }
-    cp1251.resize(static_cast<std::size_t>(out - cp1251.data()));
-    return cp1251.size() < field.length;
+    const auto length = static_cast<std::size_t>(out - first);
+    if (length >= field.length) return false;
+    cp1251.assign(first, length);
+    return true;
 }
 
 // How the file was written, as told from its header row (see ParsePayersCsv).
@@ -235,9 +239,9 @@ bool PayerCsvReader::ReadRows(bool more) {
             case CsvReader::Outcome::kNeedMore:
                 pending_.erase(0, rows_->RowStart());
                 if (pending_.size() > kMaxRowBytes) {
-                    return Refuse(rows_->Line(), "строка длиннее " +
-                                                     std::to_string(kMaxRowBytes / 1024) +
-                                                     " КБ, такой строки у плательщика быть не может");
+                    return Refuse(rows_->Line(),
+                                  "строка длиннее " + std::to_string(kMaxRowBytes / 1024) +
+                                      " КБ, такой строки у плательщика быть не может");
                 }
                 return true;
             case CsvReader::Outcome::kRow:
@@ -278,7 +282,7 @@ bool PayerCsvReader::TakeRow(const std::vector<std::string>& fields, std::size_t
         if (value.size() >= 2 && value[0] == '\'' && StartsLikeAFormula(value[1])) {
             value.remove_prefix(1);
         }
-        if (ConvertCleanly(value, encoding, kPayerFields[k], text)) continue;
+        if (ConvertCleanly(value, encoding, kPayerFields[k], scratch_, text)) continue;
         if (auto bad = ConvertValue(value, encoding, kPayerFields[k], text)) {
             return Refuse(line, *bad);
         }

@@ -62,8 +62,8 @@ class PayerCsvReader {
     // Takes one payer (CP1251 texts, as ParsedPayers holds them) and the line its row starts
     // on. A reason returned refuses the file at that line: the checks of a payer's values,
     // and the limits of what is read, go here. The payer lives only for the call.
-    using Take = std::function<std::optional<std::string>(const PayerRecord& payer,
-                                                          std::size_t line)>;
+    using Take =
+        std::function<std::optional<std::string>(const PayerRecord& payer, std::size_t line)>;
 
     explicit PayerCsvReader(Take take);
 
@@ -89,6 +89,7 @@ class PayerCsvReader {
     bool headerSeen_ = false;
     std::vector<std::string> fields_;
     PayerRecord payer_;  // reused from row to row, so its texts keep their room
+    std::string scratch_;
     std::optional<PayerCsvError> error_;
 };
 

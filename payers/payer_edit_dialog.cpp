@@ -1,5 +1,7 @@
 #include "payers/payer_edit_dialog.h"
 
+#include <algorithm>
+
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -17,10 +19,23 @@ namespace pko {
 namespace {
 
 constexpr int kHintColumn = 2;
-constexpr int kHintWidth = 240;
+// Two lines hold the longest hint; the form's own 240 pixels took three.
+constexpr int kHintWidth = 330;
+constexpr int kFormHintWidth = 240;
+constexpr std::size_t kPhoneField = 2;
 
 QString FullText(int most) {
     return QString("Поле заполнено: больше %1 знаков не войдёт.").arg(most);
+}
+
+QString RefusalText(const QString& character) {
+    return "Знак «" + character + "» не вводится: в справочнике плательщиков такого знака нет.";
+}
+
+// What a field says while nothing else is to be said: a phone number's room is not
+// obvious from its box.
+QString RestingText(std::size_t k, int most) {
+    return k == kPhoneField ? QString("Не больше %1 знаков.").arg(most) : QString();
 }
 
 }  // namespace
@@ -36,11 +51,15 @@ PayerEditDialog::PayerEditDialog(const PayerRecord& buffers, QWidget* parent)
         auto* hint = new QLabel(this);
         hint->setObjectName(edit->objectName() + "Hint");
         hint->setWordWrap(true);
-        hint->setFixedWidth(kHintWidth);
+        // As high as its longest text from the start: a hint never moves a row.
+        const QRect longest = hint->fontMetrics().boundingRect(QRect(0, 0, kHintWidth, 1000),
+                                                               Qt::TextWordWrap, RefusalText("Щ"));
+        hint->setFixedSize(kHintWidth, std::max(longest.height(), edit->sizeHint().height()));
         ui_->fieldLayout->addWidget(hint, static_cast<int>(k), kHintColumn);
         hints_[k] = hint;
         // The table's buffers end in a NUL, so each takes one character less than its field.
         edit->setMaxLength(kPayerFields[k].length - 1);
+        hint->setText(RestingText(k, edit->maxLength()));
         edit->setValidator(new Cp866Validator(
             [this, k](const QString& character) { ShowRefusal(k, character); }, edit));
         edit->setText(QStringFromCp1251(buffers.fields[k]));
@@ -48,6 +67,7 @@ PayerEditDialog::PayerEditDialog(const PayerRecord& buffers, QWidget* parent)
         // Typing into a full field: the character is dropped, the hint says why.
         connect(edit, &QLineEdit::inputRejected, this, [this, k] { ShowLimit(k); });
     }
+    resize(width() + kHintWidth - kFormHintWidth, height());
     connect(ui_->enterButton, &QPushButton::clicked, this, &PayerEditDialog::EnterPayer);
     connect(ui_->cancelButton, &QPushButton::clicked, this, &PayerEditDialog::CancelPayerEdit);
 }
@@ -58,8 +78,9 @@ PayerEditDialog::~PayerEditDialog() = default;
 void PayerEditDialog::ShowLimit(std::size_t k) {
     const QLineEdit* edit = edits_[k];
     hints_[k]->setStyleSheet({});
-    hints_[k]->setText(edit->text().size() >= edit->maxLength() ? FullText(edit->maxLength())
-                                                                : QString());
+    hints_[k]->setText(edit->text().size() >= edit->maxLength()
+                           ? FullText(edit->maxLength())
+                           : RestingText(k, edit->maxLength()));
 }
 
 void PayerEditDialog::ShowRefusal(std::size_t k, const QString& character) {
@@ -68,8 +89,7 @@ void PayerEditDialog::ShowRefusal(std::size_t k, const QString& character) {
         this,
         [this, k, character] {
             hints_[k]->setStyleSheet("color: #b00000;");
-            hints_[k]->setText("Знак «" + character +
-                               "» не вводится: в справочнике плательщиков такого знака нет.");
+            hints_[k]->setText(RefusalText(character));
         },
         Qt::QueuedConnection);
 }

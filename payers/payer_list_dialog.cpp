@@ -1,11 +1,14 @@
 #include "payers/payer_list_dialog.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include "payers/dialog_keys.h"
 #include "payers/payer_edit_dialog.h"
@@ -42,6 +45,15 @@ PayerListDialog::PayerListDialog(DbfTable& table, std::int32_t& selectedPayerInd
       selectedPayerIndex_(selectedPayerIndex) {
     ui_->setupUi(this);
     ui_->payerList->setModel(names_);
+    SetUpHeading();
+    emptyHint_ = new QLabel(
+        QStringLiteral("Плательщиков пока нет: «Новый» добавляет первого, а из файла CSV их "
+                       "загружает «pko --payers-import»."),
+        this);
+    emptyHint_->setObjectName(QStringLiteral("emptyHint"));
+    emptyHint_->setWordWrap(true);
+    ui_->dialogLayout->insertWidget(ui_->dialogLayout->indexOf(heading_->parentWidget()) + 1,
+                                    emptyHint_);
     connect(ui_->chooseButton, &QPushButton::clicked, this, &PayerListDialog::ChoosePayer);
     connect(ui_->editButton, &QPushButton::clicked, this, &PayerListDialog::EditPayer);
     connect(ui_->newButton, &QPushButton::clicked, this, &PayerListDialog::NewPayer);
@@ -60,6 +72,37 @@ PayerListDialog::PayerListDialog(DbfTable& table, std::int32_t& selectedPayerInd
     }
     SelectRow(0);
     ui_->searchLine->setFocus();
+}
+
+void PayerListDialog::SetUpHeading() {
+    // The heading sits right on top of the list, as a table's would.
+    auto* box = new QWidget(this);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    heading_ = new QHeaderView(Qt::Horizontal, box);
+    heading_->setObjectName(QStringLiteral("payerHeading"));
+    heading_->setModel(names_);
+    heading_->setSectionResizeMode(QHeaderView::Stretch);
+    heading_->setFixedHeight(heading_->sizeHint().height());
+    heading_->setSectionsClickable(true);
+    heading_->setSortIndicator(0, Qt::AscendingOrder);
+    heading_->setSortIndicatorShown(false);
+    heading_->setToolTip(QStringLiteral("Щелчок: по названию или в порядке таблицы"));
+    const int at = ui_->dialogLayout->indexOf(ui_->payerList);
+    ui_->dialogLayout->removeWidget(ui_->payerList);
+    column->addWidget(heading_);
+    column->addWidget(ui_->payerList);
+    ui_->dialogLayout->insertWidget(at, box, 1);
+    connect(heading_, &QHeaderView::sectionClicked, this,
+            [this] { SortByName(!names_->SortedByName()); });
+}
+
+void PayerListDialog::SortByName(bool byName) {
+    const std::int32_t record = SelectedPosition();
+    names_->SortByName(byName);
+    heading_->setSortIndicatorShown(byName);
+    Select(record);
 }
 
 PayerListDialog::~PayerListDialog() { table_.CloseTable(kSlot); }
@@ -88,6 +131,7 @@ void PayerListDialog::SelectRow(int row) {
 }
 
 void PayerListDialog::UpdateButtons() {
+    emptyHint_->setVisible(names_->RecordCount() == 0);
     const bool selected = SelectedPosition() >= 0;
     for (QPushButton* button :
          {ui_->chooseButton, ui_->editButton, ui_->copyButton, ui_->deleteButton}) {
@@ -178,8 +222,8 @@ void PayerListDialog::DeletePayer() {
     const int row = names_->RowOf(k);
     if (auto error = pko::DeletePayer(table_, k)) return ShowFailedChange(*error, k);
     names_->RemoveRecord(k);
-    // The entry before the deleted one; none after deleting the first.
-    SelectRow(row - 1);
+    // The entry that took the deleted one's place, the one before after deleting the last.
+    SelectRow(row < names_->rowCount() ? row : row - 1);
 }
 
 void PayerListDialog::keyPressEvent(QKeyEvent* event) {

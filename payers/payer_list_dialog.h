@@ -10,6 +10,8 @@
 #include "payers/payer_structure.h"
 #include "payers/text_block.h"
 
+class QHeaderView;
+class QLabel;
 class QLineEdit;
 class QListView;
 namespace Ui {
@@ -27,7 +29,10 @@ class PayerNameModel;
 // "Редак.", "Копия" and "Удал." act on the highlighted payer, wherever it lies in the table,
 // and are disabled while none is highlighted. "Новый" starts from empty fields and "Копия"
 // from the highlighted payer's; either appends only when the edit is entered. "Удал." asks
-// first. The table changes through the payer operations only.
+// first and highlights the next payer. A click on the list's heading shows the names in
+// alphabetical order, another click in the table's; the table itself keeps its order. An
+// empty table is told, with how to add a payer. The table changes through the payer
+// operations only.
 //
 // exec() returns kPayerChosen after "Выбор" (also Enter in the list or the search line, or a
 // double click) with the chosen record in `selectedPayerIndex`, kPayerListCancelled after
@@ -70,6 +75,8 @@ class PayerListDialog : public QDialog {
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
+    void SetUpHeading();
+    void SortByName(bool byName);
     void Narrow(const QString& text);
     void SelectRow(int row);
     void UpdateButtons();
@@ -82,6 +89,8 @@ class PayerListDialog : public QDialog {
 
     std::unique_ptr<Ui::PayerListDialog> ui_;
     PayerNameModel* names_;
+    QHeaderView* heading_ = nullptr;  // "Предприятие": a click sorts by name or not
+    QLabel* emptyHint_ = nullptr;     // how to add a payer, while there is none
     DbfTable& table_;
     std::int32_t& selectedPayerIndex_;
 };

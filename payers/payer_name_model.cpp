@@ -77,9 +77,22 @@ void PayerNameModel::SetSearch(const QString& text) {
     Narrow();
 }
 
+void PayerNameModel::SortByName(bool byName) {
+    byName_ = byName;
+    Narrow();
+}
+
 std::vector<std::int32_t> PayerNameModel::Matches() const {
     const std::optional<std::string> part = SearchBytes(search_);
-    return part ? folded_.Find(*part) : std::vector<std::int32_t>{};
+    std::vector<std::int32_t> found = part ? folded_.Find(*part) : std::vector<std::int32_t>{};
+    if (byName_) {
+        // Byte order of lower-case CP1251 is the alphabet's, Latin before Cyrillic.
+        std::stable_sort(found.begin(), found.end(), [this](std::int32_t a, std::int32_t b) {
+            return folded_.FoldedName(static_cast<std::size_t>(a)) <
+                   folded_.FoldedName(static_cast<std::size_t>(b));
+        });
+    }
+    return found;
 }
 
 void PayerNameModel::Narrow() {
@@ -94,6 +107,10 @@ std::int32_t PayerNameModel::RecordAt(int row) const {
 }
 
 int PayerNameModel::RowOf(std::int32_t record) const {
+    if (byName_) {
+        const auto found = std::find(shown_.begin(), shown_.end(), record);
+        return found == shown_.end() ? -1 : static_cast<int>(found - shown_.begin());
+    }
     const auto found = std::lower_bound(shown_.begin(), shown_.end(), record);
     if (found == shown_.end() || *found != record) return -1;
     return static_cast<int>(found - shown_.begin());
@@ -129,6 +146,11 @@ QVariant PayerNameModel::data(const QModelIndex& index, int role) const {
     const std::int32_t record = RecordAt(index.row());
     if (record < 0 || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
     return Name(record);
+}
+
+QVariant PayerNameModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (section != 0 || orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+    return QStringLiteral("Предприятие");
 }
 
 }  // namespace pko

@@ -15,7 +15,8 @@ namespace pko {
 class DbfTable;
 
 // The names the payer list shows: field 1 of every record, narrowed to those containing the
-// search text. Rows are the shown payers in record order; RecordAt and RowOf translate
+// search text. Rows are the shown payers in record order, or by name (any case, then record
+// order) while SortByName is on; the table keeps its own order. RecordAt and RowOf translate
 // between rows and record numbers. The names are kept as the table holds them, in one block,
 // and turned into Unicode only for the rows shown; they are folded for the search once, when
 // the list is filled, so narrowing at each keystroke only compares bytes.
@@ -33,6 +34,9 @@ class PayerNameModel : public QAbstractListModel {
 
     // Shows only the payers whose name contains `text` (any case); all for empty text.
     void SetSearch(const QString& text);
+    // Rows by name (true) or in record order (false).
+    void SortByName(bool byName);
+    bool SortedByName() const { return byName_; }
 
     // The record shown at `row`, -1 outside the rows; the row of `record`, -1 when not shown.
     std::int32_t RecordAt(int row) const;
@@ -48,6 +52,8 @@ class PayerNameModel : public QAbstractListModel {
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
+    // The list's one heading, "Предприятие".
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
   private:
     // Folds every name for the search and narrows the list again.
@@ -59,6 +65,7 @@ class PayerNameModel : public QAbstractListModel {
     PayerSearch folded_;
     std::vector<std::int32_t> shown_;
     QString search_;
+    bool byName_ = false;
 };
 
 }  // namespace pko

@@ -1,9 +1,9 @@
 #include "payers/payer_operations.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
-#include <algorithm>
 
 #include "dbf/table_info.h"
 

@@ -19,17 +19,20 @@ static_assert([] {
 
 }  // namespace
 
+PayerRecord PayerRecordBlocks::Payer(std::span<const char> record) {
+    PayerRecord payer;
+    std::size_t at = 1;  // after the flag
+    for (std::size_t k = 0; k < kPayerFieldCount; ++k) {
+        std::string_view text(record.data() + at, kPayerFields[k].length);
+        text = text.substr(0, text.find('\0'));
+        payer.fields[k] = OemToAnsiText(text);
+        at += kPayerFields[k].length;
+    }
+    return payer;
+}
+
 PayerResult PayerRecordBlocks::Append(const PayerRecord& payer) {
     const std::array<std::int16_t, 256>& oem = AnsiToOemBytes();
-    for (std::size_t k = 0; k < kPayerFieldCount; ++k) {
-        const std::string& text = payer.fields[k];
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            if (oem[static_cast<unsigned char>(text[i])] >= 0) continue;
-            return "В поле «" + std::string(kPayerFields[k].csvLabel) + "» есть знак «" +
-                   Cp1251ToUtf8(text.substr(i, 1)) +
-                   "», которого нет в кодировке таблицы плательщиков (CP866).";
-        }
-    }
     if (blocks_.empty() || blocks_.back().size() == kRecordsPerBlock * kRecordLength) {
         blocks_.emplace_back().reserve(kRecordsPerBlock * kRecordLength);
     }
@@ -38,11 +41,19 @@ PayerResult PayerRecordBlocks::Append(const PayerRecord& payer) {
     block.resize(start + kRecordLength, '\0');
     char* out = block.data() + start;
     *out++ = ' ';
+    // Converted and checked in one pass; a character CP866 cannot hold takes the record back.
     for (std::size_t k = 0; k < kPayerFieldCount; ++k) {
         const std::string& text = payer.fields[k];
         const std::size_t length = std::min<std::size_t>(text.size(), kPayerFields[k].length);
         for (std::size_t i = 0; i < length; ++i) {
-            out[i] = static_cast<char>(oem[static_cast<unsigned char>(text[i])]);
+            const std::int16_t byte = oem[static_cast<unsigned char>(text[i])];
+            if (byte < 0) {
+                block.resize(start);
+                return "В поле «" + std::string(kPayerFields[k].csvLabel) + "» есть знак «" +
+                       Cp1251ToUtf8(text.substr(i, 1)) +
+                       "», которого нет в кодировке таблицы плательщиков (CP866).";
+            }
+            out[i] = static_cast<char>(byte);
         }
         out += kPayerFields[k].length;
     }

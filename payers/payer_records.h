@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "payers/payer_structure.h"
@@ -22,6 +23,10 @@ class PayerRecordBlocks {
     // its field and followed by NUL bytes, as the edit dialog stores a payer. A text holding a
     // character CP866 cannot hold fails and adds nothing.
     [[nodiscard]] PayerResult Append(const PayerRecord& payer);
+
+    // The payer of one record of the blocks, as Append was given it (each text without the NUL
+    // bytes after it).
+    static PayerRecord Payer(std::span<const char> record);
 
     std::uint32_t Count() const { return count_; }
     // Whole records, kRecordLength bytes each.

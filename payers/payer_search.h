@@ -26,6 +26,9 @@ class PayerSearch {
     // record for an empty part.
     std::vector<std::int32_t> Find(std::string_view part) const;
 
+    // Record `record`'s name as the search compares it: CP1251 in lower case.
+    std::string_view FoldedName(std::size_t record) const { return names_[record]; }
+
     // `cp1251` in lower case, as the names are compared.
     static std::string Fold(std::string_view cp1251);
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <ctime>
 #include <chrono>
+#include <ctime>
 #include <optional>
 #include <span>
 #include <system_error>
@@ -112,8 +112,8 @@ std::string WhatLayPastTheCount(const TableInfo& info, std::uint64_t size) {
     const std::uint64_t past = size - RecordOffset(info, info.recordCount);
     const std::uint64_t whole = past / info.recordLength;
     // The end byte after the records is no part of a record.
-    const bool part = past % info.recordLength > 1 ||
-                      (past % info.recordLength == 1 && info.recordLength == 1);
+    const bool part =
+        past % info.recordLength > 1 || (past % info.recordLength == 1 && info.recordLength == 1);
     std::string text = std::to_string(whole) + " " + RecordWord(whole);
     if (part) text += " и часть записи";
     return text;
@@ -139,12 +139,13 @@ PayerResult RepairPayerTable(DbfTable& table, const PayerTableFiles& files,
     if (auto error = table.UpdateHeader(kTableSlot)) return Fail(*error);
     if (auto error = table.SyncTable(kTableSlot)) return Fail(*error);
     if (cuts && options.notice != nullptr) {
-        *options.notice = "Заголовок таблицы плательщиков «" + files.table.generic_string() +
-                          "» считает записей: " + std::to_string(info.recordCount) +
-                          ", а за ними в файле ещё " + WhatLayPastTheCount(info, size) +
-                          ". Файл сохранён целиком в «" + rescue.generic_string() +
-                          "», затем лишнее отрезано: в таблице записей: " +
-                          std::to_string(info.recordCount) + ".";
+        *options.notice =
+            "Заголовок таблицы плательщиков «" + files.table.generic_string() +
+            "» считает записей: " + std::to_string(info.recordCount) + ", а за ними в файле ещё " +
+            WhatLayPastTheCount(info, size) + ". Файл сохранён целиком в «" +
+            rescue.generic_string() +
+            "», затем лишнее отрезано: в таблице записей: " + std::to_string(info.recordCount) +
+            ".";
     }
     return {};
 }
@@ -235,7 +236,8 @@ PayerTableFiles ResolvePayerTableFiles() {
     if (error.value() == ENOENT) {
         // A link to a table not made yet: it is made where the link points.
         target = std::filesystem::read_symlink(kPayerTableName, error);
-        if (!error && target.is_relative()) target = std::filesystem::path(kPayerDirectory) / target;
+        if (!error && target.is_relative())
+            target = std::filesystem::path(kPayerDirectory) / target;
         if (!error) target = std::filesystem::weakly_canonical(target, error);
     }
     // A link that cannot be followed (a loop) stays the name: opening it says why.
@@ -258,8 +260,9 @@ PayerResult PreparePayerTable(DbfTable& table, const PrepareOptions& options) {
     const PayerTableFiles files = ResolvePayerTableFiles();
     std::error_code error;
     // A link that leads nowhere is no missing table: it is opened, and the reason shown.
-    const bool found = std::filesystem::exists(files.table, error) ||
-                       std::filesystem::is_symlink(std::filesystem::symlink_status(files.table, error));
+    const bool found =
+        std::filesystem::exists(files.table, error) ||
+        std::filesystem::is_symlink(std::filesystem::symlink_status(files.table, error));
     PayerResult result = found ? OpenExistingTable(table, files, options)
                                : CreatePayerTable(table, files, options.names);
     if (result) {

@@ -46,8 +46,7 @@ std::string WrongStructureMessage() {
 constexpr std::size_t kReadBlock = std::size_t{1} << 20;
 
 std::string TooLargeMessage(const std::filesystem::path& csvFile) {
-    return "Файл " + CsvName(csvFile) + " больше " +
-           std::to_string(kMaxPayerCsvBytes >> 20) +
+    return "Файл " + CsvName(csvFile) + " больше " + std::to_string(kMaxPayerCsvBytes >> 20) +
            " МБ: столько плательщиков в таблицу не войдёт. Файл не загружен, таблица "
            "плательщиков не изменена.";
 }
@@ -103,19 +102,25 @@ std::string NameAndInn(const PayerRecord& payer) {
     return trimmed(payer.fields[kNameField]) + '\0' + trimmed(payer.fields[kInnField]);
 }
 
-// How many of the payers of `keys` (NameAndInn of each) the table open in slot 0 holds
-// already.
-PayerResult CountKnownPayers(DbfTable& table, const std::vector<std::string>& keys,
+// How many of `records` the table open in slot 0 holds already, by name and ИНН. A new table
+// holds none, and is not read.
+PayerResult CountKnownPayers(DbfTable& table, const PayerRecordBlocks& records,
                              std::size_t& known) {
-    std::unordered_set<std::string> held;
+    known = 0;
     const auto count = static_cast<std::int32_t>(table.Info(kSlot).recordCount);
+    if (count == 0) return {};
+    std::unordered_set<std::string> held;
     PayerRecord payer;
     for (std::int32_t n = 0; n < count; ++n) {
         if (auto error = ReadPayer(table, n, payer)) return error;
         held.insert(NameAndInn(payer));
     }
-    known = static_cast<std::size_t>(std::count_if(
-        keys.begin(), keys.end(), [&held](const std::string& key) { return held.contains(key); }));
+    for (const std::vector<char>& block : records.Blocks()) {
+        for (std::size_t at = 0; at < block.size(); at += PayerRecordBlocks::kRecordLength) {
+            const std::span<const char> record(block.data() + at, PayerRecordBlocks::kRecordLength);
+            if (held.contains(NameAndInn(PayerRecordBlocks::Payer(record)))) ++known;
+        }
+    }
     return {};
 }
 
@@ -150,21 +155,18 @@ int RunPayersImport(const std::filesystem::path& csvFile, std::ostream& err, boo
     // The payers become the table's records as their rows are read; the file itself is never
     // held whole. Each payer's numbers are checked as its row is read.
     PayerRecordBlocks records;
-    std::vector<std::string> keys;  // name and ИНН of each payer, when `out` is to be told
-    PayerCsvReader reader([&](const PayerRecord& payer,
-                              std::size_t) -> std::optional<std::string> {
+    PayerCsvReader reader([&](const PayerRecord& payer, std::size_t) -> std::optional<std::string> {
         if (records.Count() == kMaxRecords) {
-            return "плательщиков больше, чем может быть в таблице (" +
-                   std::to_string(kMaxRecords) + ")";
+            return "плательщиков больше, чем может быть в таблице (" + std::to_string(kMaxRecords) +
+                   ")";
         }
         if (auto fault = ImportedPayerFault(payer, force)) return fault;
-        if (out) keys.push_back(NameAndInn(payer));
         return records.Append(payer);
     });
     if (auto failed = ReadCsvFile(csvFile, reader)) return Fail(err, *failed);
     if (const auto& refused = reader.Error()) {
-        return Fail(err, "Файл " + CsvName(csvFile) + ", строка " +
-                             std::to_string(refused->line) + ": " + refused->reason +
+        return Fail(err, "Файл " + CsvName(csvFile) + ", строка " + std::to_string(refused->line) +
+                             ": " + refused->reason +
                              ". Файл не загружен, таблица плательщиков не изменена.");
     }
 
@@ -179,9 +181,8 @@ int RunPayersImport(const std::filesystem::path& csvFile, std::ostream& err, boo
         if (count + records.Count() <= kMaxRecords) return {};
         return "В таблице плательщиков «" + std::string(kPayerTableName) + "» " +
                std::to_string(count) + " записей, в файле " + CsvName(csvFile) + " " +
-               std::to_string(records.Count()) +
-               " плательщиков, а всего в таблице их может быть " + std::to_string(kMaxRecords) +
-               "; файл не загружен, таблица не изменена.";
+               std::to_string(records.Count()) + " плательщиков, а всего в таблице их может быть " +
+               std::to_string(kMaxRecords) + "; файл не загружен, таблица не изменена.";
     };
     DbfTable table;
     std::string notice;
@@ -193,7 +194,7 @@ int RunPayersImport(const std::filesystem::path& csvFile, std::ostream& err, boo
     if (prepared) return Fail(err, *prepared);
     std::size_t known = 0;
     if (out) {
-        if (auto error = CountKnownPayers(table, keys, known)) {
+        if (auto error = CountKnownPayers(table, records, known)) {
             return Fail(err, "Файл " + CsvName(csvFile) + " не загружен. " + *error);
         }
     }
@@ -201,9 +202,8 @@ int RunPayersImport(const std::filesystem::path& csvFile, std::ostream& err, boo
         return Fail(err, "Файл " + CsvName(csvFile) + " не загружен. " + *error);
     }
     if (out) {
-        *out << "Из файла " << CsvName(csvFile) << " добавлено плательщиков: "
-             << records.Count() << "; из них уже были в таблице (то же название и ИНН): "
-             << known << ".\n";
+        *out << "Из файла " << CsvName(csvFile) << " добавлено плательщиков: " << records.Count()
+             << "; из них уже были в таблице (то же название и ИНН): " << known << ".\n";
     }
     return 0;
 }

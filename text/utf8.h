@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace pko {
@@ -42,6 +43,29 @@ constexpr bool IsUtf8(std::string_view text) {
         if (!DecodeUtf8(text, pos)) return false;
     }
     return true;
+}
+
+// `text` with every byte that is no part of a well-formed UTF-8 character written as "\xNN"
+// (two hexadecimal digits): a file name in another encoding, shown readably and as valid
+// UTF-8, the way file managers show such names.
+inline std::string EscapeMalformedUtf8(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::size_t start = pos;
+        if (DecodeUtf8(text, pos)) {
+            out.append(text, start, pos - start);
+            continue;
+        }
+        // Only the first byte is taken: the next may begin a good character.
+        constexpr char kDigits[] = "0123456789ABCDEF";
+        const auto byte = static_cast<unsigned char>(text[start]);
+        out += "\\x";
+        out += kDigits[byte >> 4];
+        out += kDigits[byte & 0xF];
+        pos = start + 1;
+    }
+    return out;
 }
 
 }  // namespace pko

@@ -1,6 +1,5 @@
 #include "words/next_order.h"
 
-#include <algorithm>
 #include <string>
 
 #include "words/receipt_sync.h"
@@ -12,35 +11,19 @@ namespace {
 constexpr int kDocNumberPlace = 7;
 constexpr int kDocDatePlace = 8;
 
-// The decimal text one greater than `digits`, as wide as it at least.
-std::string Incremented(std::string digits) {
-    for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
-        if (*it != '9') {
-            ++*it;
-            return digits;
-        }
-        *it = '0';
-    }
-    return '1' + digits;
-}
-
-bool IsNumber(std::string_view text) {
-    return !text.empty() &&
-           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-std::string NextNumber(const OrderRecord& last, const CalendarDate& today) {
+std::string NextNumber(const OrderRecord& last, const CalendarDate& today,
+                       const std::optional<OrderNumber>& highestOfYear) {
+    if (highestOfYear) return FormatOrderNumber(NumberAfter(*highestOfYear));
     const std::optional<CalendarDate> lastDate = ParseTypedDate(last.docDate.View());
     if (lastDate && lastDate->year < today.year) return "1";
-    std::string_view number = last.docNumber.View();
-    while (!number.empty() && number.front() == ' ') number.remove_prefix(1);
-    while (!number.empty() && number.back() == ' ') number.remove_suffix(1);
-    return IsNumber(number) ? Incremented(std::string(number)) : std::string();
+    const std::optional<OrderNumber> number = ReadOrderNumber(last.docNumber.View());
+    return number ? FormatOrderNumber(NumberAfter(*number)) : "1";
 }
 
 }  // namespace
 
-OrderRecord NextOrder(const OrderRecord& last, const CalendarDate& today) {
+OrderRecord NextOrder(const OrderRecord& last, const CalendarDate& today,
+                      const std::optional<OrderNumber>& highestOfYear) {
     OrderRecord next;
     next.orgNameLine1 = last.orgNameLine1.View();
     next.orgNameLine2 = last.orgNameLine2.View();
@@ -62,7 +45,7 @@ OrderRecord NextOrder(const OrderRecord& last, const CalendarDate& today) {
     next.headerSpare2 = last.headerSpare2.View();
 
     // Derived as typing them would derive them: in the places of the number and the date.
-    const std::string number = NextNumber(last, today);
+    const std::string number = NextNumber(last, today, highestOfYear);
     next.docNumber = number;
     SyncReceipt(next, kDocNumberPlace, number);
     const std::string date = FormatDate(today);

@@ -1,5 +1,5 @@
 // The window: from construction to its first paint in this process; from a process's start to
-// its window's first paint; and the resident memory of the real program idling with its
+// its window's first paint, alone and paired with a minimal Qt window; and the resident memory of the real program idling with its
 // window open. All on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -39,13 +39,15 @@ long long SteadyNanoseconds() {
 }
 
 // Builds the window with the sample order, waits for its form's first paint and writes the
-// time of that paint out; what pko's window start does apart from reading its files.
+// time of that paint out; what pko's window start does apart from reading its files. Ends
+// the process there: closing the window is no part of the start, and a whole-process timing
+// of this form then compares with the minimal window's.
 bool ShowWindowUntilFirstPaint() {
     pko::OrderWindow window(pko::test::SampleOrder(), pko::AppearanceSettings{});
     window.show();
     if (!pko::bench::WaitForFirstPaint(*window.View().viewport(), kPaintBoundMs)) return false;
     std::printf("%lld\n", SteadyNanoseconds());
-    return std::fflush(stdout) == 0;
+    std::_Exit(std::fflush(stdout) == 0 ? 0 : 1);
 }
 
 void BM_WindowToFirstPaint(benchmark::State& state) {
@@ -82,6 +84,29 @@ void BM_ProcessStartToFirstPaint(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ProcessStartToFirstPaint)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// The one-start form and the minimal Qt window of bench/app/minimal_window.cpp, in pairs, each
+// a whole process that ends at its first paint: the start's cost beside Qt's own floor.
+void BM_StartToFirstPaintPairedWithMinimalWindow(benchmark::State& state) {
+    const std::vector<std::string> ours = {
+        std::filesystem::read_symlink("/proc/self/exe").string(), kOneStartOption};
+    const std::vector<std::string> minimal = {PKO_MINIMAL_WINDOW};
+    const std::string output = (pko::bench::WorkDirectory() / "painted_at").string();
+    for (auto _ : state) {
+        const pko::bench::PairedRuns runs = pko::bench::RunPaired(ours, output, minimal, {}, 21);
+        if (runs.failed) {
+            state.SkipWithError("the one-start run or the minimal window failed");
+            break;
+        }
+        state.SetIterationTime(runs.firstMedian);
+        state.counters["minimal_ms"] = runs.secondMedian * 1000;
+        state.counters["times_minimal"] = runs.ratioMedian;
+    }
+}
+BENCHMARK(BM_StartToFirstPaintPairedWithMinimalWindow)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1);
 
 // The real program with its window open and nothing to do, closed by SIGTERM as a user's
 // session end would close it.

@@ -27,7 +27,10 @@ PayerRecord Payer(std::uint32_t n) {
     payer.fields[3] = "4070281000000" + number;
     payer.fields[4] = Ansi("ПАО Сбербанк, Тверское отделение № 8607");
     payer.fields[5] = Ansi("г. Тверь, ул. Трёхсвятская, д. 6");
-    payer.fields[7] = "69010" + number;
+    // Ten digits always, as an organisation's ИНН has: the import refuses a shorter one.
+    char inn[16];
+    std::snprintf(inn, sizeof inn, "69%08u", static_cast<unsigned>(n));
+    payer.fields[7] = inn;
     payer.fields[8] = "042809679";
     payer.fields[9] = "30101810700000000679";
     return payer;

@@ -69,7 +69,9 @@ void BM_PayersImportPairedWithCopy(benchmark::State& state) {
     const fs::path directory = WorkDirectory() / ("import-" + std::to_string(count));
     fs::create_directories(directory);
     fs::current_path(directory);
-    const std::vector<std::string> import = {PKO_BINARY, "--payers-import", csv.string()};
+    // The made-up bank numbers of the table need not agree with their check digits.
+    const std::vector<std::string> import = {PKO_BINARY, "--payers-import", csv.string(),
+                                             "--force"};
     const std::vector<std::string> copy = {"cp", pko::kPayerTableName, "copy.dbf"};
     const int pairs = count > 10'000 ? 15 : 40;
     for (auto _ : state) {

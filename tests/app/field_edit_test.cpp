@@ -1,5 +1,6 @@
 #include "app/field_edit.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QFontMetrics>
@@ -7,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPaintEvent>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -195,7 +197,7 @@ TEST_F(FieldEditTest, TypingKeepsTheReceiptInStepAndTheFieldWaitsForTheEditorToC
     EXPECT_EQ(Field("receiptRubles"), QStringLiteral("1234"));
     EXPECT_EQ(Field("kopecks"), QStringLiteral("56"));
     QTest::keyClick(Control(), Qt::Key_Backspace);
-    EXPECT_EQ(Field("kopecks"), QStringLiteral("5"));
+    EXPECT_EQ(Field("kopecks"), QStringLiteral("50"));  // one digit is tenths
     EXPECT_EQ(Field("amountText"), QString());
 }
 
@@ -523,12 +525,24 @@ TEST_F(FieldEditTest, TheOpenEditorStaysOverItsFieldWhateverMovesTheView) {
     EXPECT_EQ(View().ScrollPosition(), scroll);
 }
 
+// Lets the changes go when the next question asks to save the order.
+void DiscardAtTheNextQuestion() {
+    QTimer::singleShot(0, [] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr) << "no question";
+        for (QAbstractButton* button : box->buttons()) {
+            if (button->text() == QStringLiteral("Нет")) button->click();
+        }
+    });
+}
+
 TEST_F(FieldEditTest, ClearingAllFieldsEmptiesTheOpenEditorToo) {
     window_.reset();
     Start(test::SampleOrder());
     for (const QPoint point : {QPoint(400, 450), QPoint(100, 400)}) {
         ClickForm(point.x(), point.y());
         Type(Control(), QStringLiteral("новое"));
+        DiscardAtTheNextQuestion();
         window_->RunCommand(106);
         ASSERT_NE(Editor(), nullptr);
         EXPECT_EQ(Editor()->Text(), point.y() == 450 ? "" : "\r\n");
@@ -580,6 +594,7 @@ TEST_F(FieldEditTest, OpeningShowsTheOpenedOrdersTextInTheOpenEditor) {
     Type(Control(), QStringLiteral("набрано в прежний ордер"));
     window_->OrderFiles() =
         OrderFileCommands(ChoosingPrompts(QStringLiteral("po/short.zet"), failures));
+    DiscardAtTheNextQuestion();
     window_->RunCommand(102);  // "Открыть" of a file too short: nothing changes
     ASSERT_EQ(failures.size(), 1u);
     EXPECT_TRUE(failures[0].contains(QStringLiteral("po/short.zet")));
@@ -588,6 +603,7 @@ TEST_F(FieldEditTest, OpeningShowsTheOpenedOrdersTextInTheOpenEditor) {
 
     window_->OrderFiles() =
         OrderFileCommands(ChoosingPrompts(QStringLiteral("po/other.zet"), failures));
+    DiscardAtTheNextQuestion();
     window_->RunCommand(102);
     EXPECT_EQ(failures.size(), 1u);
     EXPECT_EQ(Record().ToImage(), other.ToImage());

@@ -3,9 +3,12 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPrintPreviewDialog>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -26,6 +29,7 @@
 #include "files/recent_orders.h"
 #include "files/vat_rate_dialog.h"
 #include "key_typing.h"
+#include "modal_steps.h"
 #include "order/order_files.h"
 #include "payer_fixture.h"
 #include "payers/payer_list_dialog.h"
@@ -48,6 +52,20 @@ void OnNextModal(std::function<void(QWidget*)> step) {
         ASSERT_NE(modal, nullptr) << "no modal window";
         step(modal);
     });
+}
+
+// Clicks the button of the message box `modal` that reads `text`.
+void Answer(QWidget* modal, const QString& text) {
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    ASSERT_NE(box, nullptr);
+    for (QAbstractButton* button : box->buttons()) {
+        if (button->text() == text) {
+            button->click();
+            return;
+        }
+    }
+    ADD_FAILURE() << "no button " << text.toStdString();
+    box->reject();
 }
 
 // Chooses `rate` in the VAT dialog that opens next.
@@ -129,6 +147,7 @@ TEST_F(OrderStepsTest, EveryKindOfStepIsTakenBackAndDoneAgain) {
     ClickForm(900, 85);  // closes the edit: one step
     const OrderRecord typed = Record();
     EXPECT_EQ(Field("payerName"), QStringLiteral("Иванов Иван Иванович мл."));
+    OnNextModal([](QWidget* modal) { Answer(modal, QStringLiteral("Нет")); });  // not saved
     Run(kClearAllFieldsCommand);
     EXPECT_EQ(Field("orgNameLine1"), QString());
     Run(kNewOrderCommand);
@@ -136,7 +155,7 @@ TEST_F(OrderStepsTest, EveryKindOfStepIsTakenBackAndDoneAgain) {
     ASSERT_FALSE(WriteOrderFile("other.zet", test::SampleOrder()));
     window_->OpenOrderFile("other.zet");
     EXPECT_EQ(Record().ToImage(), test::SampleOrder().ToImage());
-    ChooseVatRate(VatRate::k20);
+    ChooseVatRate(VatRate{20});
     Run(kVatCommand);
     EXPECT_EQ(Field("including"), QStringLiteral("НДС 20% 208-42"));
     test::AppendPayers({test::SamplePayer("Сидоров Пётр Ильич")});
@@ -188,10 +207,10 @@ TEST_F(OrderStepsTest, VatFromTheAmountOrAMessageWhenTheAmountCannotBeRead) {
         QString including;
     };
     const std::vector<Case> cases = {
-        {QStringLiteral("1 234,56"), VatRate::k20, QStringLiteral("НДС 20% 205-76")},
-        {QStringLiteral("1 234,56"), VatRate::k10, QStringLiteral("НДС 10% 112-23")},
-        {QStringLiteral("1 234,56"), VatRate::k0, QStringLiteral("НДС 0% 0-00")},
-        {QStringLiteral("1 234,56"), VatRate::kNone, QStringLiteral("Без налога (НДС)")},
+        {QStringLiteral("1 234,56"), VatRate{20}, QStringLiteral("НДС 20% 205-76")},
+        {QStringLiteral("1 234,56"), VatRate{10}, QStringLiteral("НДС 10% 112-23")},
+        {QStringLiteral("1 234,56"), VatRate{0}, QStringLiteral("НДС 0% 0-00")},
+        {QStringLiteral("1 234,56"), kWithoutVat, QStringLiteral("Без налога (НДС)")},
     };
     for (const Case& c : cases) {
         TypeInto(560, 405, QString());
@@ -305,6 +324,194 @@ TEST_F(OrderStepsTest, TheJournalOpensTheOrderChosenInIt) {
     });
     Run(kJournalCommand);
     EXPECT_EQ(Field("docNumber"), QStringLiteral("99"));
+}
+
+}  // namespace
+}  // namespace pko
+
+namespace pko {
+namespace {
+
+OrderRecord Numbered(const char* number, const char* date) {
+    OrderRecord order = test::SampleOrder();
+    order.docNumber = number;
+    order.receiptDocNumber = number;
+    order.docDate = date;
+    return order;
+}
+
+class TrustedOrderTest : public OrderStepsTest {
+  protected:
+    // Orders 17 to 20 of this year in "po", and prompts that save into `saveAs`.
+    void KeepADayOfOrders() {
+        std::filesystem::create_directory(kOrderFolderName);
+        for (const char* number : {"17", "18", "19", "20"}) {
+            const std::string file = std::string("po/ПКО-") + number + ".zet";
+            ASSERT_FALSE(WriteOrderFile(file, Numbered(number, "21.12.2026")));
+        }
+    }
+    void SaveInto(const QString& file) {
+        OrderFilePrompts prompts;
+        prompts.chooseFile = [this, file](QWidget*, OrderFileDialog, const QString& proposed) {
+            proposed_.push_back(proposed);
+            return file;
+        };
+        window_->OrderFiles() = OrderFileCommands(prompts);
+    }
+    // Ctrl+key as the keyboard gives it, to the window active again after any dialog.
+    void PressCtrl(Qt::Key key) const {
+        window_->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : window_.get(), key, Qt::ControlModifier);
+    }
+
+    std::vector<QString> proposed_;
+};
+
+TEST_F(TrustedOrderTest, NewOrderTakesTheYearsHighestNumberPlusOneWhateverIsOnTheScreen) {
+    KeepADayOfOrders();
+    SaveInto(QString());  // the save dialog is cancelled
+    window_->OpenOrderFile("po/ПКО-17.zet");
+    PressCtrl(Qt::Key_N);
+    EXPECT_EQ(Field("docNumber"), QStringLiteral("21"));
+    EXPECT_EQ(Field("receiptDocNumber"), QStringLiteral("21"));
+    // A new order that was not saved uses up no number.
+    PressCtrl(Qt::Key_N);
+    EXPECT_EQ(Field("docNumber"), QStringLiteral("21"));
+    // Nor is it the order opened before, whatever number it is given.
+    TypeInto(500, 295, QString());
+    auto* number = static_cast<QLineEdit*>(window_->Editor()->Control());
+    number->clear();
+    Type(number, QStringLiteral("17"));
+    Run(kSaveCommand);
+    ASSERT_EQ(proposed_.size(), 1u);
+    EXPECT_EQ(proposed_[0], QDir::current().absoluteFilePath("po/ПКО-17 от 22.12.2026.zet"));
+
+    // Nothing kept and nothing on the screen: the first number.
+    std::filesystem::remove_all(kOrderFolderName);
+    test::ModalSteps steps;
+    steps.Then([](QWidget* modal) { Answer(modal, QStringLiteral("Нет")); });  // not saved
+    Run(kClearAllFieldsCommand);
+    PressCtrl(Qt::Key_N);
+    EXPECT_EQ(Field("docNumber"), QStringLiteral("1"));
+}
+
+TEST_F(TrustedOrderTest, SavingANumberThatIsKeptAlreadyAsksFirst) {
+    KeepADayOfOrders();
+    window_.reset();
+    Start(Numbered("18", "22.12.2026"));
+    SaveInto(QStringLiteral("po/copy.zet"));
+    test::ModalSteps steps;
+    QString question;
+    steps.Then([&question](QWidget* modal) {
+        question = qobject_cast<QMessageBox*>(modal)->text();
+        Answer(modal, QStringLiteral("Нет"));
+    });
+    Run(kSaveCommand);
+    EXPECT_EQ(question, QStringLiteral("Ордер № 18 за 2026 год уже есть: «ПКО-18.zet». Сохранить "
+                                       "ещё один?"));
+    EXPECT_FALSE(std::filesystem::exists("po/copy.zet"));
+}
+
+TEST_F(TrustedOrderTest, SaveProposesTheOrdersOwnName) {
+    window_.reset();
+    Start(Numbered("18", "24.12.2026"));
+    SaveInto(QString());
+    Run(kSaveCommand);
+    ASSERT_EQ(proposed_.size(), 1u);
+    EXPECT_EQ(proposed_[0], QDir::current().absoluteFilePath("po/ПКО-18 от 24.12.2026.zet"));
+}
+
+TEST_F(TrustedOrderTest, TwelveCommaFiveIsFiftyKopecksInAllThreePlaces) {
+    TypeInto(560, 405, QString());
+    auto* amount = static_cast<QLineEdit*>(window_->Editor()->Control());
+    amount->clear();
+    Type(amount, QStringLiteral("12,5"));
+    for (const char* field : {"kopecks", "receiptKopecks", "receiptWordsKopecks"}) {
+        EXPECT_EQ(Field(field), QStringLiteral("50")) << field;
+    }
+    EXPECT_EQ(Field("amountWordsLine1"), QStringLiteral("двенадцать "));
+    EXPECT_TRUE(window_->Editor()->Mistake().isEmpty());
+}
+
+TEST_F(TrustedOrderTest, AnOrderWithAMistakeIsPrintedOrExportedOnlyWhenTheUserSaysSo) {
+    TypeInto(700, 295, QString());
+    auto* date = static_cast<QLineEdit*>(window_->Editor()->Control());
+    date->clear();
+    Type(date, QStringLiteral("31.02.2026"));
+    test::ModalSteps steps;
+    QStringList questions;
+    for (int i = 0; i < 2; ++i) {
+        steps.Then([&questions](QWidget* modal) {
+            questions << qobject_cast<QMessageBox*>(modal)->text();
+            Answer(modal, QStringLiteral("Нет"));
+        });
+    }
+    // "Нет" and nothing more: no print dialog, no word of printers, no file dialog.
+    Run(kPrintCommand);
+    Run(kExportPdfCommand);
+    EXPECT_EQ(steps.Seen(), 2);
+    EXPECT_EQ(questions, (QStringList{"Дата «31.02.2026»: такого дня нет. Печатать всё равно?",
+                                      "Дата «31.02.2026»: такого дня нет. Экспортировать в PDF "
+                                      "всё равно?"}));
+
+    // The preview shows the page, and its print button asks too.
+    steps.Then([](QWidget* modal) {
+        auto* preview = qobject_cast<QPrintPreviewDialog*>(modal);
+        ASSERT_NE(preview, nullptr);
+        preview->findChild<QToolBar*>()->actions().constLast()->trigger();
+        EXPECT_TRUE(preview->isVisible());
+        preview->reject();
+    });
+    steps.Then([](QWidget* modal) { Answer(modal, QStringLiteral("Нет")); });
+    Run(kPreviewCommand);
+    EXPECT_EQ(steps.Seen(), 4);
+}
+
+TEST_F(TrustedOrderTest, ReplacingAnOrderWithUnsavedChangesAsksToSaveItFirst) {
+    TypeInto(400, 450, QStringLiteral(" мл."));
+    const QString payer = QStringLiteral("Иванов Иван Иванович мл.");
+    test::ModalSteps steps;
+    QString question;
+    steps.Then([&question](QWidget* modal) {
+        question = qobject_cast<QMessageBox*>(modal)->text();
+        Answer(modal, QStringLiteral("Отмена"));
+    });
+    PressCtrl(Qt::Key_N);
+    EXPECT_EQ(question, QStringLiteral("Сохранить ордер № 17?"));
+    EXPECT_EQ(Field("payerName"), payer);
+    EXPECT_EQ(Field("docNumber"), QStringLiteral("17"));
+
+    // "Да" saves first; the order saved is nothing to ask about again.
+    SaveInto(QStringLiteral("po/17.zet"));
+    steps.Then([](QWidget* modal) { Answer(modal, QStringLiteral("Да")); });
+    Run(kClearAllFieldsCommand);
+    EXPECT_EQ(Field("payerName"), QString());
+    OrderRecord saved;
+    ASSERT_FALSE(ReadOrderFile("po/17.zet", saved));
+    EXPECT_EQ(Shown(saved.payerName.View()), payer);
+    window_->OpenOrderFile("po/17.zet");  // an empty order loses nothing: no question
+    EXPECT_EQ(Field("payerName"), payer);
+    PressCtrl(Qt::Key_N);  // as saved: no question
+    EXPECT_EQ(steps.Seen(), 2);
+    EXPECT_EQ(Field("payerName"), QString());
+}
+
+TEST_F(TrustedOrderTest, CtrlZInTheEditorTakesBackItsTypingAndThenTheOrdersLastStep) {
+    window_.reset();
+    Start(OrderRecord{});
+    TypeInto(400, 450, QStringLiteral("Петров"));
+    ClickForm(900, 85);  // one step: the payer
+    TypeInto(560, 405, QStringLiteral("75"));
+    QWidget* amount = window_->Editor()->Control();
+    QTest::keyClick(amount, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(window_->Editor()->Text(), "");
+    EXPECT_EQ(Field("payerName"), QStringLiteral("Петров"));
+    QTest::keyClick(amount, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Field("payerName"), QString());
+    ASSERT_NE(window_->Editor(), nullptr) << "the editor stays open";
+    EXPECT_EQ(window_->Editor()->Text(), "");
 }
 
 }  // namespace

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "app/form_view.h"
+#include "app/order_application.h"
 #include "app/print_commands.h"
 #include "file_bytes.h"
 #include "files/appearance_file.h"
@@ -254,6 +255,31 @@ TEST_F(OrderWindowTest, TheWeightSubmenusMarkTheWeightInUse) {
     // Choosing the weight in use again keeps its mark.
     ActionFor(221)->trigger();
     EXPECT_EQ(checked({221, 224, 222}), std::vector<int>{221});
+}
+
+// A second window in the folder starts from what this one shows: each step reaches
+// "zet_p.dat" once the typing pauses, before the window closes.
+TEST_F(OrderWindowTest, AStepReachesTheLastOrderFileWhileTheWindowIsOpen) {
+    OrderRecord cleared;
+    cleared.Clear();
+    ASSERT_FALSE(WriteOrderFile("cleared.zet", cleared));
+    ASSERT_FALSE(WriteOrderFile(kLastOrderFileName, test::SampleOrder()));
+    window_->RunCommand(106);  // "Очистить все поля"
+    const std::string expected = test::ReadFileBytes("cleared.zet");
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return test::ReadFileBytes(kLastOrderFileName) == expected; }, 5000));
+}
+
+TEST(SecondWindow, OpensBesideTheFirstAndStaysOnTheScreen) {
+    QWidget window;
+    window.resize(400, 300);
+    window.move(100, 100);
+    PlaceBesideFirstWindow(window);
+    EXPECT_EQ(window.pos(), QPoint(140, 140));
+    const QRect room = window.screen()->availableGeometry();
+    window.move(room.right() + 1 - 400, room.bottom() + 1 - 300);
+    PlaceBesideFirstWindow(window);
+    EXPECT_EQ(window.pos(), QPoint(room.right() + 1 - 440, room.bottom() + 1 - 340));
 }
 
 // Every menu and item has a mnemonic, none shared within its menu; Alt with the letter opens

@@ -76,6 +76,26 @@ TEST(CommandLine, BadOrderFileOrOutputFailsWithAMessage) {
     EXPECT_FALSE(QFile::exists("out.pdf") || QFile::exists("out.png"));
 }
 
+TEST(CommandLine, PdfExportOfAWrongOrderWarnsAndExportsAllTheSame) {
+    OrderRecord wrong = test::SampleOrder();
+    wrong.docDate = "31.02.2026";
+    wrong.amountText = "12,345";
+    ASSERT_FALSE(WriteOrderFile("wrong.zet", wrong));
+    const Finished run = RunPko({"--export-pdf", "wrong.pdf", "wrong.zet"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(QFile::exists("wrong.pdf"));
+    EXPECT_TRUE(run.errors.contains(
+        QStringLiteral("pko: предупреждение: Дата «31.02.2026»: такого дня нет.\n"
+                       "pko: предупреждение: Сумма «12,345»: больше двух цифр копеек.\n")))
+        << run.errors.toStdString();
+    ASSERT_FALSE(WriteOrderFile("right.zet", test::SampleOrder()));
+    EXPECT_FALSE(RunPko({"--export-pdf", "right.pdf", "right.zet"})
+                     .errors.contains(QStringLiteral("предупреждение")));
+    // Several orders: each warning names its order.
+    EXPECT_TRUE(RunPko({"--export-pdf", "both.pdf", "right.zet", "wrong.zet"})
+                    .errors.contains(QStringLiteral("pko: предупреждение: ордер № 17: Дата")));
+}
+
 int PdfPages(const QString& pdf) {
     QProcess info;
     info.start(QStringLiteral("pdfinfo"), {pdf});
@@ -554,6 +574,40 @@ TEST(FullDisk, ExportsFailWithTheReasonAndKeepTheOldFile) {
     }
     EXPECT_EQ(pdf, "old pdf");
     EXPECT_EQ(png, "old png");
+}
+
+}  // namespace
+}  // namespace pko
+
+namespace pko {
+namespace {
+
+// A termination signal over a full disk: the window closes without asking, the reason is on
+// stderr and the exit code says the order was not kept.
+TEST(FullDisk, ASignalThatCannotKeepTheOrderSaysWhyAndExitsWithOne) {
+    std::filesystem::create_directory("full-close");
+    if (::mount("tmpfs", "full-close", "tmpfs", 0, "size=64k") != 0) {
+        GTEST_SKIP() << "cannot mount a small file system here";
+    }
+    const std::unique_ptr<const char, void (*)(const char*)> mounted(
+        "full-close", [](const char* point) { ::umount(point); });
+    {
+        std::ofstream filler("full-close/filler", std::ios::binary);
+        const std::string block(1024, 'f');
+        while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) &&
+               filler.flush()) {
+        }
+    }
+    QProcess window;
+    window.setWorkingDirectory(QStringLiteral("full-close"));
+    StartWindow(window);
+    ::kill(static_cast<pid_t>(window.processId()), SIGTERM);
+    ASSERT_TRUE(window.waitForFinished(30000));
+    EXPECT_EQ(window.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(window.exitCode(), 1);
+    const QString errors = QString::fromUtf8(window.readAllStandardError());
+    EXPECT_TRUE(errors.contains(QStringLiteral("zet_p.dat»: диск переполнен")))
+        << errors.toStdString();
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "modal_steps.h"
 #include "order/order_files.h"
 #include "sample_order.h"
+#include "text/code_pages.h"
 
 namespace pko {
 namespace {
@@ -63,10 +64,16 @@ class OrderFileCommandsTest : public testing::Test {
                 },
                 [this](QWidget*, const QString& title, const QString& message) {
                     failures_.push_back({title, message});
+                },
+                [this](QWidget*, const QString&, const QString& question) {
+                    questions_.push_back(question);
+                    return yes_;
                 }};
     }
 
     std::vector<QString> answers_;  // empty: the user cancels
+    std::vector<QString> questions_;
+    bool yes_ = false;  // how the user answers a question
     std::vector<Asked> asked_;
     std::vector<Failure> failures_;
 };
@@ -107,6 +114,77 @@ TEST_F(OrderFileCommandsTest, DialogsStartInPoAndSaveProposesTheLastFile) {
     EXPECT_EQ(asked_[3].proposed, po);
     EXPECT_EQ(commands.LastFile(), Absolute("po/b.zet"));
     EXPECT_TRUE(failures_.empty());
+}
+
+OrderRecord Order(const char* number, const char* date) {
+    OrderRecord order = test::SampleOrder();
+    order.docNumber = Utf8ToCp1251(number).text;
+    order.docDate = date;
+    return order;
+}
+
+TEST_F(OrderFileCommandsTest, SaveProposesANameOfTheOrdersOwnAndItsFileOnlyForTheSameOrder) {
+    OrderFileCommands commands(Prompts());
+    OrderRecord order = Order("18", "24.12.2026");
+    EXPECT_EQ(ProposedOrderFileName(order), QStringLiteral("ПКО-18 от 24.12.2026.zet"));
+    answers_ = {Absolute("po/ПКО-18 от 24.12.2026.zet"), Absolute("po/mine.zet"), {}, {}};
+    yes_ = true;  // one more order 18
+    ASSERT_TRUE(commands.Save(nullptr, order));
+    ASSERT_TRUE(commands.Save(nullptr, order));
+    order.payerName = "Another payer";  // still order 18 of that day
+    EXPECT_FALSE(commands.Save(nullptr, order));
+    order.docNumber = "19";
+    EXPECT_FALSE(commands.Save(nullptr, order));
+
+    ASSERT_EQ(asked_.size(), 4u);
+    EXPECT_EQ(asked_[0].proposed, Absolute("po/ПКО-18 от 24.12.2026.zet"));
+    EXPECT_EQ(asked_[1].proposed, Absolute("po/ПКО-18 от 24.12.2026.zet"));
+    EXPECT_EQ(asked_[2].proposed, Absolute("po/mine.zet"));
+    EXPECT_EQ(asked_[3].proposed, Absolute("po/ПКО-19 от 24.12.2026.zet"));
+
+    // Another order 18 of that day is never proposed the first one's file.
+    OrderFileCommands another(Prompts());
+    EXPECT_FALSE(another.Save(nullptr, Order("18", "24.12.2026")));
+    ASSERT_EQ(asked_.size(), 5u);
+    EXPECT_EQ(asked_[4].proposed, Absolute("po/ПКО-18 от 24.12.2026 (2).zet"));
+
+    EXPECT_EQ(ProposedOrderFileName(Order(" 41/к ", "")), QStringLiteral("ПКО-41-к.zet"));
+    EXPECT_EQ(ProposedOrderFileName(Order("", "24.12.2026")),
+              QStringLiteral("ПКО от 24.12.2026.zet"));
+    EXPECT_EQ(ProposedOrderFileName(Order("", "")), QString());
+}
+
+TEST_F(OrderFileCommandsTest, SavingANumberTheYearHoldsAlreadyAsksFirst) {
+    fs::create_directory("po");
+    ASSERT_FALSE(WriteOrderFile("po/ПКО-18.zet", Order("18", "01.12.2026")));
+    ASSERT_FALSE(WriteOrderFile("po/last year.zet", Order("19", "01.12.2025")));
+    OrderFileCommands commands(Prompts());
+
+    answers_ = {Absolute("po/other.zet")};
+    EXPECT_FALSE(commands.Save(nullptr, Order("018", "24.12.2026")));
+    ASSERT_EQ(questions_.size(), 1u);
+    EXPECT_EQ(
+        questions_[0],
+        QStringLiteral("Ордер № 018 за 2026 год уже есть: «ПКО-18.zet». Сохранить ещё один?"));
+    EXPECT_FALSE(fs::exists("po/other.zet")) << "declined";
+
+    yes_ = true;
+    answers_ = {Absolute("po/other.zet")};
+    EXPECT_TRUE(commands.Save(nullptr, Order("18", "24.12.2026")));
+    EXPECT_TRUE(fs::exists("po/other.zet"));
+    EXPECT_EQ(questions_.size(), 2u);
+
+    // Its own file again, another year's number, a number no order has: nothing to ask.
+    questions_.clear();
+    answers_ = {Absolute("po/ПКО-18.zet"), Absolute("po/x.zet"), Absolute("po/y.zet")};
+    EXPECT_TRUE(commands.Save(nullptr, Order("18", "02.12.2026")));
+    // po/other.zet holds 18 of 2026 now: the file saved over is not the one asked about.
+    ASSERT_EQ(questions_.size(), 1u);
+    EXPECT_TRUE(questions_[0].contains(QStringLiteral("other.zet"))) << questions_[0].toStdString();
+    questions_.clear();
+    EXPECT_TRUE(commands.Save(nullptr, Order("19", "24.12.2026")));
+    EXPECT_TRUE(commands.Save(nullptr, Order("20", "24.12.2026")));
+    EXPECT_TRUE(questions_.empty());
 }
 
 TEST_F(OrderFileCommandsTest, CancellingWritesNothingAndSaysNothing) {

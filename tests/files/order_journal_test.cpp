@@ -14,6 +14,7 @@
 #include "io/file_error.h"
 #include "order/order_files.h"
 #include "text/code_pages.h"
+#include "text/utf8.h"
 
 namespace pko {
 namespace {
@@ -78,6 +79,20 @@ TEST_F(OrderJournalTest, CsvQuotesWhatNeedsItAndNamesTheProblems) {
                        "подотчёта,b.zet,\r\n"),
               std::string::npos);
     EXPECT_NE(csv.find(",,,,,short.zet,"), std::string::npos);
+}
+
+// A file name in another encoding (a CP1251 "Иван.zet" from an old disk) is written escaped,
+// so both CSV files stay valid text and the name can still be told.
+TEST_F(OrderJournalTest, CsvEscapesFileNamesThatAreNotUtf8) {
+    WriteOrder(folder_ / (Cp1251("Иван") + ".zet"), "11", "03.03.2026", "Иванов", "1");
+    std::string problem;
+    const OrderJournal journal = ReadOrderJournal(folder_, problem);
+    for (const JournalCsvDialect dialect :
+         {JournalCsvDialect::kUtf8, JournalCsvDialect::kSpreadsheet}) {
+        const std::string csv = JournalCsv(journal, dialect);
+        EXPECT_NE(csv.find("\\xC8\\xE2\\xE0\\xED.zet"), std::string::npos) << csv;
+    }
+    EXPECT_TRUE(IsUtf8(JournalCsv(journal, JournalCsvDialect::kUtf8)));
 }
 
 // The kind of each file comes from the folder's listing: what is not a regular file is named

@@ -21,14 +21,24 @@
 namespace pko {
 namespace {
 
-TEST(VatRateDialogTest, OffersTheFourRatesAndStartsAtTwentyPercent) {
-    VatRateDialog dialog;
+TEST(VatRateDialogTest, OffersTheRatesOfTheDayAndStartsAtTheGeneralOne) {
+    VatRateDialog dialog(VatRatesOn({2026, 12, 24}));
     const QList<QRadioButton*> rates = dialog.findChildren<QRadioButton*>();
-    ASSERT_EQ(rates.size(), 4);
-    EXPECT_EQ(dialog.Rate(), VatRate::k20);
-    QTest::mouseClick(rates[3], Qt::LeftButton);
-    EXPECT_EQ(dialog.Rate(), VatRate::kNone);
-    EXPECT_EQ(rates[3]->text(), QStringLiteral("Без НДС"));
+    QStringList texts;
+    for (const QRadioButton* rate : rates) texts << rate->text();
+    EXPECT_EQ(texts,
+              (QStringList{"НДС 22 %", "НДС 10 %", "НДС 7 %", "НДС 5 %", "НДС 0 %", "Без НДС"}));
+    EXPECT_EQ(dialog.Rate(), VatRate{22});
+    QTest::mouseClick(rates[5], Qt::LeftButton);
+    EXPECT_EQ(dialog.Rate(), kWithoutVat);
+    dialog.Choose({7});
+    EXPECT_EQ(dialog.Rate(), VatRate{7});
+    dialog.Choose({20});  // not offered on that day
+    EXPECT_EQ(dialog.Rate(), VatRate{7});
+
+    VatRateDialog before2019(VatRatesOn({2018, 12, 31}));
+    EXPECT_EQ(before2019.Rate(), VatRate{18});
+    EXPECT_EQ(before2019.findChildren<QRadioButton*>().size(), 4);
 }
 
 OrderJournal TwoDaysOfOrders() {
@@ -69,6 +79,30 @@ TEST(JournalDialogTest, ShowsTheOrdersTheirTotalAndTheDaysOnRequest) {
     ASSERT_EQ(dialog.DayTotals()->model()->rowCount(), 2);
     EXPECT_EQ(Cell(dialog.DayTotals(), 1, 0), QStringLiteral("02.03.2026"));
     EXPECT_EQ(Cell(dialog.DayTotals(), 1, 2), QStringLiteral("21,50"));
+}
+
+TEST(JournalDialogTest, NumbersHeldTwiceOrSkippedAreMarked) {
+    TwoDaysOfOrders();
+    OrderRecord again;
+    again.docNumber = "2";
+    again.docDate = "03.03.2026";
+    ASSERT_FALSE(WriteOrderFile("po/again.zet", again));
+    again.docNumber = "5";
+    ASSERT_FALSE(WriteOrderFile("po/5.zet", again));
+    std::string problem;
+    JournalDialog dialog(ReadOrderJournal("po", problem));
+    QStringList tips;
+    const QAbstractItemModel* orders = dialog.Orders()->model();
+    for (int row = 0; row < orders->rowCount(); ++row) {
+        tips << orders->index(row, 0).data(Qt::ToolTipRole).toString();
+    }
+    EXPECT_TRUE(orders->index(1, 0).data(Qt::BackgroundRole).isValid());
+    EXPECT_FALSE(orders->index(0, 0).data(Qt::BackgroundRole).isValid());
+    EXPECT_EQ(tips,
+              (QStringList{"", "№ 2 за 2026 год есть и в «again.zet»", "",
+                           "№ 2 за 2026 год есть и в «2.zet»", "Пропущен № 4 за 2026 год", ""}));
+    EXPECT_TRUE(dialog.Total()->text().endsWith(QStringLiteral("; номера с пометкой: 3")))
+        << dialog.Total()->text().toStdString();
 }
 
 TEST(JournalDialogTest, ADoubleClickChoosesTheOrderAndTheCsvIsWritten) {
@@ -154,10 +188,8 @@ TEST(JournalDialogTest, AmountsAreNumbersInTheTableAndInTheSpreadsheetCsv) {
         const char* shown;
         const char* spreadsheet;
     } cases[] = {
-        {"1", "1250.50", "1 250,50", "1250,50"},
-        {"2", "700", "700,00", "700,00"},
-        {"3", "15 000", "15 000,00", "15000,00"},
-        {"4", "1234567,5", "1 234 567,50", "1234567,50"},
+        {"1", "1250.50", "1 250,50", "1250,50"},  {"2", "700", "700,00", "700,00"},
+        {"3", "15 000", "15 000,00", "15000,00"}, {"4", "1234567,5", "1 234 567,50", "1234567,50"},
         {"5", "много", "много", "много"},
     };
     for (const auto& c : cases) {
@@ -166,8 +198,8 @@ TEST(JournalDialogTest, AmountsAreNumbersInTheTableAndInTheSpreadsheetCsv) {
         order.docDate = "05.03.2026";
         order.amountText = Utf8ToCp1251(c.amount).text;
         order.payerName = Utf8ToCp1251("ООО \"Ромашка; и Ко\"").text;
-        ASSERT_FALSE(WriteOrderFile(std::filesystem::path("typed") / (std::string(c.number) + ".zet"),
-                                    order));
+        ASSERT_FALSE(WriteOrderFile(
+            std::filesystem::path("typed") / (std::string(c.number) + ".zet"), order));
     }
     std::string problem;
     JournalDialog dialog(ReadOrderJournal("typed", problem), nullptr, [](QWidget*) {
@@ -179,8 +211,9 @@ TEST(JournalDialogTest, AmountsAreNumbersInTheTableAndInTheSpreadsheetCsv) {
     for (int row = 0; row < 5; ++row) {
         const QModelIndex amount = orders->index(row, 3);
         EXPECT_EQ(amount.data().toString(), QString::fromUtf8(cases[row].shown));
-        EXPECT_EQ(amount.data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignHorizontal_Mask,
-                  Qt::AlignRight);
+        EXPECT_EQ(
+            amount.data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignHorizontal_Mask,
+            Qt::AlignRight);
         expected += std::string(cases[row].number) + "|05.03.2026|ООО \"Ромашка; и Ко\"|" +
                     cases[row].spreadsheet + "||" + cases[row].number + ".zet|\n";
     }

@@ -135,8 +135,7 @@ TEST_F(TemporaryNameTest, ANameOfTwoHundredFiftyBytesIsWrittenAndReplaced) {
                              std::string(250 - 124 - 63 - 2 - 4, 'c');
     ASSERT_EQ(name.size(), 250u);
     for (const std::string_view content : {"first", "second"}) {
-        ASSERT_EQ(ReplaceFile(PosixFiles(), name,
-                              [&](File& file) { return file.Write(content); }),
+        ASSERT_EQ(ReplaceFile(PosixFiles(), name, [&](File& file) { return file.Write(content); }),
                   0);
         EXPECT_EQ(test::ReadFileBytes(name), content);
     }

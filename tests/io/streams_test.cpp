@@ -7,11 +7,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <thread>
 #include <tuple>
-#include <csignal>
 
 #include "file_bytes.h"
 #include "io/file_error.h"

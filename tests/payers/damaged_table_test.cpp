@@ -69,12 +69,17 @@ TEST_F(DamagedTableTest, TablesCutOnlyAfterAWholeCopyAndRefusedOnesUntouched) {
         std::vector<std::string> said;  // in the message
     };
     const std::vector<Case> cases = {
-        {"count below the records", [](std::string& t) { PutCount(t, 1); }, false,
+        {"count below the records",
+         [](std::string& t) { PutCount(t, 1); },
+         false,
          {"считает записей: 1", "ещё 3 записи.", "в таблице записей: 1."}},
-        {"count of zero", [](std::string& t) { PutCount(t, 0); }, false,
+        {"count of zero",
+         [](std::string& t) { PutCount(t, 0); },
+         false,
          {"ещё 4 записи.", "в таблице записей: 0."}},
         {"a partial record after the last",
-         [](std::string& t) { t += std::string(100, 'p'); }, false,
+         [](std::string& t) { t += std::string(100, 'p'); },
+         false,
          {"ещё 0 записей и часть записи."}},
         {"whole records and a partial one past the count",
          [](std::string& t) {
@@ -82,13 +87,20 @@ TEST_F(DamagedTableTest, TablesCutOnlyAfterAWholeCopyAndRefusedOnesUntouched) {
              t.pop_back();
              t += "tail";
          },
-         false, {"ещё 2 записи и часть записи."}},
+         false,
+         {"ещё 2 записи и часть записи."}},
         {"count above the records", [](std::string& t) { PutCount(t, 6); }, true, {}},
-        {"header length 33", [](std::string& t) { PutHeaderLength(t, 33); }, true,
+        {"header length 33",
+         [](std::string& t) { PutHeaderLength(t, 33); },
+         true,
          {"другой структуры"}},
-        {"header length 322", [](std::string& t) { PutHeaderLength(t, 322); }, true,
+        {"header length 322",
+         [](std::string& t) { PutHeaderLength(t, 322); },
+         true,
          {"другой структуры"}},
-        {"header length past the file", [](std::string& t) { PutHeaderLength(t, 65000); }, true,
+        {"header length past the file",
+         [](std::string& t) { PutHeaderLength(t, 65000); },
+         true,
          {}},
     };
     WriteFileBytes("empty.csv", PayerCsvHeader());

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QClipboard>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -381,14 +382,14 @@ TEST_F(PayerDialogTest, DeleteAsksNamingThePayerAndNoKeepsIt) {
                                                             test::SamplePayer("ИП Гамма")}));
 }
 
-TEST_F(PayerDialogTest, DeletingTheFirstSelectsNothingAndTheLastSelectsTheNewLast) {
+TEST_F(PayerDialogTest, DeletingHighlightsTheNextPayerOrAfterTheLastTheNewLast) {
     OpenThreePayers();
     PayerListDialog dialog(table_, SelectedPayerIndex());
     OnNextModal([](QWidget* box) { Answer(box, "Да"); });
     dialog.DeletePayer();
     EXPECT_EQ(Names(dialog), "ЗАО Бета;ИП Гамма;");
-    EXPECT_EQ(dialog.SelectedPosition(), -1);
-    EXPECT_FALSE(ActsOnASelection(dialog));
+    EXPECT_EQ(dialog.SelectedPosition(), 0);  // "ЗАО Бета", the one after
+    EXPECT_TRUE(ActsOnASelection(dialog));
     EXPECT_EQ(SelectedPayerIndex(), 0);
 
     dialog.Select(1);
@@ -399,6 +400,54 @@ TEST_F(PayerDialogTest, DeletingTheFirstSelectsNothingAndTheLastSelectsTheNewLas
     EXPECT_EQ(dialog.SelectedPosition(), 0);
     EXPECT_EQ(fs::file_size(kPayerTableName), kFirstRecord + kRecordLength + 1);
     EXPECT_EQ(test::ReadPayers(), std::vector<PayerRecord>{test::SamplePayer("ЗАО Бета")});
+}
+
+TEST_F(PayerDialogTest, ClickingTheHeadingSortsByNameWhileTheTableKeepsItsOrder) {
+    OpenThreePayers();
+    const std::vector<PayerRecord> before = test::ReadPayers();
+    PayerListDialog dialog(table_, SelectedPayerIndex());
+    dialog.show();
+    auto* heading = dialog.findChild<QHeaderView*>("payerHeading");
+    ASSERT_NE(heading, nullptr);
+    EXPECT_EQ(heading->model()->headerData(0, Qt::Horizontal), Text("Предприятие"));
+    const auto click = [heading] {
+        QTest::mouseClick(heading->viewport(), Qt::LeftButton, {},
+                          QPoint(heading->sectionViewportPosition(0) + 5, heading->height() / 2));
+    };
+    click();
+    EXPECT_EQ(Names(dialog), "ЗАО Бета;ИП Гамма;ООО Альфа;");
+    EXPECT_EQ(dialog.SelectedPosition(), 0) << "the highlighted payer stays highlighted";
+    // Rows and records stay paired, narrowed too.
+    dialog.SearchLine()->setText(Text("а"));
+    EXPECT_EQ(Names(dialog), "ЗАО Бета;ИП Гамма;ООО Альфа;");
+    dialog.SearchLine()->setText(Text("ма"));
+    EXPECT_EQ(Names(dialog), "ИП Гамма;");
+    EXPECT_EQ(dialog.SelectedPosition(), 2);
+    dialog.SearchLine()->clear();
+    dialog.Select(1);
+    OnNextModal([](QWidget* box) { Answer(box, "Да"); });
+    dialog.DeletePayer();  // "ЗАО Бета", the first by name
+    EXPECT_EQ(Names(dialog), "ИП Гамма;ООО Альфа;");
+    EXPECT_EQ(dialog.SelectedPosition(), 1) << "the next by name, «ИП Гамма»";
+    click();
+    EXPECT_EQ(Names(dialog), "ООО Альфа;ИП Гамма;");
+    EXPECT_EQ(test::ReadPayers(), (std::vector<PayerRecord>{before[0], before[2]}));
+}
+
+TEST_F(PayerDialogTest, AnEmptyListSaysHowToAddAPayer) {
+    ASSERT_FALSE(PreparePayerTable(table_));
+    PayerListDialog dialog(table_, SelectedPayerIndex());
+    dialog.show();
+    auto* hint = dialog.findChild<QLabel*>("emptyHint");
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_TRUE(hint->text().contains(Text("«Новый»"))) << hint->text().toStdString();
+    OnNextModal([](QWidget* edit) {
+        Type(edit->findChild<QLineEdit*>("nameEdit"), Text("ООО Гамма"));
+        Click<QPushButton>(edit, "enterButton");
+    });
+    dialog.NewPayer();
+    EXPECT_FALSE(hint->isVisible());
 }
 
 // The disk is full: each failed change is named, and the list shows what the table holds.
@@ -526,8 +575,10 @@ TEST_F(PayerDialogTest, EditorsTakeTheFieldLengthLessOneAndAFullFieldSaysSo) {
     PayerEditDialog edit(buffers);
     edit.show();
     EXPECT_EQ(edit.FieldEdit(2)->text(), QString(15, '7'));
-    // Said once the user types into the full field, not at opening.
-    EXPECT_TRUE(edit.FieldHint(2)->text().isEmpty());
+    // The phone's room is said beside it from the start; a full field only once typed into.
+    EXPECT_EQ(edit.FieldHint(2)->text(), Text("Не больше 15 знаков."));
+    std::vector<int> rows;
+    for (std::size_t k = 0; k < kPayerFieldCount; ++k) rows.push_back(edit.FieldEdit(k)->y());
     Type(edit.FieldEdit(2), "8");
     EXPECT_EQ(edit.FieldEdit(2)->text(), QString(15, '7'));
     EXPECT_TRUE(edit.FieldHint(2)->text().contains("15"))
@@ -545,6 +596,13 @@ TEST_F(PayerDialogTest, EditorsTakeTheFieldLengthLessOneAndAFullFieldSaysSo) {
     EXPECT_TRUE(edit.FieldHint(3)->text().contains("20"));
     QTest::keyClick(account, Qt::Key_Backspace);
     EXPECT_TRUE(edit.FieldHint(3)->text().isEmpty());
+    // The longest hint, a refusal, moves no row.
+    Type(edit.FieldEdit(0), Text("€"));
+    QApplication::processEvents();
+    ASSERT_TRUE(edit.FieldHint(0)->text().contains(Text("«€»")));
+    std::vector<int> after;
+    for (std::size_t k = 0; k < kPayerFieldCount; ++k) after.push_back(edit.FieldEdit(k)->y());
+    EXPECT_EQ(after, rows);
 }
 
 TEST_F(PayerDialogTest, EnterMovesThroughTheFieldsThenToEnterWhichStores) {

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <vector>
 #include <sstream>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -313,7 +313,8 @@ TEST(PayerCsvReaderTest, PiecesSplitAnywhereReadAsTheWholeFile) {
 // What a reader keeps is bounded: a row that never ends is refused once it passes the
 // longest a payer's row can be, long before the file ends.
 TEST(PayerCsvReaderTest, ARowLongerThanAnyPayersIsRefused) {
-    PayerCsvReader reader([](const PayerRecord&, std::size_t) { return std::optional<std::string>(); });
+    PayerCsvReader reader(
+        [](const PayerRecord&, std::size_t) { return std::optional<std::string>(); });
     ASSERT_TRUE(reader.Feed(kHeader));
     ASSERT_TRUE(reader.Feed("\"a"));
     const std::string block(4096, 'x');
@@ -357,7 +358,8 @@ TEST_F(PayersCsvTest, FormulasAreKeptTextInTheSpreadsheetExportAndComeBackWhole)
     EXPECT_NE(excel.find("\r\n'=1+1;"), std::string::npos);
     EXPECT_NE(excel.find("\r\n'-5;"), std::string::npos);
     EXPECT_NE(excel.find("\r\n'@SUM(A1);"), std::string::npos);
-    EXPECT_NE(excel.find(test::Ansi("\r\n'уже;")), std::string::npos) << "no apostrophe before text";
+    EXPECT_NE(excel.find(test::Ansi("\r\n'уже;")), std::string::npos)
+        << "no apostrophe before text";
     ASSERT_EQ(RunPayersExport("plain.csv", err), 0) << err.str();
     EXPECT_NE(ReadFileBytes("plain.csv").find("\r\n=1+1,"), std::string::npos)
         << "the UTF-8 export writes values as they are";

@@ -3,10 +3,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "cp1251_text.h"
+#include "words/amount_words.h"
+#include "words/typed_amount.h"
+#include "words/typed_mistakes.h"
+#include "words/vat_text.h"
 
 namespace pko {
 namespace {
@@ -29,23 +35,29 @@ const std::vector<EntryCase> kEntries = {
     {"   ", "", "", "", "", "", "", ""},
     {"0", "0", "00", "", "", "", "", ""},
     {"12.50", "12", "50", "двенадцать ", "", "двенадцать ", "", ""},
-    {"12,5", "12", "5", "двенадцать ", "", "двенадцать ", "", ""},
+    // One digit after the separator is tenths, whichever separator it is.
+    {"12,5", "12", "50", "двенадцать ", "", "двенадцать ", "", ""},
+    {"12.5", "12", "50", "двенадцать ", "", "двенадцать ", "", ""},
+    {"12р5", "12", "50", "двенадцать ", "", "двенадцать ", "", ""},
+    {"0,5", "0", "50", "", "", "", "", ""},
     {"12р50", "12", "50", "двенадцать ", "", "двенадцать ", "", ""},
     {"12=50", "12", "50", "двенадцать ", "", "двенадцать ", "", ""},
     {"12.", "12", "", "двенадцать ", "", "двенадцать ", "", ""},
+    // Mistakes are marked, and derived as they always were.
     {"-5", "", "5", "", "", "", "", ""},
+    {"12,345", "12", "34", "двенадцать ", "", "двенадцать ", "", ""},
     {"1 234,56", "1234", "56", "одна тысяча двести тридцать четыре ", "",
      "одна тысяча двести тридцать ", "четыре ", ""},
     {"5 000 000-00", "5000000", "00", "пять миллионов ", "", "пять миллионов ", "", ""},
+    // Words that do not fit: each line keeps the whole words it has room for.
     {"1234567.89", "1234567", "89", "один миллион двести тридцать четыре тысячи пятьсот ",
-     "шестьдесят семь ", "один миллион двести тридцать ", "четыре тысячи пятьсот ",
-     "шестьдесят се"},
+     "шестьдесят семь ", "один миллион двести тридцать ", "четыре тысячи пятьсот ", "шестьдесят "},
     {"999999999999999", "99999999999999", "00", "девятьсот девяносто девять триллионов девятьсот ",
-     "девяносто девять миллиардов девятьсот девянос", "девятьсот девяносто девять ",
-     "триллионов девятьсот ", "девяносто дев"},
+     "девяносто девять миллиардов девятьсот ", "девятьсот девяносто девять ",
+     "триллионов девятьсот ", "девяносто "},
     // On the receipt lines' boundaries: 29 characters fill the first line, a word whose
     // closing blank would be the 30th goes to the second; the second line full; the third
-    // takes 13 characters, cutting a 14th off.
+    // takes 13 characters, the blank after its last word being the 14th.
     {"484", "484", "00", "четыреста восемьдесят четыре ", "", "четыреста восемьдесят четыре ", "",
      ""},
     {"1064", "1064", "00", "одна тысяча шестьдесят четыре ", "", "одна тысяча шестьдесят ",
@@ -98,6 +110,78 @@ TEST(ApplyAmountTextTest, ARefusedAmountClearsTheWordsOfTheLastOne) {
     // The typed amount is the editor's to store, and the rest of the order is not touched.
     EXPECT_EQ(record.amountText, "1234567.89");
     EXPECT_EQ(record.payerName, "Payer");
+}
+
+// The form, the journal (TypedAmountInKopecks), VAT and the marks read an amount alike.
+TEST(ApplyAmountTextTest, TheFormTheJournalVatAndTheMarksReadTheAmountAlike) {
+    const struct {
+        std::string typed;
+        std::string kopecksShown;
+        std::optional<std::int64_t> kopecks;
+        std::string writtenInFull;  // what VAT must read it as; empty when it cannot
+        bool marked;
+    } cases[] = {
+        {"12,5", "50", 1250, "12,50", false},
+        {"12.5", "50", 1250, "12,50", false},
+        {"12р5", "50", 1250, "12,50", false},
+        {"0,5", "50", 50, "0,50", false},
+        {"12,345", "34", std::nullopt, "", true},
+        {"-5", "5", std::nullopt, "", true},
+        {"0", "00", 0, "0,00", true},
+        {"1.2.3", "2.", std::nullopt, "", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const std::string typed = Cp1251(c.typed);
+        OrderRecord record;
+        ApplyAmountText(record, typed);
+        EXPECT_EQ(record.kopecks, c.kopecksShown);
+        EXPECT_EQ(record.receiptKopecks, c.kopecksShown);
+        EXPECT_EQ(record.receiptWordsKopecks, c.kopecksShown);
+        EXPECT_EQ(TypedAmountInKopecks(typed), c.kopecks);
+        EXPECT_EQ(VatText(typed, {22}),
+                  c.writtenInFull.empty() ? std::nullopt : VatText(c.writtenInFull, {22}));
+        EXPECT_EQ(AmountMistake(typed).has_value(), c.marked);
+    }
+}
+
+// The receipt's lines joined again, with the blank its last line's capacity may cut off.
+std::string ReceiptWords(const OrderRecord& record) {
+    std::string words = record.receiptWordsLine1.Str() + record.receiptWordsLine2.Str() +
+                        record.receiptWordsLine3.Str();
+    if (!words.empty() && words.back() != ' ') words += ' ';
+    return words;
+}
+
+TEST(ApplyAmountTextTest, ReceiptLinesEndInWholeWordsAndWordsThatDoNotFitAreMarked) {
+    const auto check = [](std::uint64_t rubles) {
+        const std::string typed = std::to_string(rubles);
+        OrderRecord record;
+        ApplyAmountText(record, typed);
+        const std::string words = SpellNumber(typed).substr(1);
+        const std::string shown = ReceiptWords(record);
+        const bool whole = shown == words;
+        EXPECT_EQ(words.substr(0, shown.size()), shown) << typed << ": not whole words";
+        EXPECT_EQ(AmountMistake(typed).has_value(), !whole) << typed;
+        return whole;
+    };
+    // Below a million every amount fits.
+    for (std::uint64_t rubles = 1; rubles < 1'000'000; rubles += rubles < 2000 ? 1 : 7) {
+        if (!check(rubles)) {
+            ADD_FAILURE() << rubles << " does not fit";
+            break;
+        }
+    }
+    // The largest that fit, filling the third line to its last character, and some that do
+    // not.
+    for (const std::uint64_t rubles : {1'000'000ull, 1'074'521ull, 7'000'711ull}) {
+        EXPECT_TRUE(check(rubles)) << rubles;
+    }
+    for (const std::uint64_t rubles :
+         {1'234'567ull, 1'777'777ull, 777'777'777ull, 999'999'999'999'999ull}) {
+        EXPECT_FALSE(check(rubles)) << rubles;
+    }
+    EXPECT_EQ(AmountMistake("1 234 567,89"), "Сумма прописью не помещается в квитанцию");
 }
 
 TEST(ApplyAmountTextTest, OnlyTheFirst255CharactersCount) {

@@ -75,14 +75,21 @@ TEST(NextOrderTest, ProposesTheNextNumber) {
         {"999", "", "1000"},
         {"41", "31.12.2025", "1"},
         {"41", "31.12.25", "1"},
-        {"41/к", "21.12.2026", ""},
-        {"", "21.12.2026", ""},
+        // Nothing gives a number: the first one.
+        {"41/к", "21.12.2026", "1"},
+        {"", "21.12.2026", "1"},
         {"99999999999999", "", "100000000000000"},
     };
     for (const NumberCase& c : cases) {
         const OrderRecord next = NextOrder(FilledOrder(Cp1251(c.lastNumber), c.lastDate), kToday);
         EXPECT_EQ(next.docNumber, c.next) << c.lastNumber << " " << c.lastDate;
     }
+    // The orders kept give the number, whatever the order on the screen holds.
+    const OrderNumber highest{20, 2};
+    EXPECT_EQ(NextOrder(FilledOrder("17", "21.12.2026"), kToday, highest).docNumber, "21");
+    EXPECT_EQ(NextOrder(FilledOrder("41", "31.12.2025"), kToday, highest).docNumber, "21");
+    EXPECT_EQ(NextOrder(FilledOrder("", ""), kToday, OrderNumber{99, 4}).docNumber, "0100");
+    EXPECT_EQ(NextOrder(FilledOrder("", ""), kToday, OrderNumber{99, 4}).receiptDocNumber, "0100");
     // The receipt's copy takes 13 characters at most, as typing would copy it.
     EXPECT_EQ(NextOrder(FilledOrder("99999999999999", ""), kToday).receiptDocNumber, "");
 }
