@@ -1,11 +1,13 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
+#include <QStringList>
 #include <QTextStream>
 
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/start_order.h"
@@ -23,8 +25,25 @@ namespace {
 
 constexpr std::string_view kTwoPerPageOption = "--two-per-page";
 
+// Qt's own notes (no XDG_RUNTIME_DIR under cron or ssh, ...) are held back and shown only
+// after a failure: an export that worked prints nothing.
+QStringList& HeldMessages() {
+    static QStringList held;
+    return held;
+}
+
+void HoldMessage(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtFatalMsg) {
+        QTextStream(stderr) << message << Qt::endl;  // Qt aborts next
+        return;
+    }
+    HeldMessages().append(message);
+}
+
 int Fail(const QString& message) {
-    QTextStream(stderr) << "pko: " << message << Qt::endl;
+    QTextStream errors(stderr);
+    errors << "pko: " << message << Qt::endl;
+    for (const QString& held : std::as_const(HeldMessages())) errors << held << Qt::endl;
     return 1;
 }
 
@@ -48,6 +67,7 @@ void WarnOfMistakes(const std::vector<OrderRecord>& records) {
 int RunExport(const WindowPartCall& call) {
     // The exports draw into files only: they need no display and no widgets.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(HoldMessage);
     // A PDF takes the faces' outlines alone; a PNG is the window's picture and so renders
     // with the system's settings.
     if (call.part == WindowPart::kExportPdf) UseOnlyTheBlanksFaces();

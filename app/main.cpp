@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/graphical_session.h"
 #include "app/window_part_loader.h"
 #include "app/working_directory.h"
 
@@ -40,6 +41,13 @@ int Run(int argc, char** argv) {
         case pko::CommandLine::Action::kWindow:
             break;
     }
+    // Said before Qt is loaded, which would only abort with its own words.
+    if (const auto missing = pko::MissingGraphicalSession(std::getenv)) {
+        std::fprintf(stderr, "pko: %s\n", missing->c_str());
+        return 1;
+    }
+    if (const std::string platform = pko::PlatformForSession(std::getenv); !platform.empty())
+        setenv("QT_QPA_PLATFORM", platform.c_str(), 0);
     return pko::RunWindowPart({argc, argv, pko::WindowPart::kWindow, &line.operands});
 }
 

@@ -2,6 +2,7 @@
 
 #include <QMessageBox>
 #include <QScreen>
+#include <QThreadPool>
 #include <QWidget>
 
 #include <algorithm>
@@ -85,6 +86,9 @@ int OrderApplication::Run(const OrderRecord& startOrder) {
     if (LoadBlankFaces().family.isEmpty()) WarnOfMissingFaces(window);
     if (anotherWindow) WarnOfSecondWindow(window);
     const int code = exec();
+    // The raster engine's pooled threads end here, long before the process does: a thread
+    // still on its way out when the leak checker stops the world at exit crashes the checker.
+    QThreadPool::globalInstance()->waitForDone();
     return code != 0 ? code : window.ExitCode();
 }
 

@@ -55,14 +55,11 @@ QStringList SelectionMistakes(const std::vector<OrderRecord>& records) {
     QStringList lines;
     for (const OrderRecord& record : records) {
         QStringList mistakes;
-        for (const auto& mistake :
-             {DateMistake(record.docDate.View()), AmountMistake(record.amountText.View())}) {
-            if (mistake) mistakes << FromUtf8(*mistake);
-        }
+        for (const std::string& mistake : OrderMistakes(record)) mistakes << FromUtf8(mistake);
         if (mistakes.isEmpty()) continue;
         lines << QStringLiteral("№ %1 от %2: %3")
                      .arg(QStringFromCp1251(record.docNumber.View()),
-                          QStringFromCp1251(record.docDate.View()), mistakes.join(QStringLiteral("; ")));
+                          QStringFromCp1251(record.docDate.View()), mistakes.join(QLatin1Char(' ')));
     }
     return lines;
 }

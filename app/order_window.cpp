@@ -43,7 +43,7 @@
 #include "files/appearance_file.h"
 #include "files/default_extension.h"
 #include "files/form_appearance_of.h"
-#include "files/page_layout_setting.h"
+#include "io/file_error.h"
 #include "form/draw_field_values.h"
 #include "form/form_export.h"
 #include "form/form_scale.h"
@@ -113,8 +113,7 @@ OrderWindow::OrderWindow(const OrderRecord& startOrder, const AppearanceSettings
       recentFile_(AppearanceFile().parent_path() / kRecentOrdersFileName),
       printerSetupFile_(AppearanceFile().parent_path() / kPrinterSetupFileName),
       recent_(LoadRecentOrders(recentFile_)),
-      pageLayoutFile_(AppearanceFile().parent_path() / kPageLayoutFileName),
-      pageLayout_(LoadPageLayout(pageLayoutFile_)) {
+      pageLayout_(LoadPrinterSetup(printerSetupFile_).value_or(PrinterSetup{}).layout) {
     InitResources();
     SetUpWindow();
     SetUpMenu();
@@ -228,13 +227,17 @@ void OrderWindow::ShowPageLayout() {
 void OrderWindow::UseOnePerSheet() { ChoosePageLayout(PageLayout::kOnePerSheet); }
 void OrderWindow::UseTwoPerSheet() { ChoosePageLayout(PageLayout::kTwoPerA4); }
 
+// Kept with the printer's set-up; the printer itself is not made for that.
 void OrderWindow::ChoosePageLayout(PageLayout layout) {
     pageLayout_ = layout;
     ShowPageLayout();
-    if (const auto failure = SavePageLayout(pageLayoutFile_, layout)) {
+    PrinterSetup setup = printer_ ? SetupOf(*printer_)
+                                  : LoadPrinterSetup(printerSetupFile_).value_or(PrinterSetup{});
+    setup.layout = layout;
+    if (const int error = SavePrinterSetup(setup, printerSetupFile_)) {
         ShowWarning(this, QStringLiteral("Не удалось сохранить раскладку страницы в файл «%1»: %2")
-                              .arg(QFile::decodeName(pageLayoutFile_.c_str()),
-                                   QString::fromStdString(*failure)));
+                              .arg(QFile::decodeName(printerSetupFile_.c_str()),
+                                   QString::fromStdString(FileErrorText(error))));
     }
 }
 
@@ -280,7 +283,9 @@ QPrinter& OrderWindow::Printer() const {
 }
 
 void OrderWindow::KeepPrinterSetup() {
-    if (SavePrinterSetup(SetupOf(Printer()), printerSetupFile_) != 0) {
+    PrinterSetup setup = SetupOf(Printer());
+    setup.layout = pageLayout_;
+    if (SavePrinterSetup(setup, printerSetupFile_) != 0) {
         statusBar()->showMessage(
             QStringLiteral("Выбор принтера не сохранён в файл «%1»: он забудется при выходе.")
                 .arg(QString::fromStdString(printerSetupFile_.string())),

@@ -180,7 +180,6 @@ class OrderWindow final : public QMainWindow {
     RecentOrders recent_;
     QMenu* recentMenu_ = nullptr;
     QString lastExportFolder_;  // where the PDF export dialog starts next
-    std::filesystem::path pageLayoutFile_;
     PageLayout pageLayout_;  // how the journal's selections go on paper
 };
 

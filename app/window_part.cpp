@@ -1,6 +1,7 @@
 #include "app/window_part.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTextStream>
 
 #include "app/order_application.h"
@@ -13,6 +14,8 @@ extern "C" __attribute__((visibility("default"))) int pko_run_window_part(
     QCoreApplication::setApplicationVersion(QStringLiteral(PKO_VERSION));
     int argc = call.argc;
     pko::OrderApplication application(argc, call.argv);
+    // The compositor finds the window's entry, icon and name by it (Wayland's app id).
+    QGuiApplication::setDesktopFileName(QStringLiteral(PKO_APP_ID));
     const pko::StartOrder start = pko::LoadStartOrder(pko::Operand(call, 0));
     if (!start.error.isEmpty()) {
         QTextStream(stderr) << "pko: " << start.error << Qt::endl;

@@ -1,11 +1,11 @@
 # pko_add_fuzz_target(NAME name SOURCE file.cpp LIBS lib ...)
 #
-# In a libFuzzer build (PKO_FUZZ) the target links libFuzzer's main(). In every other build
+# In a libFuzzer build (PKO_BUILD_FUZZ) the target links libFuzzer's main(). In every other build
 # the same source becomes a ctest that replays the folder's seeds/ and found/ (inputs that
 # once found a fault, kept so that the fault stays fixed) through fuzz/replay_main.cpp.
 function(pko_add_fuzz_target)
     cmake_parse_arguments(ARG "" "NAME;SOURCE" "LIBS" ${ARGN})
-    if(PKO_FUZZ)
+    if(PKO_BUILD_FUZZ)
         add_executable(${ARG_NAME} ${ARG_SOURCE})
         target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS})
         target_link_options(${ARG_NAME} PRIVATE -fsanitize=fuzzer)

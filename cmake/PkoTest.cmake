@@ -1,17 +1,17 @@
-# pko_add_test(NAME name SOURCES a.cpp ... LIBS lib ... [QT] [PROPERTIES prop value ...])
+# pko_add_test(NAME name SOURCES a.cpp ... LIBS lib ... [QT])
 #
 # Builds one GoogleTest executable and registers each of its tests with ctest, under the
 # test's own name, so a failure names what broke and ctest runs the tests side by side. Every
 # test is a process of its own in a fresh temporary working directory (the program works
 # relative to the current directory), with its own XDG_CONFIG_HOME inside it, a fixed locale
-# and the offscreen Qt platform. QT links a main() that creates a QApplication first.
-# PROPERTIES go to every test of the executable (RESOURCE_LOCK, TIMEOUT, ...).
+# and the offscreen Qt platform; each is labelled with the executable's name (ctest -L).
+# QT links a main() that creates a QApplication first.
 include(GoogleTest)
 
 set(PKO_RUN_IN_TEMP_DIR ${CMAKE_CURRENT_LIST_DIR}/run-in-temp-dir)
 
 function(pko_add_test)
-    cmake_parse_arguments(ARG "QT" "NAME" "SOURCES;LIBS;PROPERTIES" ${ARGN})
+    cmake_parse_arguments(ARG "QT" "NAME" "SOURCES;LIBS" ${ARGN})
     add_executable(${ARG_NAME} ${ARG_SOURCES})
     if(ARG_QT)
         target_link_libraries(${ARG_NAME} PRIVATE test_support_qt ${ARG_LIBS})
@@ -29,5 +29,5 @@ function(pko_add_test)
     gtest_discover_tests(${ARG_NAME}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
-        PROPERTIES LABELS ${ARG_NAME} ${ARG_PROPERTIES})
+        PROPERTIES LABELS ${ARG_NAME})
 endfunction()

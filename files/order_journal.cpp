@@ -117,8 +117,9 @@ class OrderJournalReader {
         journal.folder_ = folder;
         DIR* directory = ::opendir(folder.c_str());
         if (directory == nullptr) {
-            folderProblem = "Не удалось прочитать папку «" + folder.string() +
-                            "»: " + FileErrorText(errno);
+            const int error = errno;
+            folderProblem = "Не удалось прочитать папку «" + folder.string() + "»: " +
+                            (error == ENOENT ? std::string("такой папки нет") : FileErrorText(error));
             return journal;
         }
         const std::unique_ptr<DIR, int (*)(DIR*)> closer(directory, ::closedir);

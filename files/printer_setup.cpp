@@ -17,6 +17,8 @@ constexpr std::string_view kPrinterKey = "printer=";
 constexpr std::string_view kPaperKey = "paper=";
 constexpr std::string_view kOrientationKey = "orientation=";
 constexpr std::string_view kLandscape = "landscape";
+constexpr std::string_view kLayoutKey = "layout=";
+constexpr std::string_view kTwoPerA4 = "two-per-a4";
 
 }  // namespace
 
@@ -36,6 +38,10 @@ std::optional<PrinterSetup> LoadPrinterSetup(const std::filesystem::path& file, 
         if (value.starts_with(kOrientationKey)) {
             setup.landscape = value.substr(kOrientationKey.size()) == kLandscape;
         }
+        if (value.starts_with(kLayoutKey)) {
+            setup.layout = value.substr(kLayoutKey.size()) == kTwoPerA4 ? PageLayout::kTwoPerA4
+                                                                         : PageLayout::kOnePerSheet;
+        }
     }
     return setup;
 }
@@ -45,9 +51,14 @@ int SavePrinterSetup(const PrinterSetup& setup, const std::filesystem::path& fil
     std::error_code error;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), error);
     if (error) return error.value();
-    const std::string text =
-        std::string(kPrinterKey) + setup.printer + "\n" + std::string(kPaperKey) + setup.paper +
-        "\n" + std::string(kOrientationKey) + (setup.landscape ? "landscape" : "portrait") + "\n";
+    std::string text = std::string(kPrinterKey) + setup.printer + "\n" +
+                       std::string(kPaperKey) + setup.paper + "\n" +
+                       std::string(kOrientationKey) +
+                       (setup.landscape ? "landscape" : "portrait") + "\n";
+    // One order per sheet is what a file without the line means.
+    if (setup.layout == PageLayout::kTwoPerA4) {
+        text += std::string(kLayoutKey) + std::string(kTwoPerA4) + "\n";
+    }
     return ReplaceFile(files, file, [&](File& output) { return output.Write(text); });
 }
 

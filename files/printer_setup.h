@@ -4,22 +4,26 @@
 #include <optional>
 #include <string>
 
+#include "form/page_layout.h"
 #include "io/file_layer.h"
 
 namespace pko {
 
 // What "Настроить принтер" and the print dialog choose that later prints keep, in later
 // runs too: the printer, the paper (its page-size key, "A4", "A5", "Letter") and the
-// orientation. The number of copies is chosen for each print and not kept.
+// orientation; and how the journal's selections go on paper. The number of copies is chosen
+// for each print and not kept.
 struct PrinterSetup {
     std::string printer;  // UTF-8
     std::string paper;
     bool landscape = false;
+    PageLayout layout = PageLayout::kOnePerSheet;
     friend bool operator==(const PrinterSetup&, const PrinterSetup&) = default;
 };
 
 // "printer_setup.txt" in the configuration folder, beside "appearance.dat": the lines
-// "printer=NAME", "paper=KEY" and "orientation=portrait" or "orientation=landscape".
+// "printer=NAME", "paper=KEY" and "orientation=portrait" or "orientation=landscape", and
+// "layout=two-per-a4" when two orders go on a sheet.
 inline constexpr char kPrinterSetupFileName[] = "printer_setup.txt";
 
 // The kept set-up; no value for a missing or unreadable file, one that is not a regular

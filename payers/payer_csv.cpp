@@ -104,12 +104,6 @@ bool IsBlank(const std::vector<std::string>& fields) {
     return fields.size() == 1 && fields.front().empty();
 }
 
-// Whether `character` may have a plain form (see PlainFormOf): the few that do lie in two
-// small ranges, so most letters need not ask.
-bool MayBeTypographic(char32_t character) {
-    return (character >= 0xA0 && character <= 0xBB) || (character >= 0x2010 && character <= 0x2026);
-}
-
 // `value` as ConvertValue makes it, the same bytes, when it converts without a problem: one
 // pass and no copies, for the many values of a large file. False on any problem, which
 // ConvertValue then names.
@@ -145,7 +139,7 @@ bool ConvertCleanly(std::string_view value, CsvEncoding encoding, const PayerFie
             character = *decoded;
             at = begin + pos;
         }
-        if (MayBeTypographic(character)) {
+        if (MayHavePlainForm(character)) {
             const std::string_view plain = PlainFormOf(character);
             if (!plain.empty()) {
                 out = std::copy(plain.begin(), plain.end(), out);

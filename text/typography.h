@@ -13,6 +13,13 @@ namespace pko {
 // The plain form of `character`; empty when it is not one of those above.
 std::string_view PlainFormOf(char32_t character);
 
+// False for every character whose PlainFormOf is empty but the few near them: a test that
+// spares a converter of long texts the call for most letters. It covers every character
+// PlainFormOf knows.
+constexpr bool MayHavePlainForm(char32_t character) {
+    return (character >= 0xA0 && character <= 0xBB) || (character >= 0x2010 && character <= 0x2026);
+}
+
 // `cp1251` with those characters in their plain forms.
 std::string WithPlainTypography(std::string_view cp1251);
 

@@ -106,8 +106,7 @@ void BM_ExportPdfPairedWithOffice(benchmark::State& state) {
         return;
     }
     const fs::path pdf = WorkDirectory() / "out.pdf";
-    const std::vector<std::string> pko = {PKO_BINARY, "--export-pdf", pdf.string(),
-                                          order.string()};
+    const std::vector<std::string> pko = {PKO_BINARY, "--export-pdf", pdf.string(), order.string()};
     for (auto _ : state) {
         const pko::bench::PairedRuns runs =
             pko::bench::RunPaired(pko, {}, office, {}, 7, pdf, OfficePdf());

@@ -40,8 +40,10 @@ struct Finished {
     QString errors;
 };
 
-Finished RunPko(const QStringList& arguments) {
+Finished RunPko(const QStringList& arguments,
+                const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
     QProcess process;
+    process.setProcessEnvironment(environment);
     process.start(QStringLiteral(PKO_BINARY), arguments);
     EXPECT_TRUE(process.waitForFinished(60000));
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
@@ -148,6 +150,44 @@ TEST(CommandLine, JournalOfAFolderIntoCsv) {
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_TRUE(missing.errors.contains(QStringLiteral("no-such-folder")))
         << missing.errors.toStdString();
+    EXPECT_TRUE(missing.errors.contains(QStringLiteral("такой папки нет")))
+        << missing.errors.toStdString();
+}
+
+// As cron or ssh start it: no display, no platform named, no runtime folder.
+QProcessEnvironment WithoutASession() {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR"})
+        environment.remove(QString::fromLatin1(name));
+    return environment;
+}
+
+TEST(CommandLine, WindowWithoutADisplaySaysSoAndPointsToTheExport) {
+    ASSERT_FALSE(WriteOrderFile(kLastOrderFileName, test::SampleOrder()));
+    const std::string kept = test::ReadFileBytes(kLastOrderFileName);
+    const Finished run = RunPko({}, WithoutASession());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.errors.contains(QStringLiteral("графический сеанс"))) << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.contains(QStringLiteral("--export-pdf"))) << run.errors.toStdString();
+    EXPECT_EQ(test::ReadFileBytes(kLastOrderFileName), kept);
+}
+
+TEST(CommandLine, BatchCommandsThatWorkPrintNothingOnStandardError) {
+    ASSERT_FALSE(WriteOrderFile("good.zet", test::SampleOrder()));
+    std::filesystem::create_directory("po");
+    test::WriteFileBytes("payers.csv",
+                         "Предприятие,Адрес,Телефон,Р/Счет,Банк,Банк 2,Банк 3,ИНН,БИК,К/Счет\n"
+                         "ООО Ромашка,,,,,,,,,\n");
+    const QStringList commands[] = {
+        {"--export-pdf", "out.pdf", "good.zet"}, {"--export-png", "out.png"},
+        {"--payers-import", "payers.csv"},       {"--payers-export", "out.csv"},
+        {"--journal", "journal.csv"},
+    };
+    for (const QStringList& command : commands) {
+        const Finished run = RunPko(command, WithoutASession());
+        EXPECT_EQ(run.exitCode, 0) << command.join(' ').toStdString();
+        EXPECT_EQ(run.errors, QString()) << command.join(' ').toStdString();
+    }
 }
 
 TEST(CommandLine, HelpVersionAndUsageErrors) {
@@ -574,6 +614,40 @@ TEST(FullDisk, ExportsFailWithTheReasonAndKeepTheOldFile) {
     }
     EXPECT_EQ(pdf, "old pdf");
     EXPECT_EQ(png, "old png");
+}
+
+}  // namespace
+}  // namespace pko
+
+namespace pko {
+namespace {
+
+// A termination signal over a full disk: the window closes without asking, the reason is on
+// stderr and the exit code says the order was not kept.
+TEST(FullDisk, ASignalThatCannotKeepTheOrderSaysWhyAndExitsWithOne) {
+    std::filesystem::create_directory("full-close");
+    if (::mount("tmpfs", "full-close", "tmpfs", 0, "size=64k") != 0) {
+        GTEST_SKIP() << "cannot mount a small file system here";
+    }
+    const std::unique_ptr<const char, void (*)(const char*)> mounted(
+        "full-close", [](const char* point) { ::umount(point); });
+    {
+        std::ofstream filler("full-close/filler", std::ios::binary);
+        const std::string block(1024, 'f');
+        while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) &&
+               filler.flush()) {
+        }
+    }
+    QProcess window;
+    window.setWorkingDirectory(QStringLiteral("full-close"));
+    StartWindow(window);
+    ::kill(static_cast<pid_t>(window.processId()), SIGTERM);
+    ASSERT_TRUE(window.waitForFinished(30000));
+    EXPECT_EQ(window.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(window.exitCode(), 1);
+    const QString errors = QString::fromUtf8(window.readAllStandardError());
+    EXPECT_TRUE(errors.contains(QStringLiteral("zet_p.dat»: диск переполнен")))
+        << errors.toStdString();
 }
 
 }  // namespace

@@ -56,7 +56,12 @@ TEST_F(ReadersTest, StandardInputIsReadToItsEnd) {
     ASSERT_EQ(::pipe(pipeFds), 0);
     const std::string text(200000, 'p');
     std::thread writer([&] {
-        static_cast<void>(::write(pipeFds[1], text.data(), text.size()));
+        // A write may go into the pipe in parts.
+        for (std::size_t done = 0; done < text.size();) {
+            const ssize_t wrote = ::write(pipeFds[1], text.data() + done, text.size() - done);
+            if (wrote <= 0) break;
+            done += static_cast<std::size_t>(wrote);
+        }
         ::close(pipeFds[1]);
     });
     const int savedInput = ::dup(STDIN_FILENO);

@@ -25,8 +25,8 @@ std::string ColorText(QRgb pixel) {
 QString PicturePrefix() {
     static int count = 0;
     const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-    const std::string name = test ? std::string(test->test_suite_name()) + "." + test->name()
-                                  : std::string("picture");
+    const std::string name =
+        test ? std::string(test->test_suite_name()) + "." + test->name() : std::string("picture");
     return QString::fromStdString(name).replace(QLatin1Char('/'), QLatin1Char('_')) +
            QStringLiteral("-%1").arg(++count);
 }
@@ -43,7 +43,6 @@ testing::AssertionResult ImagesMatch(const QImage& actual, const QImage& expecte
     const int height = std::min(actual.height(), expected.height());
     QImage difference = expected.copy(0, 0, width, height).convertToFormat(QImage::Format_RGB32);
     long long differing = 0;
-    bool first = true;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             const QRgb want = expected.pixel(x, y);
@@ -54,12 +53,10 @@ testing::AssertionResult ImagesMatch(const QImage& actual, const QImage& expecte
                 continue;
             }
             difference.setPixel(x, y, qRgb(255, 0, 0));
-            if (first) {
+            if (differing++ == 0) {
                 failure << "; first at (" << x << ", " << y << "): " << ColorText(got)
                         << " instead of " << ColorText(want);
-                first = false;
             }
-            ++differing;
         }
     }
     failure << "; " << differing << " of the " << static_cast<long long>(width) * height
@@ -73,7 +70,8 @@ testing::AssertionResult ImagesMatch(const QImage& actual, const QImage& expecte
     const std::pair<const QImage*, const char*> pictures[] = {
         {&actual, "actual"}, {&expected, "expected"}, {&difference, "difference"}};
     for (const auto& [image, kind] : pictures) {
-        const QString file = prefix + QLatin1Char('-') + QLatin1String(kind) + QStringLiteral(".png");
+        const QString file =
+            prefix + QLatin1Char('-') + QLatin1String(kind) + QStringLiteral(".png");
         if (!image->isNull() && image->save(file)) saved << file;
     }
     failure << "\n  saved in " << QDir::currentPath().toStdString() << ": "

@@ -32,11 +32,10 @@ TEST(ImagesMatch, ReportsTheSizesTheCountAndTheFirstPixelAndSavesThePictures) {
               std::string::npos)
         << Message(spots);
     EXPECT_NE(Message(spots).find("2 of the 100 pixels"), std::string::npos) << Message(spots);
-    const QString prefix = QStringLiteral(
-        "ImagesMatch.ReportsTheSizesTheCountAndTheFirstPixelAndSavesThePictures-1-");
+    const QString prefix =
+        QStringLiteral("ImagesMatch.ReportsTheSizesTheCountAndTheFirstPixelAndSavesThePictures-1-");
     EXPECT_EQ(QImage(prefix + "actual.png").convertToFormat(QImage::Format_RGB32), spotted);
-    EXPECT_EQ(QImage(prefix + "expected.png").convertToFormat(QImage::Format_RGB32),
-              White(10, 10));
+    EXPECT_EQ(QImage(prefix + "expected.png").convertToFormat(QImage::Format_RGB32), White(10, 10));
     const QImage difference(prefix + "difference.png");
     EXPECT_EQ(difference.pixel(3, 4), qRgb(255, 0, 0));
     EXPECT_EQ(difference.pixel(8, 9), qRgb(255, 0, 0));

@@ -92,9 +92,15 @@ std::string UnifiedDiff(const std::vector<std::string>& expected,
             << Range(steps[begin].actualLine, added) << " @@\n";
         for (std::size_t s = begin; s < end; ++s) {
             switch (steps[s].kind) {
-                case Kind::kKept: out << ' ' << expected[steps[s].expectedLine]; break;
-                case Kind::kRemoved: out << '-' << expected[steps[s].expectedLine]; break;
-                case Kind::kAdded: out << '+' << actual[steps[s].actualLine]; break;
+                case Kind::kKept:
+                    out << ' ' << expected[steps[s].expectedLine];
+                    break;
+                case Kind::kRemoved:
+                    out << '-' << expected[steps[s].expectedLine];
+                    break;
+                case Kind::kAdded:
+                    out << '+' << actual[steps[s].actualLine];
+                    break;
             }
             out << '\n';
         }

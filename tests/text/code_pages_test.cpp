@@ -1,6 +1,7 @@
 #include "text/code_pages.h"
 
 #include "text/transcode_table.h"
+#include "text/typography.h"
 
 #include <gtest/gtest.h>
 
@@ -110,6 +111,20 @@ TEST(TranscodeTableTest, EveryCp866ByteEncodesAsTheGeneralConversionsDo) {
         const std::string ansi = OemToAnsiText(std::string(1, static_cast<char>(byte)));
         EXPECT_EQ(Encoded(Cp866ToCp1251Table()[byte]), ansi);
         EXPECT_EQ(Encoded(Cp866ToUtf8Table()[byte]), Cp1251ToUtf8(ansi));
+    }
+}
+
+}  // namespace
+}  // namespace pko
+
+namespace pko {
+namespace {
+
+TEST(TypographyTest, EveryCharacterWithAPlainFormPassesTheQuickTest) {
+    for (char32_t character = 0; character < 0x10000; ++character) {
+        if (!PlainFormOf(character).empty()) {
+            EXPECT_TRUE(MayHavePlainForm(character)) << static_cast<unsigned>(character);
+        }
     }
 }
 
