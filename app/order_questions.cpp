@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "files/yes_no_question.h"
 #include "form/order_printout.h"
 #include "text/qt_text.h"
 #include "words/typed_mistakes.h"
@@ -36,15 +37,8 @@ bool MayGoOutWithMistakes(QWidget* parent, const OrderRecord& order, const QStri
     QStringList sentences;
     for (const std::string& mistake : mistakes) sentences << QString::fromStdString(mistake);
     sentences << goOn;
-    QMessageBox box(QMessageBox::Warning, QString::fromUtf16(OrderPrintout::kTitle),
-                    sentences.join(QLatin1Char(mistakes.size() > 1 ? '\n' : ' ')),
-                    QMessageBox::NoButton, parent);
-    QPushButton* yes = box.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
-    QPushButton* no = box.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);
-    box.setDefaultButton(no);
-    box.setEscapeButton(no);
-    box.exec();
-    return box.clickedButton() == yes;
+    return AskYesNo(parent, QMessageBox::Warning, QString::fromUtf16(OrderPrintout::kTitle),
+                    sentences.join(QLatin1Char(mistakes.size() > 1 ? '\n' : ' ')));
 }
 
 }  // namespace pko

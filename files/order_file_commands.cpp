@@ -5,13 +5,13 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QPushButton>
 
 #include <filesystem>
 
 #include "files/default_extension.h"
 #include "files/order_journal.h"
 #include "files/order_numbers.h"
+#include "files/yes_no_question.h"
 #include "order/order_files.h"
 #include "text/qt_text.h"
 #include "words/calendar_date.h"
@@ -65,13 +65,7 @@ void ShowWarning(QWidget* parent, const QString& title, const QString& message) 
 }
 
 bool Confirm(QWidget* parent, const QString& title, const QString& question) {
-    QMessageBox box(QMessageBox::Question, title, question, QMessageBox::NoButton, parent);
-    QPushButton* yes = box.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
-    QPushButton* no = box.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);
-    box.setDefaultButton(no);
-    box.setEscapeButton(no);
-    box.exec();
-    return box.clickedButton() == yes;
+    return AskYesNo(parent, QMessageBox::Question, title, question);
 }
 
 // `name` in `folder`, or, when a file of that name is there (another order of the same

@@ -7,11 +7,6 @@
 namespace pko {
 namespace {
 
-constexpr std::size_t kAccountField = 3;
-constexpr std::size_t kInnField = 7;
-constexpr std::size_t kBikField = 8;
-constexpr std::size_t kCorrespondentField = 9;
-
 int Digit(char c) { return c - '0'; }
 
 bool AllDigits(std::string_view text) {

@@ -10,11 +10,6 @@
 namespace pko {
 namespace {
 
-constexpr std::size_t kAccountField = 3;
-constexpr std::size_t kInnField = 7;
-constexpr std::size_t kBikField = 8;
-constexpr std::size_t kCorrespondentField = 9;
-
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool AllDigits(std::string_view text) {

@@ -36,6 +36,12 @@ inline constexpr std::array<PayerField, kPayerFieldCount> kPayerFields = {{
     {"Код_ОКПО", 65, "К/Счет", "К/Счет"},
 }};
 
+// Where the bank details stand among those fields.
+inline constexpr std::size_t kAccountField = 3;
+inline constexpr std::size_t kInnField = 7;
+inline constexpr std::size_t kBikField = 8;
+inline constexpr std::size_t kCorrespondentField = 9;
+
 // One payer: the ten field texts in CP1251, each without the NUL bytes that pad it.
 struct PayerRecord {
     std::array<std::string, kPayerFieldCount> fields;

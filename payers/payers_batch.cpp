@@ -93,7 +93,6 @@ TableResult WriteExportFile(const std::filesystem::path& name,
 
 std::string NameAndInn(const PayerRecord& payer) {
     constexpr std::size_t kNameField = 0;
-    constexpr std::size_t kInnField = 7;
     const auto trimmed = [](std::string_view text) {
         const std::size_t first = text.find_first_not_of(' ');
         if (first == std::string_view::npos) return std::string();
