@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <optional>
 #include <sstream>
@@ -33,6 +34,17 @@ void PutCount(std::string& table, std::uint32_t count) {
     for (int k = 0; k < 4; ++k) table[4 + k] = static_cast<char>(count >> (8 * k) & 0xFF);
 }
 
+// The clock the rescue names are made from, as a test fixes it.
+std::tm TwentyFourthOfDecemberAt1530() {
+    std::tm now{};
+    now.tm_year = 126;
+    now.tm_mon = 11;
+    now.tm_mday = 24;
+    now.tm_hour = 15;
+    now.tm_min = 30;
+    return now;
+}
+
 void PutHeaderLength(std::string& table, std::uint16_t length) {
     table[8] = static_cast<char>(length & 0xFF);
     table[9] = static_cast<char>(length >> 8);
@@ -47,12 +59,7 @@ std::vector<fs::path> RescueFiles() {
 }
 
 TEST(RescueFileNameTest, NamesTheDateAndTheMinuteBesideTheTable) {
-    std::tm now{};
-    now.tm_year = 126;
-    now.tm_mon = 11;
-    now.tm_mday = 24;
-    now.tm_hour = 15;
-    now.tm_min = 30;
+    const std::tm now = TwentyFourthOfDecemberAt1530();
     EXPECT_EQ(RescueFileName(kPayerTableName, now), fs::path("attr/~yb_clt-2026-12-24-1530.dbf"));
     EXPECT_EQ(RescueFileName("shared/payers.dbf", now, 1),
               fs::path("shared/~payers-2026-12-24-1530-2.dbf"));
@@ -144,12 +151,7 @@ TEST_F(DamagedTableTest, ASecondRescueInTheSameMinuteTakesANameOfItsOwn) {
     test::AppendPayers({test::SamplePayer("Альфа"), test::SamplePayer("Бета")});
     std::string damaged = ReadFileBytes(kPayerTableName);
     PutCount(damaged, 0);
-    std::tm now{};
-    now.tm_year = 126;
-    now.tm_mon = 11;
-    now.tm_mday = 24;
-    now.tm_hour = 15;
-    now.tm_min = 30;
+    const std::tm now = TwentyFourthOfDecemberAt1530();
     for (int round = 0; round < 2; ++round) {
         WriteFileBytes(kPayerTableName, damaged);
         DbfTable table;
