@@ -15,7 +15,6 @@
 #include "app/order_selection.h"
 #include "files/journal_dialog.h"
 #include "files/order_journal.h"
-#include "files/order_numbers.h"
 #include "files/vat_rate_dialog.h"
 #include "order/order_files.h"
 #include "text/qt_text.h"
@@ -80,10 +79,11 @@ bool OrderWindow::MayReplaceOrder() {
 void OrderWindow::NewOrder() {
     if (!MayReplaceOrder()) return;
     const CalendarDate today = today_();
-    std::string folderProblem;
-    // A folder that cannot be read gives no numbers: the order on the screen gives one.
-    const OrderJournal journal = ReadOrderJournal(kOrderFolderName, folderProblem);
-    record_ = NextOrder(record_, today, HighestNumberOfYear(journal, today.year));
+    const HighestNumber highest = orderFiles_.Register().HighestNumberOfYear(record_, today.year);
+    // Without the register's answer the order on the screen gives the number; the cashier is
+    // told, since another desk may hold it already.
+    if (highest.failure) ShowWarning(this, QString::fromStdString(*highest.failure));
+    record_ = NextOrder(record_, today, highest.number);
     KeepAsUnchanged();
     orderFiles_.ForgetLastFile();
     ShowRecordInEditor();
