@@ -177,14 +177,8 @@ bool OrderFileCommands::RecordInRegister(QWidget* parent, OrderRecord& record, Q
             case RecordAnswer::Kind::kRecorded:
                 return true;
             case RecordAnswer::Kind::kFailed:
-                // The file is the cashier's copy either way; the register takes it later.
-                prompts_.showFailure(
-                    parent, kSaveTitle,
-                    QString::fromStdString(answer.message) +
-                        QStringLiteral("\n\nОрдер сохраняется только в файл «%1». Когда "
-                                       "сервер будет доступен, откройте этот файл и сохраните "
-                                       "его снова: ордер запишется и на сервер.")
-                            .arg(file));
+                // The file is the cashier's copy either way.
+                prompts_.showFailure(parent, kSaveTitle, QString::fromStdString(answer.message));
                 return true;
             case RecordAnswer::Kind::kNumberTaken:
                 break;

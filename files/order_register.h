@@ -21,7 +21,9 @@ struct RecordAnswer {
     enum class Kind : std::uint8_t { kRecorded, kNumberTaken, kFailed };
     Kind kind = Kind::kRecorded;
     std::optional<OrderNumber> nextFree;  // with kNumberTaken: what the cashier is offered
-    std::string message;                  // with kNumberTaken and kFailed, UTF-8
+    // With kNumberTaken and kFailed (UTF-8): what the user is told. After kFailed the file is
+    // written all the same, and the message says so.
+    std::string message;
 };
 
 // Where the numbers of the orders are kept and a saved order is recorded: the folder of the
