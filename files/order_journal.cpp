@@ -237,6 +237,12 @@ std::optional<std::string> OrderJournal::Problem(std::size_t index) const {
     return record.errorNumber == 0 ? std::string(kShortFile) : FileErrorText(record.errorNumber);
 }
 
+std::string_view OrderJournal::SavedBy(std::size_t index) const {
+    if (!fromRegister_) return {};
+    const Registered& registered = registered_[index];
+    return std::string_view(savedBy_).substr(registered.savedByStart, registered.savedByLength);
+}
+
 JournalEntry OrderJournal::operator[](std::size_t index) const {
     JournalEntry entry;
     entry.file = File(index);
@@ -312,9 +318,10 @@ const TranscodeTable& Cp1251ToUtf8Table() {
 // typed or as a number.
 class CsvWriter {
   public:
-    explicit CsvWriter(JournalCsvDialect dialect)
+    CsvWriter(JournalCsvDialect dialect, bool fromRegister)
         : spreadsheet_(dialect == JournalCsvDialect::kSpreadsheet),
-          separator_(spreadsheet_ ? ';' : ',') {}
+          separator_(spreadsheet_ ? ';' : ','),
+          fromRegister_(fromRegister) {}
 
     void Header(std::string& csv) const {
         const std::string_view labels[] = {"Номер",     "Дата", "Плательщик", "Сумма",
@@ -322,6 +329,10 @@ class CsvWriter {
         for (const std::string_view label : labels) {
             if (label != labels[0]) csv += separator_;
             Utf8Value(csv, label);
+        }
+        if (fromRegister_) {
+            csv += separator_;
+            Utf8Value(csv, "Сохранил");
         }
         csv += "\r\n";
     }
@@ -345,6 +356,10 @@ class CsvWriter {
         Utf8Value(csv, EscapeMalformedUtf8(journal.FileName(index)));
         csv += separator_;
         if (const auto problem = journal.Problem(index)) Utf8Value(csv, *problem);
+        if (fromRegister_) {
+            csv += separator_;
+            Utf8Value(csv, journal.SavedBy(index));
+        }
         csv += "\r\n";
     }
 
@@ -394,12 +409,13 @@ class CsvWriter {
 
     bool spreadsheet_;
     char separator_;
+    bool fromRegister_;
 };
 
 }  // namespace
 
 std::string JournalCsv(const OrderJournal& journal, JournalCsvDialect dialect) {
-    const CsvWriter writer(dialect);
+    const CsvWriter writer(dialect, journal.FromRegister());
     std::string csv;
     csv.reserve(128 + journal.size() * 160);
     writer.Header(csv);
@@ -421,7 +437,7 @@ std::optional<std::string> WriteJournalCsv(const std::filesystem::path& file,
     const int error = WriteOutput(
         files, file,
         [&](File& output) {
-            const CsvWriter writer(dialect);
+            const CsvWriter writer(dialect, journal.FromRegister());
             std::string block;
             block.reserve(kBlock + 4096);
             writer.Header(block);

@@ -57,6 +57,15 @@ class OrderJournal {
     // All of an entry at once, as copies.
     JournalEntry operator[](std::size_t index) const;
 
+    // Whether the orders come from the office's register rather than from the files of a
+    // folder: each then has its key there and who saved it, and its file is the name the desk
+    // that saved it gave it, on that desk.
+    bool FromRegister() const { return fromRegister_; }
+    std::int64_t RegisterId(std::size_t index) const { return registered_[index].id; }
+    // Who saved the order and when (UTF-8, "kassa1@desk, 24.12.2026 10:15:00"); empty for a
+    // folder's journal.
+    std::string_view SavedBy(std::size_t index) const;
+
     class Iterator {
       public:
         Iterator(const OrderJournal& journal, std::size_t index)
@@ -77,6 +86,7 @@ class OrderJournal {
 
   private:
     friend class OrderJournalReader;
+    friend class RegisterJournalReader;
 
     static constexpr std::size_t kTextCount = 5;
     struct Record {
@@ -89,9 +99,18 @@ class OrderJournal {
         std::optional<std::int64_t> kopecks;
     };
 
+    struct Registered {
+        std::int64_t id = 0;
+        std::size_t savedByStart = 0;  // in savedBy_
+        std::uint16_t savedByLength = 0;
+    };
+
     std::filesystem::path folder_;
     std::string texts_;
     std::vector<Record> records_;
+    bool fromRegister_ = false;
+    std::vector<Registered> registered_;  // one per record when fromRegister_
+    std::string savedBy_;
 };
 
 // Called after each file read with the count done and the count in all; returning false stops
@@ -131,7 +150,8 @@ std::string FormatAmount(std::int64_t kopecks);
 enum class JournalCsvDialect : std::uint8_t { kUtf8, kSpreadsheet };
 
 // The journal as CSV (RFC 4180 quoting): a header row "Номер,Дата,Плательщик,Сумма,
-// Основание,Файл,Ошибка" and a row for each entry in its order.
+// Основание,Файл,Ошибка" and a row for each entry in its order; a journal of the register has
+// a last column "Сохранил" too.
 std::string JournalCsv(const OrderJournal& journal,
                        JournalCsvDialect dialect = JournalCsvDialect::kUtf8);
 
