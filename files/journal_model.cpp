@@ -35,7 +35,7 @@ int JournalModel::columnCount(const QModelIndex& parent) const {
 QString JournalModel::Text(std::size_t row, int column) const {
     if (column == kSavedBy) return QString::fromStdString(std::string(journal_.SavedBy(row)));
     if (column == kFile) {
-        const std::string_view name = journal_.FileName(row);
+        const std::string_view name = journal_.ShownFileName(row);
         return QFile::decodeName(QByteArray(name.data(), static_cast<qsizetype>(name.size())));
     }
     if (!journal_.Readable(row)) {
@@ -103,7 +103,7 @@ QString JournalModel::LongestText(Column column) const {
     for (std::size_t i = 0; i < journal_.size(); ++i) {
         std::size_t length = 0;
         if (column == kFile) {
-            length = journal_.FileName(i).size();
+            length = journal_.ShownFileName(i).size();
         } else if (column == kSavedBy) {
             length = journal_.SavedBy(i).size();
         } else if (column == kAmount) {

@@ -231,6 +231,13 @@ std::string_view OrderJournal::FileName(std::size_t index) const {
     return std::string_view(texts_).substr(start, record.lengths[kTextCount]);
 }
 
+std::string_view OrderJournal::ShownFileName(std::size_t index) const {
+    const std::string_view name = FileName(index);
+    if (!fromRegister_) return name;
+    const std::size_t slash = name.rfind('/');
+    return slash == std::string_view::npos ? name : name.substr(slash + 1);
+}
+
 std::optional<std::string> OrderJournal::Problem(std::size_t index) const {
     const Record& record = records_[index];
     if (record.readable) return std::nullopt;
@@ -353,7 +360,7 @@ class CsvWriter {
         csv += separator_;
         Cp1251Value(csv, journal.Text(index, JournalText::kBasis));
         csv += separator_;
-        Utf8Value(csv, EscapeMalformedUtf8(journal.FileName(index)));
+        Utf8Value(csv, EscapeMalformedUtf8(journal.ShownFileName(index)));
         csv += separator_;
         if (const auto problem = journal.Problem(index)) Utf8Value(csv, *problem);
         if (fromRegister_) {

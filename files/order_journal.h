@@ -41,8 +41,11 @@ class OrderJournal {
 
     // CP1251, as in the order; empty for a file that cannot be read.
     std::string_view Text(std::size_t index, JournalText text) const;
-    // The file's name within the folder, in the file system's bytes.
+    // The file's name within the folder, in the file system's bytes; for the register, the
+    // whole path on the desk that saved it.
     std::string_view FileName(std::size_t index) const;
+    // The file's own name, without its folders: what the journal shows.
+    std::string_view ShownFileName(std::size_t index) const;
     std::filesystem::path File(std::size_t index) const { return folder_ / FileName(index); }
     // Why the file could not be read as an order (UTF-8); no value when it could.
     std::optional<std::string> Problem(std::size_t index) const;
