@@ -8,7 +8,7 @@
 
 #include <filesystem>
 
-#include "files/default_extension.h"
+#include "io/default_extension.h"
 #include "files/yes_no_question.h"
 #include "order/order_files.h"
 #include "text/qt_text.h"

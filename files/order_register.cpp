@@ -1,7 +1,7 @@
 #include "files/order_register.h"
 
-#include "files/order_journal.h"
-#include "files/order_numbers.h"
+#include "journal/order_journal.h"
+#include "journal/order_numbers.h"
 
 namespace pko {
 
