@@ -51,7 +51,7 @@ std::optional<std::string> SearchBytes(const QString& text) {
 
 bool PayerNameModel::Fill(DbfTable& table, std::string& problem) {
     beginResetModel();
-    const TableResult failed = ReadPayerNames(table, names_);
+    const Result failed = ReadPayerNames(table, names_);
     if (failed) problem = "Не удалось прочитать таблицу плательщиков " + TableMessage(*failed);
     FoldNames();
     endResetModel();

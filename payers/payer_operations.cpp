@@ -16,7 +16,7 @@ PayerResult Fail(const char* what, const std::string& reason) {
     return std::string(what) + " " + reason;
 }
 
-PayerResult FailAt(const char* what, const TableError& error) {
+PayerResult FailAt(const char* what, const Failure& error) {
     return Fail(what, TableMessage(error));
 }
 
