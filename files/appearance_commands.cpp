@@ -3,7 +3,7 @@
 #include <QFile>
 #include <QMessageBox>
 
-#include "files/appearance_command.h"
+#include "files/appearance_menu.h"
 #include "files/appearance_file.h"
 #include "files/text_color_dialog.h"
 
