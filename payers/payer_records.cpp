@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string>
 
 #include "text/code_pages.h"
@@ -45,7 +46,15 @@ PayerResult PayerRecordBlocks::Append(const PayerRecord& payer) {
     for (std::size_t k = 0; k < kPayerFieldCount; ++k) {
         const std::string& text = payer.fields[k];
         const std::size_t length = std::min<std::size_t>(text.size(), kPayerFields[k].length);
-        for (std::size_t i = 0; i < length; ++i) {
+        std::size_t i = 0;
+        // Runs of ASCII, the digits of the numbers above all, are the same bytes in CP866.
+        for (; i + 8 <= length; i += 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, text.data() + i, sizeof word);
+            if ((word & 0x8080808080808080u) != 0) break;
+            std::memcpy(out + i, &word, sizeof word);
+        }
+        for (; i < length; ++i) {
             const std::int16_t byte = oem[static_cast<unsigned char>(text[i])];
             if (byte < 0) {
                 block.resize(start);
