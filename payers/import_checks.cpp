@@ -13,7 +13,11 @@ namespace {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool AllDigits(std::string_view text) {
-    return !text.empty() && std::all_of(text.begin(), text.end(), IsDigit);
+    // A plain loop: it runs for every number of every payer of an import.
+    for (const char c : text) {
+        if (!IsDigit(c)) return false;
+    }
+    return !text.empty();
 }
 
 std::string_view Trimmed(std::string_view text) {

@@ -101,7 +101,7 @@ std::string DialectText(std::string_view headerLine, const CsvDialect& dialect) 
     return text;
 }
 
-bool IsBlank(const std::vector<std::string>& fields) {
+bool IsBlank(const std::vector<std::string_view>& fields) {
     return fields.size() == 1 && fields.front().empty();
 }
 
@@ -196,9 +196,10 @@ bool PayerCsvReader::ReadRows(bool more) {
     }
 }
 
-bool PayerCsvReader::CheckHeader(const std::vector<std::string>& fields, std::size_t line) {
+bool PayerCsvReader::CheckHeader(const std::vector<std::string_view>& fields,
+                                 std::size_t line) {
     const auto labels = HeaderLabels();
-    const auto sameLabel = [&](const std::string& field, const std::string& label) {
+    const auto sameLabel = [&](std::string_view field, const std::string& label) {
         return utf8_ ? field == label : Cp1251ToUtf8(field) == label;
     };
     if (!std::equal(fields.begin(), fields.end(), labels.begin(), labels.end(), sameLabel)) {
@@ -210,7 +211,7 @@ bool PayerCsvReader::CheckHeader(const std::vector<std::string>& fields, std::si
     return true;
 }
 
-bool PayerCsvReader::TakeRow(const std::vector<std::string>& fields, std::size_t line) {
+bool PayerCsvReader::TakeRow(const std::vector<std::string_view>& fields, std::size_t line) {
     if (fields.size() > kPayerFieldCount) {
         return Refuse(line, "полей больше десяти (" + std::to_string(fields.size()) + ")");
     }
