@@ -101,11 +101,12 @@ bool ConvertCharacter(const Byte*& at, const Byte* end, char*& out) {
         ++at;
         return true;
     }
+    if (lead == 0) return false;
     if constexpr (!kUtf8) {
-        const TableBytes& bytes = kWindows1251High[static_cast<Byte>(lead - 0x80u)];
+        const TableBytes& bytes = kWindows1251High[lead - 0x80u];
         Put(bytes, out);
         ++at;
-        return lead != 0 && bytes.length != 0;
+        return bytes.length != 0;
     } else {
         if ((lead & 0xE0u) == 0xC0u && end - at >= 2 && (at[1] & 0xC0u) == 0x80u) {
             const char byte = kTwoByte[(lead & 0x1Fu) << 6 | (at[1] & 0x3Fu)];
@@ -113,7 +114,6 @@ bool ConvertCharacter(const Byte*& at, const Byte* end, char*& out) {
             at += 2;
             return byte != '\0';
         }
-        if (lead == 0) return false;
         const std::string_view rest(reinterpret_cast<const char*>(at),
                                     static_cast<std::size_t>(end - at));
         std::size_t pos = 0;
