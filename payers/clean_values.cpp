@@ -56,6 +56,18 @@ constexpr std::array<char, 0x800> kTwoByte = [] {
     return table;
 }();
 
+// The same by the two bytes themselves, the first in the low half: one look-up, and 0 as well
+// for any two bytes that are no such character.
+constexpr std::array<char, 0x10000> kByPair = [] {
+    std::array<char, 0x10000> table{};
+    for (unsigned lead = 0xC0; lead < 0xE0; ++lead) {
+        for (unsigned next = 0x80; next < 0xC0; ++next) {
+            table[lead | next << 8] = kTwoByte[(lead & 0x1Fu) << 6 | (next & 0x3Fu)];
+        }
+    }
+    return table;
+}();
+
 // Past those, CP1251 holds only characters of U+2000..U+21FF (the dashes, quotes and the
 // ellipsis, "№", "€", "™"), by code point less 0x2000.
 constexpr char32_t kPunctuationFirst = 0x2000;
@@ -108,12 +120,15 @@ bool ConvertCharacter(const Byte*& at, const Byte* end, char*& out) {
         ++at;
         return bytes.length != 0;
     } else {
-        if ((lead & 0xE0u) == 0xC0u && end - at >= 2 && (at[1] & 0xC0u) == 0x80u) {
-            const char byte = kTwoByte[(lead & 0x1Fu) << 6 | (at[1] & 0x3Fu)];
-            *out++ = byte;
-            at += 2;
-            return byte != '\0';
+        if (end - at >= 2) {
+            const char byte = kByPair[lead | static_cast<unsigned>(at[1]) << 8];
+            if (byte != '\0') {
+                *out++ = byte;
+                at += 2;
+                return true;
+            }
         }
+        // Three bytes, or a fault (a character of two bytes that is missing too).
         const std::string_view rest(reinterpret_cast<const char*>(at),
                                     static_cast<std::size_t>(end - at));
         std::size_t pos = 0;
