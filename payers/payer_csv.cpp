@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "payers/clean_values.h"
-#include "payers/csv_rows.h"
+#include "text/csv_rows.h"
 #include "text/code_pages.h"
 #include "text/csv_values.h"
 #include "text/typography.h"
