@@ -15,12 +15,12 @@ RecordMemory::RecordMemory(std::size_t size) {
     void* const start =
         ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (start == MAP_FAILED) throw std::bad_alloc();
-    const auto address = reinterpret_cast<std::uintptr_t>(start);
-    const std::uintptr_t aligned = (address + kGrain - 1) / kGrain * kGrain;
-    if (aligned > address) ::munmap(start, aligned - address);
-    const std::size_t tail = address + mapped - (aligned + size);
-    if (tail > 0) ::munmap(reinterpret_cast<void*>(aligned + size), tail);
-    data_ = reinterpret_cast<char*>(aligned);
+    char* const base = static_cast<char*>(start);
+    const std::size_t head = (kGrain - reinterpret_cast<std::uintptr_t>(base) % kGrain) % kGrain;
+    if (head > 0) ::munmap(base, head);
+    const std::size_t tail = mapped - head - size;
+    if (tail > 0) ::munmap(base + head + size, tail);
+    data_ = base + head;
     size_ = size;
 #ifdef MADV_HUGEPAGE
     // Only a wish: without huge pages the room is the same, in small pages.
