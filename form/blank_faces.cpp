@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <span>
@@ -13,6 +15,7 @@
 
 #include <QFontDatabase>
 
+#include "form/kept_faces.h"
 #include "form/log_font.h"
 
 namespace pko {
@@ -31,9 +34,8 @@ using Pattern = std::unique_ptr<FcPattern, PatternFree>;
 const FcChar8* Utf8(const char* text) { return reinterpret_cast<const FcChar8*>(text); }
 
 struct Found {
-    QString family;
-    QString file;
-    int index = 0;          // of the face inside the file
+    std::string family;
+    FacesAnswer::Face face;
     std::string rendering;  // fontconfig rules that set what the match says of the rendering
 };
 
@@ -80,53 +82,27 @@ std::optional<Found> Match(std::span<const char* const> families, int weight) {
     }
     int index = 0;
     FcPatternGetInteger(match.get(), FC_INDEX, 0, &index);
-    const QString matched = QString::fromUtf8(reinterpret_cast<const char*>(family));
+    const std::string matched = reinterpret_cast<const char*>(family);
     for (const char* wanted : families) {
-        if (matched.compare(QLatin1String(wanted), Qt::CaseInsensitive) == 0) {
-            return Found{matched, QString::fromUtf8(reinterpret_cast<const char*>(file)), index,
-                         RenderingRules(*match)};
+        if (QString::fromStdString(matched).compare(QLatin1String(wanted), Qt::CaseInsensitive) ==
+            0) {
+            return Found{
+                matched, {reinterpret_cast<const char*>(file), index}, RenderingRules(*match)};
         }
     }
     return std::nullopt;
 }
 
-// The blank's family and its regular and bold faces (one face when the family has no bold),
-// as the current font configuration answers; none when the family is not installed.
-struct FoundFaces {
-    QString family;
-    std::vector<Found> faces;  // regular first
-
-    QStringList Files() const {
-        QStringList files;
-        for (const Found& face : faces) files << face.file;
-        return files;
-    }
-};
-
-std::optional<FoundFaces> FindFaces() {
-    if (FcInit() == FcFalse) return std::nullopt;
-    std::optional<Found> regular = Match(kFamilies, FC_WEIGHT_REGULAR);
-    if (!regular) return std::nullopt;
-    // The bold face of that same family; one without a bold face is drawn bold by Qt.
-    const QByteArray family = regular->family.toUtf8();
-    const std::array<const char*, 1> same = {family.constData()};
-    std::optional<Found> bold = Match(same, FC_WEIGHT_BOLD);
-    FoundFaces found{regular->family, {std::move(*regular)}};
-    if (bold && bold->file != found.faces.front().file) found.faces.push_back(std::move(*bold));
-    return found;
-}
-
 // The pattern the current configuration listed for `face` when it scanned its font folders,
 // or null when it lists none.
-FcPattern* ListedPattern(const Found& face) {
-    const QByteArray file = face.file.toUtf8();
+FcPattern* ListedPattern(const FacesAnswer::Face& face) {
     for (const FcSetName setName : {FcSetSystem, FcSetApplication}) {
         const FcFontSet* set = FcConfigGetFonts(nullptr, setName);
         for (int i = 0; set != nullptr && i < set->nfont; ++i) {
             FcChar8* listed = nullptr;
             int index = 0;
             if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &listed) == FcResultMatch &&
-                file == reinterpret_cast<const char*>(listed) &&
+                face.file == reinterpret_cast<const char*>(listed) &&
                 FcPatternGetInteger(set->fonts[i], FC_INDEX, 0, &index) == FcResultMatch &&
                 index == face.index) {
                 return set->fonts[i];
@@ -136,115 +112,16 @@ FcPattern* ListedPattern(const Found& face) {
     return nullptr;
 }
 
-// A font configuration holding `faces` alone, every pattern given `rendering`; null when
-// fontconfig refuses it. Call while the configuration that found the faces is current.
-FcConfig* ConfigOfFaces(const FoundFaces& faces, const std::string& rendering) {
-    FcConfig* config = FcConfigCreate();
-    if (config == nullptr) return nullptr;
-    const std::string rules =
-        "<?xml version=\"1.0\"?>\n<fontconfig>\n" + rendering + "</fontconfig>\n";
-    bool ready = FcConfigParseAndLoadFromMemory(config, Utf8(rules.c_str()), FcTrue) != FcFalse;
-    // Adding a file that does not exist only makes the set of added fonts.
-    FcConfigAppFontAddFile(config, Utf8(""));
-    FcFontSet* added = FcConfigGetFonts(config, FcSetApplication);
-    for (const Found& face : faces.faces) {
-        // A copy of the listed pattern is the same font; scanning the file again would read
-        // every glyph of it.
-        const FcPattern* listed = ListedPattern(face);
-        FcPattern* copy = listed != nullptr ? FcPatternDuplicate(listed) : nullptr;
-        if (copy != nullptr && added != nullptr && FcFontSetAdd(added, copy) != FcFalse) continue;
-        if (copy != nullptr) FcPatternDestroy(copy);
-        ready = ready &&
-                FcConfigAppFontAddFile(config, Utf8(face.file.toUtf8().constData())) != FcFalse;
-    }
-    if (!ready) {
-        FcConfigDestroy(config);
-        return nullptr;
-    }
-    return config;
-}
-
-// What the system's configuration found, once; the window's faces and the configuration Qt
-// loads them through are made from it.
-const std::optional<FoundFaces>& SystemFaces() {
-    static const std::optional<FoundFaces> found = FindFaces();
-    return found;
-}
-
-// Set by UseOnlyTheBlanksFaces: the font system then holds these files and no others.
-std::optional<BlankFaces>& OnlyFaces() {
-    static std::optional<BlankFaces> faces;
-    return faces;
-}
-
-// True when the current configuration lists another file of the faces' family in the slant
-// of one of them: Qt would pick among those files on its own.
-bool OtherFilesOfTheFaces(const FoundFaces& found) {
-    std::vector<int> slants;
-    for (const Found& face : found.faces) {
-        const FcPattern* listed = ListedPattern(face);
-        int slant = 0;
-        if (listed == nullptr || FcPatternGetInteger(listed, FC_SLANT, 0, &slant) != FcResultMatch)
-            return true;
-        slants.push_back(slant);
-    }
-    const QStringList files = found.Files();
-    for (const FcSetName setName : {FcSetSystem, FcSetApplication}) {
-        const FcFontSet* set = FcConfigGetFonts(nullptr, setName);
-        for (int i = 0; set != nullptr && i < set->nfont; ++i) {
-            const FcPattern* font = set->fonts[i];
-            FcChar8* file = nullptr;
-            int slant = 0;
-            if (FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch ||
-                files.contains(QString::fromUtf8(reinterpret_cast<const char*>(file))) ||
-                FcPatternGetInteger(font, FC_SLANT, 0, &slant) != FcResultMatch ||
-                std::find(slants.begin(), slants.end(), slant) == slants.end()) {
-                continue;
-            }
-            FcChar8* family = nullptr;
-            for (int n = 0; FcPatternGetString(font, FC_FAMILY, n, &family) == FcResultMatch; ++n) {
-                if (found.family.compare(QString::fromUtf8(reinterpret_cast<const char*>(family)),
-                                         Qt::CaseInsensitive) == 0) {
-                    return true;
-                }
-            }
-        }
-    }
-    return false;
-}
-
-BlankFaces Load() {
-    if (OnlyFaces()) return *OnlyFaces();
-    const std::optional<FoundFaces>& found = SystemFaces();
-    // Qt lists the system's fonts only when first asked; listed after ours, a system file of
-    // the same family and style would take our file's place again.
-    if (!found || !QFontDatabase::hasFamily(found->family)) return {};
-    BlankFaces faces;
-    faces.family = found->family;
-    // Without another file to pick, Qt can only draw with these: registering them, which reads
-    // every glyph of both, is needed only where there are others.
-    if (!OtherFilesOfTheFaces(*found)) {
-        faces.files = found->Files();
-        return faces;
-    }
-    for (const Found& face : found->faces) {
-        if (QFontDatabase::addApplicationFont(face.file) >= 0) faces.files << face.file;
-    }
-    // Unregistered, the family would again be whatever Qt picks.
-    if (faces.files.isEmpty() || faces.files.front() != found->faces.front().file) return {};
-    return faces;
-}
-
 // The rules of what Qt reads of the rendering when it loads `face` of `family` at
 // `pixelSize`: Qt matches its own pattern (the family, the file and the size) against the
 // current configuration, which answers with the listed font of that file.
-std::optional<std::string> RenderingOnLoad(const QString& family, const Found& face,
+std::optional<std::string> RenderingOnLoad(const std::string& family, const FacesAnswer::Face& face,
                                            double pixelSize) {
     FcPattern* listed = ListedPattern(face);
     Pattern pattern(FcPatternCreate());
     if (listed == nullptr || !pattern) return std::nullopt;
-    FcPatternAddString(pattern.get(), FC_FAMILY, Utf8(family.toUtf8().constData()));
-    FcPatternAddString(pattern.get(), FC_FILE, Utf8(face.file.toUtf8().constData()));
+    FcPatternAddString(pattern.get(), FC_FAMILY, Utf8(family.c_str()));
+    FcPatternAddString(pattern.get(), FC_FILE, Utf8(face.file.c_str()));
     FcPatternAddInteger(pattern.get(), FC_INDEX, face.index);
     FcPatternAddDouble(pattern.get(), FC_PIXEL_SIZE, pixelSize);
     FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
@@ -255,27 +132,209 @@ std::optional<std::string> RenderingOnLoad(const QString& family, const Found& f
     return RenderingRules(*match);
 }
 
-// The configuration the window loads the blank's faces through: those faces alone with the
-// rendering the system gives them. Asking the whole system's configuration costs about as
-// much for each size Qt loads as listing every installed font once; this one answers the same
-// for a fraction. Only where the system renders both faces alike at the smallest and the
-// largest size, as stock configurations do; otherwise, or when the faces are missing or a PDF
-// export already set the font system up with them alone, null: the system's answers stand.
-FcConfig* MakeLoadingConfig() {
-    const std::optional<FoundFaces>& found = SystemFaces();
-    if (OnlyFaces() || !found || LoadBlankFaces().family.isEmpty()) return nullptr;
-    // Printers of every resolution lie between these; a size rule of the system's would
-    // make them differ.
+// How Qt's loads render the faces at every size, when the system renders them alike at the
+// smallest and the largest size; none otherwise.
+std::optional<std::string> LoadingRendering(const FacesAnswer& answer) {
+    // Printers of every resolution lie between these; a size rule of the system's would make
+    // them differ.
     constexpr std::array<double, 2> kProbeSizes = {1, 4096};
     std::optional<std::string> rendering;
-    for (const Found& face : found->faces) {
+    for (const FacesAnswer::Face& face : answer.faces) {
         for (const double size : kProbeSizes) {
-            const std::optional<std::string> rules = RenderingOnLoad(found->family, face, size);
-            if (!rules || (rendering && *rules != *rendering)) return nullptr;
+            const std::optional<std::string> rules = RenderingOnLoad(answer.family, face, size);
+            if (!rules || (rendering && *rules != *rendering)) return std::nullopt;
             rendering = rules;
         }
     }
-    return ConfigOfFaces(*found, *rendering);
+    return rendering;
+}
+
+// True when the current configuration lists another file of the faces' family in the slant
+// of one of them: Qt would pick among those files on its own.
+bool OtherFilesOfTheFaces(const FacesAnswer& answer) {
+    std::vector<int> slants;
+    std::vector<std::string> files;
+    for (const FacesAnswer::Face& face : answer.faces) {
+        const FcPattern* listed = ListedPattern(face);
+        int slant = 0;
+        if (listed == nullptr || FcPatternGetInteger(listed, FC_SLANT, 0, &slant) != FcResultMatch)
+            return true;
+        slants.push_back(slant);
+        files.push_back(face.file);
+    }
+    const QString family = QString::fromStdString(answer.family);
+    for (const FcSetName setName : {FcSetSystem, FcSetApplication}) {
+        const FcFontSet* set = FcConfigGetFonts(nullptr, setName);
+        for (int i = 0; set != nullptr && i < set->nfont; ++i) {
+            const FcPattern* font = set->fonts[i];
+            FcChar8* file = nullptr;
+            int slant = 0;
+            if (FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch ||
+                std::find(files.begin(), files.end(), reinterpret_cast<const char*>(file)) !=
+                    files.end() ||
+                FcPatternGetInteger(font, FC_SLANT, 0, &slant) != FcResultMatch ||
+                std::find(slants.begin(), slants.end(), slant) == slants.end()) {
+                continue;
+            }
+            FcChar8* named = nullptr;
+            for (int n = 0; FcPatternGetString(font, FC_FAMILY, n, &named) == FcResultMatch; ++n) {
+                if (family.compare(QString::fromUtf8(reinterpret_cast<const char*>(named)),
+                                   Qt::CaseInsensitive) == 0) {
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+// The blank's family and its regular and bold faces (one face when the family has no bold),
+// as the system's configuration answers now; none when the family is not installed.
+std::optional<FacesAnswer> AskTheSystem() {
+    if (FcInit() == FcFalse) return std::nullopt;
+    std::optional<Found> regular = Match(kFamilies, FC_WEIGHT_REGULAR);
+    if (!regular) return std::nullopt;
+    // The bold face of that same family; one without a bold face is drawn bold by Qt.
+    const std::array<const char*, 1> same = {regular->family.c_str()};
+    const std::optional<Found> bold = Match(same, FC_WEIGHT_BOLD);
+    FacesAnswer answer{regular->family, {regular->face}, regular->rendering, {}, false};
+    if (bold && bold->face.file != regular->face.file) answer.faces.push_back(bold->face);
+    answer.loadingRendering = LoadingRendering(answer);
+    answer.otherFiles = OtherFilesOfTheFaces(answer);
+    return answer;
+}
+
+void AddStrings(FcStrList* list, std::vector<std::filesystem::path>& paths) {
+    if (list == nullptr) return;
+    while (const FcChar8* item = FcStrListNext(list)) {
+        paths.emplace_back(reinterpret_cast<const char*>(item));
+    }
+    FcStrListDone(list);
+}
+
+// Everything the system's answer came from: the configuration's files and folders and the
+// folders beside them, where an added file would be read; the user's own configuration,
+// where it may appear; the font folders; the faces' files.
+std::vector<std::filesystem::path> AnswerSources(const FacesAnswer& answer) {
+    std::vector<std::filesystem::path> paths;
+    AddStrings(FcConfigGetConfigFiles(nullptr), paths);
+    const std::size_t configured = paths.size();
+    for (std::size_t i = 0; i < configured; ++i) paths.push_back(paths[i].parent_path());
+    AddStrings(FcConfigGetConfigDirs(nullptr), paths);
+    AddStrings(FcConfigGetFontDirs(nullptr), paths);
+    const char* home = std::getenv("HOME");
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    const std::filesystem::path user =
+        config != nullptr && *config != '\0'
+            ? std::filesystem::path(config)
+            : std::filesystem::path(home != nullptr ? home : "") / ".config";
+    paths.push_back(user / "fontconfig");
+    paths.push_back(user / "fontconfig" / "fonts.conf");
+    paths.push_back(user / "fontconfig" / "conf.d");
+    if (home != nullptr) {
+        paths.push_back(std::filesystem::path(home) / ".fonts.conf");
+        paths.push_back(std::filesystem::path(home) / ".fonts.conf.d");
+    }
+    for (const FacesAnswer::Face& face : answer.faces) paths.emplace_back(face.file);
+    std::sort(paths.begin(), paths.end());
+    paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
+    return paths;
+}
+
+// True once this process has read the system's configuration: its listed patterns can then
+// be copied.
+bool& SystemRead() {
+    static bool read = false;
+    return read;
+}
+
+// The system's answer, kept from an earlier run where nothing it came from has changed, or
+// asked now and kept for the next run.
+const std::optional<FacesAnswer>& SystemAnswer() {
+    static const std::optional<FacesAnswer> answer = [] {
+        const std::filesystem::path kept = KeptFacesFile(std::getenv);
+        if (std::optional<FacesAnswer> known = ReadKeptFaces(kept, std::getenv)) return known;
+        std::optional<FacesAnswer> asked = AskTheSystem();
+        SystemRead() = true;
+        if (asked) KeepFaces(kept, *asked, AnswerSources(*asked), std::getenv);
+        return asked;
+    }();
+    return answer;
+}
+
+// A font configuration holding the answer's faces alone, every pattern given `rendering`;
+// null when fontconfig refuses it.
+FcConfig* ConfigOfFaces(const FacesAnswer& answer, const std::string& rendering) {
+    FcConfig* config = FcConfigCreate();
+    if (config == nullptr) return nullptr;
+    const std::string rules =
+        "<?xml version=\"1.0\"?>\n<fontconfig>\n" + rendering + "</fontconfig>\n";
+    bool ready = FcConfigParseAndLoadFromMemory(config, Utf8(rules.c_str()), FcTrue) != FcFalse;
+    // Adding a file that does not exist only makes the set of added fonts.
+    FcConfigAppFontAddFile(config, Utf8(""));
+    FcFontSet* added = FcConfigGetFonts(config, FcSetApplication);
+    for (const FacesAnswer::Face& face : answer.faces) {
+        // A copy of the system's listed pattern is the same font; scanning the file again
+        // reads every glyph of it.
+        const FcPattern* listed = SystemRead() ? ListedPattern(face) : nullptr;
+        FcPattern* copy = listed != nullptr ? FcPatternDuplicate(listed) : nullptr;
+        if (copy != nullptr && added != nullptr && FcFontSetAdd(added, copy) != FcFalse) continue;
+        if (copy != nullptr) FcPatternDestroy(copy);
+        ready = ready && FcConfigAppFontAddFile(config, Utf8(face.file.c_str())) != FcFalse;
+    }
+    if (!ready) {
+        FcConfigDestroy(config);
+        return nullptr;
+    }
+    return config;
+}
+
+QStringList FilesOf(const FacesAnswer& answer) {
+    QStringList files;
+    for (const FacesAnswer::Face& face : answer.faces) {
+        files << QString::fromStdString(face.file);
+    }
+    return files;
+}
+
+// Set by UseOnlyTheBlanksFaces: the font system then holds these files and no others.
+std::optional<BlankFaces>& OnlyFaces() {
+    static std::optional<BlankFaces> faces;
+    return faces;
+}
+
+BlankFaces Load() {
+    if (OnlyFaces()) return *OnlyFaces();
+    const std::optional<FacesAnswer>& answer = SystemAnswer();
+    if (!answer) return {};
+    const QString family = QString::fromStdString(answer->family);
+    // Qt lists the system's fonts only when first asked; listed after ours, a system file of
+    // the same family and style would take our file's place again.
+    if (!QFontDatabase::hasFamily(family)) return {};
+    SystemRead() = true;
+    // Without another file to pick, Qt can only draw with these: registering them, which reads
+    // every glyph of both, is needed only where there are others.
+    if (!answer->otherFiles) return BlankFaces{family, FilesOf(*answer)};
+    BlankFaces faces{family, {}};
+    for (const QString& file : FilesOf(*answer)) {
+        if (QFontDatabase::addApplicationFont(file) >= 0) faces.files << file;
+    }
+    // Unregistered, the family would again be whatever Qt picks.
+    if (faces.files.isEmpty() || faces.files.front() != FilesOf(*answer).front()) return {};
+    return faces;
+}
+
+// The configuration the window loads the blank's faces through: those faces alone with the
+// rendering the system gives them at every size. Asking the whole system's configuration
+// costs about as much for each size Qt loads as listing every installed font once; this one
+// answers the same for a fraction. Null where the system's rendering depends on the size or
+// the face, when the faces are missing, or once a PDF export set the font system up with them
+// alone: the current configuration's answers stand.
+FcConfig* MakeLoadingConfig() {
+    if (OnlyFaces() || LoadBlankFaces().family.isEmpty()) return nullptr;
+    const std::optional<FacesAnswer>& answer = SystemAnswer();
+    if (!answer || !answer->loadingRendering) return nullptr;
+    return ConfigOfFaces(*answer, *answer->loadingRendering);
 }
 
 FcConfig* LoadingConfig() {
@@ -317,16 +376,17 @@ LoadingBlankFaces::~LoadingBlankFaces() {
 }
 
 bool UseOnlyTheBlanksFaces() {
-    // Its own look-up: the window's, and its configuration for loading, are not needed here.
-    const std::optional<FoundFaces> found = FindFaces();
-    if (!found) return false;
+    const std::optional<FacesAnswer>& answer = SystemAnswer();
+    if (!answer) return false;
     // A PDF's letters are placed by the hinted advances its fonts are fitted with.
-    FcConfig* config = ConfigOfFaces(*found, found->faces.front().rendering);
+    FcConfig* config = ConfigOfFaces(*answer, answer->exportRendering);
     if (config == nullptr) return false;
     // The current configuration holds its own reference from here on.
     const bool ready = FcConfigSetCurrent(config) != FcFalse;
     FcConfigDestroy(config);
-    if (ready) OnlyFaces() = BlankFaces{found->family, found->Files()};
+    if (ready) {
+        OnlyFaces() = BlankFaces{QString::fromStdString(answer->family), FilesOf(*answer)};
+    }
     return ready;
 }
 
