@@ -2,7 +2,7 @@
 #include <limits>
 
 #include "app/command_line.h"
-#include "files/order_journal.h"
+#include "journal/order_journal.h"
 #include "order/order_files.h"
 #include "payers/payers_batch.h"
 
