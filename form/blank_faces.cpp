@@ -82,12 +82,12 @@ std::optional<Found> Match(std::span<const char* const> families, int weight) {
     }
     int index = 0;
     FcPatternGetInteger(match.get(), FC_INDEX, 0, &index);
-    const std::string matched = reinterpret_cast<const char*>(family);
+    const QString matched = QString::fromUtf8(reinterpret_cast<const char*>(family));
     for (const char* wanted : families) {
-        if (QString::fromStdString(matched).compare(QLatin1String(wanted), Qt::CaseInsensitive) ==
-            0) {
-            return Found{
-                matched, {reinterpret_cast<const char*>(file), index}, RenderingRules(*match)};
+        if (matched.compare(QLatin1String(wanted), Qt::CaseInsensitive) == 0) {
+            return Found{reinterpret_cast<const char*>(family),
+                         {reinterpret_cast<const char*>(file), index},
+                         RenderingRules(*match)};
         }
     }
     return std::nullopt;
@@ -309,8 +309,9 @@ BlankFaces Load() {
     if (!answer) return {};
     const QString family = QString::fromStdString(answer->family);
     // Qt lists the system's fonts only when first asked; listed after ours, a system file of
-    // the same family and style would take our file's place again.
-    if (!QFontDatabase::hasFamily(family)) return {};
+    // the same family and style would take our file's place again. (Its styles are found
+    // without listing every family, as hasFamily does.)
+    if (QFontDatabase::styles(family).isEmpty()) return {};
     SystemRead() = true;
     // Without another file to pick, Qt can only draw with these: registering them, which reads
     // every glyph of both, is needed only where there are others.
