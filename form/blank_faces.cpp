@@ -338,9 +338,15 @@ FcConfig* MakeLoadingConfig() {
     return ConfigOfFaces(*answer, *answer->loadingRendering);
 }
 
+struct ConfigFree {
+    void operator()(FcConfig* config) const { FcConfigDestroy(config); }
+};
+
 FcConfig* LoadingConfig() {
-    static FcConfig* const config = MakeLoadingConfig();
-    return config;
+    // Freed at exit, as Qt frees the current one: the leak checker cannot follow fontconfig's
+    // own links between its blocks.
+    static const std::unique_ptr<FcConfig, ConfigFree> config(MakeLoadingConfig());
+    return config.get();
 }
 
 // The configuration a LoadingBlankFaces set aside, to be put back.
