@@ -27,6 +27,7 @@
 #include <string>
 #include <utility>
 
+#include "about/about_window.h"
 #include "app/commands.h"
 #include "app/field_edit.h"
 #include "app/form_area.h"
@@ -38,14 +39,13 @@
 #include "app/print_commands.h"
 #include "app/weight_marks.h"
 #include "app/window_geometry.h"
-#include "about/about_window.h"
 #include "files/appearance_commands.h"
 #include "files/appearance_file.h"
-#include "io/default_extension.h"
 #include "files/form_appearance_of.h"
 #include "form/draw_field_values.h"
 #include "form/form_export.h"
 #include "form/form_scale.h"
+#include "io/default_extension.h"
 #include "io/file_error.h"
 #include "order/form_place.h"
 #include "order/order_files.h"

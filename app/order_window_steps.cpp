@@ -21,6 +21,7 @@
 #include "order/order_files.h"
 #include "text/qt_text.h"
 #include "words/next_order.h"
+#include "words/receipt_sync.h"
 #include "words/typed_amount.h"
 #include "words/typed_mistakes.h"
 #include "words/vat_text.h"
@@ -118,7 +119,7 @@ void OrderWindow::FillVat() {
     if (!rate) return;
     const std::string text = *VatText(amount, *rate);
     record_.including = text;
-    record_.receiptIncluding = text;
+    pko::SyncReceipt(record_, FormPlace::kIncluding, text);
     ShowRecordInEditor();
     TakeStep(QStringLiteral("НДС"));
     RepaintForm();
