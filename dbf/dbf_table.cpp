@@ -439,6 +439,9 @@ Result DbfTable::WriteRecords(int slot, std::uint32_t first, std::span<const cha
             SlotWrite(table, RecordOffset(table.info, first + count), std::span(&endOfFile, 1));
     }
     if (failed && !failed->record) failed->record = first;
+    // A change is flushed when it is committed: written out from now on, the commit then
+    // waits only for the last of its records.
+    if (!failed && table.change) table.file->StartWriteOut();
     return failed;
 }
 

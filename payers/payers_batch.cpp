@@ -113,7 +113,7 @@ PayerResult CountKnownPayers(DbfTable& table, const PayerRecordBlocks& records,
         if (auto error = ReadPayer(table, n, payer)) return error;
         held.insert(NameAndInn(payer));
     }
-    for (const std::vector<char>& block : records.Blocks()) {
+    for (const std::span<const char> block : records.Blocks()) {
         for (std::size_t at = 0; at < block.size(); at += PayerRecordBlocks::kRecordLength) {
             const std::span<const char> record(block.data() + at, PayerRecordBlocks::kRecordLength);
             if (held.contains(NameAndInn(PayerRecordBlocks::Payer(record)))) ++known;
