@@ -130,7 +130,7 @@ void ExportOrderSelectionPdf(QWidget* parent, const FormAppearance& appearance, 
         WithDefaultExtension(QFile::encodeName(file).toStdString(), ".pdf").c_str());
     if (const auto failure = ExportOrdersPdf(file, selection.records, appearance, layout,
                                              OrdersJobName(selection.records))) {
-        ShowWarning(parent, *failure);
+        ShowWarning(parent, ExportFailureMessage(*failure));
         return;
     }
     lastExportFolder = QFileInfo(file).absolutePath();

@@ -157,7 +157,7 @@ void OrderWindow::ShowJournal() {
 void OrderWindow::RememberOrderFile(const QString& file) {
     recent_.Remember(QFile::encodeName(file).toStdString());
     // Losing the list is not worth a message: the orders themselves are safe.
-    SaveRecentOrders(recent_, recentFile_);
+    static_cast<void>(SaveRecentOrders(recent_, recentFile_));
 }
 
 void OrderWindow::RebuildRecentMenu() {
@@ -175,7 +175,7 @@ void OrderWindow::RebuildRecentMenu() {
         connect(action, &QAction::triggered, this, [this, file, name] {
             if (!QFileInfo(name).isFile()) {
                 recent_.Forget(file);
-                SaveRecentOrders(recent_, recentFile_);
+                static_cast<void>(SaveRecentOrders(recent_, recentFile_));
                 ShowWarning(this, QStringLiteral("Файла ордера «%1» больше нет; он убран из "
                                                  "списка последних ордеров.")
                                       .arg(name));

@@ -86,7 +86,7 @@ QString NamePart(std::string_view cp1251) {
     return part;
 }
 
-QString Reason(const FileError& error) { return QString::fromStdString(error.reason); }
+QString Reason(const Failure& error) { return QString::fromStdString(error.reason); }
 
 }  // namespace
 

@@ -441,7 +441,7 @@ std::optional<std::string> WriteJournalCsv(const std::filesystem::path& file,
     ReplaceOptions options;
     options.flushToDisk = false;
     options.moveOldAside = true;
-    const int error = WriteOutput(
+    const Result written = WriteOutput(
         files, file,
         [&](File& output) {
             const CsvWriter writer(dialect, journal.FromRegister());
@@ -451,15 +451,14 @@ std::optional<std::string> WriteJournalCsv(const std::filesystem::path& file,
             for (std::size_t i = 0; i < journal.size(); ++i) {
                 writer.Row(block, journal, i);
                 if (block.size() < kBlock) continue;
-                if (const int failed = output.Write(block)) return failed;
+                if (Result failed = output.Write(block)) return failed;
                 block.clear();
             }
             return output.Write(block);
         },
         options);
-    if (error == 0) return std::nullopt;
-    return "Не удалось записать журнал ордеров в файл «" + file.string() +
-           "»: " + FileErrorText(error);
+    if (!written) return std::nullopt;
+    return "Не удалось записать журнал ордеров в файл «" + file.string() + "»: " + written->reason;
 }
 
 }  // namespace pko

@@ -15,7 +15,7 @@ constexpr int kSlot = 0;
 TablePayerStore::~TablePayerStore() { table_.CloseTable(kSlot); }
 
 PayerResult TablePayerStore::ReadNames(TextBlock& names) {
-    if (const TableResult failed = ReadPayerNames(table_, names)) {
+    if (const Result failed = ReadPayerNames(table_, names)) {
         return "Не удалось прочитать таблицу плательщиков " + TableMessage(*failed);
     }
     return {};
@@ -29,9 +29,9 @@ PayerResult TablePayerStore::Read(std::int32_t n, PayerRecord& payer) {
 
 PayerResult TablePayerStore::ReadName(std::int32_t n, std::string& name) {
     // An empty table reads as a record of spaces; that is no payer to take.
-    const TableResult read = n >= 0 && std::cmp_less(n, table_.Info(kSlot).recordCount)
-                                 ? table_.ReadRecord(kSlot, n)
-                                 : Refusal(TableFault::kNoSuchRecord, kPayerTableName);
+    const Result read = n >= 0 && std::cmp_less(n, table_.Info(kSlot).recordCount)
+                            ? table_.ReadRecord(kSlot, n)
+                            : Refusal(TableFault::kNoSuchRecord, kPayerTableName);
     if (read) return TableMessage(*read);
     name = CurrentPayerName(table_, kSlot);
     return {};
