@@ -188,11 +188,10 @@ bool OrderFileCommands::RecordInRegister(QWidget* parent, OrderRecord& record, Q
             return false;
         }
         const QString next = QString::fromStdString(FormatOrderNumber(*answer.nextFree));
-        if (!prompts_.confirm(parent, kSaveTitle,
-                              QString::fromStdString(answer.message) +
-                                  QStringLiteral(" Сохранить ордер под № %1?").arg(next))) {
-            return false;
-        }
+        QString question = QString::fromStdString(answer.message).trimmed();
+        if (!question.isEmpty() && !question.endsWith(QLatin1Char('.'))) question += '.';
+        question += QStringLiteral("\n\nСохранить ордер под № %1?").arg(next);
+        if (!prompts_.confirm(parent, kSaveTitle, question)) return false;
         const QString oldProposal = ProposedOrderFileName(record);
         Renumber(record, *answer.nextFree);
         // The name the dialog proposed carries the old number: it follows the new one.
