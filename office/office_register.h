@@ -41,9 +41,10 @@ struct RecordedOrder {
 // year of its date and its number, with this desk as who saved it and the server's time as
 // when. An order recorded before from this desk and this file is replaced in place (saving an
 // order again). A number the register holds for another order is kNumberTaken, with the
-// next free number in `recorded` and a message "Номер N уже занят ... следующий свободный — M";
-// nothing is written then. An order without a number or without a date typed in digits is
-// kInvalid: the register numbers within years.
+// next free number in `recorded` and a message "Номер N за YYYY год уже занят ... Следующий
+// свободный номер — M"; nothing is written then. An order without a number (as
+// ReadOrderNumber reads one) or without a date typed in digits is recorded all the same and
+// numbers nothing, as the folder's journal counts it nowhere.
 OfficeResult RecordOrder(OfficeConnection& connection, const OrderRecord& order,
                          std::string_view file, RecordedOrder& recorded);
 

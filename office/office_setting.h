@@ -32,8 +32,8 @@ std::filesystem::path OfficeSettingFile(const char* (*getEnvironment)(const char
 // The office setting: the value of PKO_DATABASE when it is set and not blank, else the file's
 // first line that is neither blank nor a comment ("#"), without the blanks around it. No
 // value, and success, when neither holds one: the folder and the payer table serve as ever.
-// A file that exists but cannot be read fails (kSetting) with a message naming it. Reading it
-// costs no library load.
+// A file that exists but cannot be read, or that holds a password, fails (kSetting) with a
+// message naming it. Reading it costs no library load.
 OfficeResult FindOfficeSetting(const char* environmentValue, const std::filesystem::path& file,
                                std::optional<OfficeSetting>& setting);
 // The same from the real environment and file.

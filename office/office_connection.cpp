@@ -1,0 +1,43 @@
+#include "office/office_connection.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include "office/office_schema.h"
+#include "office/office_session.h"
+
+namespace pko {
+namespace {
+
+// "user@host" of this desk: the account's name and the machine's.
+std::string ThisDesk() {
+    std::string user;
+    if (const passwd* account = ::getpwuid(::geteuid()); account != nullptr && account->pw_name != nullptr) {
+        user = account->pw_name;
+    } else {
+        user = std::to_string(::geteuid());
+    }
+    char host[256] = {};
+    if (::gethostname(host, sizeof host - 1) != 0) host[0] = '\0';
+    return user + "@" + (host[0] != '\0' ? host : "localhost");
+}
+
+}  // namespace
+
+OfficeConnection::OfficeConnection(std::unique_ptr<OfficeSession> session)
+    : session_(std::move(session)), shown_(session_->ShownServer()), desk_(ThisDesk()) {}
+
+OfficeConnection::~OfficeConnection() = default;
+
+OfficeResult OfficeConnection::Open(const OfficeSetting& setting,
+                                    std::unique_ptr<OfficeConnection>& connection,
+                                    const OfficeLimits& limits) {
+    connection.reset();
+    auto session = std::make_unique<OfficeSession>(setting, limits);
+    if (OfficeResult connected = session->Connect(); !connected.ok()) return connected;
+    if (OfficeResult schema = MakeSchemaCurrent(*session); !schema.ok()) return schema;
+    connection = std::make_unique<OfficeConnection>(std::move(session));
+    return {};
+}
+
+}  // namespace pko
