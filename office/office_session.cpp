@@ -135,11 +135,11 @@ OfficeResult OfficeSession::EnsureConnected() {
     const LibpqFunctions& pq = Libpq();
     if (connection_ == nullptr || pq.status(connection_) != CONNECTION_OK) return Connect();
     // A server that ended the connection (restarted, or its administrator did) has said so
-    // on the socket: a look that does not wait finds it.
-    pollfd descriptor{pq.socket(connection_), POLLIN, 0};
-    if (::poll(&descriptor, 1, 0) > 0 &&
-        (pq.consumeInput(connection_) == 0 || pq.status(connection_) != CONNECTION_OK)) {
-        return Connect();
+    // on the socket, its farewell and then the end: looks that do not wait find both.
+    for (int looks = 0; looks < 4; ++looks) {
+        pollfd descriptor{pq.socket(connection_), POLLIN, 0};
+        if (::poll(&descriptor, 1, 0) <= 0) break;
+        if (pq.consumeInput(connection_) == 0 || pq.status(connection_) != CONNECTION_OK) return Connect();
     }
     return {};
 }

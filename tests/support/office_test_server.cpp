@@ -14,14 +14,17 @@ namespace {
 
 using Connection = std::unique_ptr<PGconn, decltype(&PQfinish)>;
 
-Connection Connect(const std::string& sockets, const std::string& database) {
-    const std::string text = "host=" + sockets + " dbname=" + database + " user=postgres";
+Connection Connect(const std::string& text) {
     Connection connection(PQconnectdb(text.c_str()), PQfinish);
     if (PQstatus(connection.get()) != CONNECTION_OK) {
         throw std::runtime_error("the tests' PostgreSQL server: " +
                                  std::string(PQerrorMessage(connection.get())));
     }
     return connection;
+}
+
+Connection Connect(const std::string& sockets, const std::string& database) {
+    return Connect("host=" + sockets + " dbname=" + database + " user=postgres");
 }
 
 void Run(PGconn* connection, const std::string& sql) {
@@ -65,6 +68,15 @@ OfficeTestDatabase::~OfficeTestDatabase() {
     } catch (const std::exception&) {
         // The server goes with the tests' end anyway.
     }
+}
+
+std::string QueryText(const std::string& connection, const std::string& sql) {
+    const Connection server = Connect(connection);
+    const std::unique_ptr<PGresult, decltype(&PQclear)> result(PQexec(server.get(), sql.c_str()), PQclear);
+    if (PQresultStatus(result.get()) != PGRES_TUPLES_OK) {
+        throw std::runtime_error(sql + ": " + PQerrorMessage(server.get()));
+    }
+    return PQntuples(result.get()) > 0 ? PQgetvalue(result.get(), 0, 0) : "";
 }
 
 void OfficeTestDatabase::Execute(const std::string& sql) const {

@@ -31,4 +31,8 @@ class OfficeTestDatabase {
 // The socket directory of the build's private server; throws when it is not running.
 std::string OfficeServerSockets();
 
+// The first value `sql` gives on the server `connection` names ("" for none); throws with the
+// server's message when it fails.
+std::string QueryText(const std::string& connection, const std::string& sql);
+
 }  // namespace pko::test
