@@ -34,8 +34,8 @@ OfficeResult OfficeConnection::Open(const OfficeSetting& setting,
                                     const OfficeLimits& limits) {
     connection.reset();
     auto session = std::make_unique<OfficeSession>(setting, limits);
-    if (OfficeResult connected = session->Connect(); !connected.ok()) return connected;
-    if (OfficeResult schema = MakeSchemaCurrent(*session); !schema.ok()) return schema;
+    if (OfficeResult connected = session->Connect(); !connected.Ok()) return connected;
+    if (OfficeResult schema = MakeSchemaCurrent(*session); !schema.Ok()) return schema;
     connection = std::make_unique<OfficeConnection>(std::move(session));
     return {};
 }

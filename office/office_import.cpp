@@ -29,7 +29,7 @@ OfficeResult SkipHeldPayers(OfficeSession& session, std::span<const OfficePayerF
     if (OfficeResult r = session.Run("SELECT name, address, telephone, account, bank, bank2, bank3, "
                                      "inn, bik, correspondent FROM pko_payers",
                                      {}, &rows);
-        !r.ok()) {
+        !r.Ok()) {
         return r;
     }
     std::set<std::string> held;
@@ -66,7 +66,7 @@ OfficeResult InsertOrders(OfficeSession& session, const std::vector<OrderRow>& r
                     "AS i(organisation, year, number_value, number, date, payer, amount, kopecks, "
                     "basis, image, file, saved_by, n) ORDER BY n",
                 parameters);
-            !r.ok()) {
+            !r.Ok()) {
             return r;
         }
     }
@@ -76,19 +76,19 @@ OfficeResult InsertOrders(OfficeSession& session, const std::vector<OrderRow>& r
 OfficeResult Import(OfficeSession& session, const std::string& desk, std::span<const OfficePayerFields> payers,
                     std::span<const FolderOrder> orders, OfficeImportReport& report) {
     std::vector<OfficePayerFields> fresh;
-    if (OfficeResult r = SkipHeldPayers(session, payers, fresh); !r.ok()) return r;
+    if (OfficeResult r = SkipHeldPayers(session, payers, fresh); !r.Ok()) return r;
     std::size_t alreadyHeld = 0;
-    if (OfficeResult r = InsertPayerBatches(session, fresh, alreadyHeld); !r.ok()) return r;
+    if (OfficeResult r = InsertPayerBatches(session, fresh, alreadyHeld); !r.Ok()) return r;
     report.payersAdded = fresh.size();
     report.payersSkipped = payers.size() - fresh.size();
 
     // No desk records an order while the numbers held are looked at and added to.
-    if (OfficeResult r = session.Run("LOCK TABLE pko_orders IN SHARE ROW EXCLUSIVE MODE"); !r.ok()) return r;
+    if (OfficeResult r = session.Run("LOCK TABLE pko_orders IN SHARE ROW EXCLUSIVE MODE"); !r.Ok()) return r;
     OfficeRows rows;
     if (OfficeResult r = session.Run("SELECT organisation, year, number_value, file, saved_by FROM "
                                      "pko_orders WHERE number_value IS NOT NULL",
                                      {}, &rows);
-        !r.ok()) {
+        !r.Ok()) {
         return r;
     }
     std::map<NumberKey, std::string> holders;
@@ -98,7 +98,7 @@ OfficeResult Import(OfficeSession& session, const std::string& desk, std::span<c
     }
     if (OfficeResult r = session.Run("SELECT encode(image, 'hex') FROM pko_orders WHERE number_value IS NULL",
                                      {}, &rows);
-        !r.ok()) {
+        !r.Ok()) {
         return r;
     }
     std::set<std::string> unnumbered;
@@ -125,7 +125,7 @@ OfficeResult Import(OfficeSession& session, const std::string& desk, std::span<c
         }
         added.push_back(std::move(row));
     }
-    if (OfficeResult r = InsertOrders(session, added); !r.ok()) return r;
+    if (OfficeResult r = InsertOrders(session, added); !r.Ok()) return r;
     report.ordersAdded = added.size();
     return {};
 }
@@ -136,11 +136,11 @@ OfficeResult ImportFolder(OfficeConnection& connection, std::span<const OfficePa
                           std::span<const FolderOrder> orders, OfficeImportReport& report) {
     report = {};
     OfficeSession& session = connection.Session();
-    if (OfficeResult r = session.EnsureConnected(); !r.ok()) return r;
-    if (OfficeResult r = session.Begin(); !r.ok()) return r;
+    if (OfficeResult r = session.EnsureConnected(); !r.Ok()) return r;
+    if (OfficeResult r = session.Begin(); !r.Ok()) return r;
     OfficeResult done = Import(session, connection.Desk(), payers, orders, report);
-    if (done.ok()) done = session.Commit();
-    if (!done.ok()) {
+    if (done.Ok()) done = session.Commit();
+    if (!done.Ok()) {
         session.Rollback();
         report = {};
     }

@@ -28,7 +28,7 @@ OfficePayer PayerAt(const OfficeRows& rows, int row) {
 }
 
 OfficeResult Invalid(std::size_t field) {
-    return OfficeResult::Failure(OfficeFault::kInvalid,
+    return OfficeFailure(OfficeFault::kInvalid,
                                  "Плательщик не записан на сервер конторы: поле " + std::to_string(field + 1) +
                                      " содержит нулевой символ, которого текст на сервере хранить не может");
 }
@@ -47,11 +47,11 @@ OfficeResult ServerFields(const OfficePayerFields& fields, std::vector<OfficePar
 OfficeResult ReadCurrent(OfficeSession& session, std::int64_t id, OfficePayer& payer) {
     OfficeRows rows;
     const OfficeParameter parameters[] = {std::to_string(id)};
-    if (OfficeResult r = session.Run(std::string(kSelectPayer) + " WHERE id = $1", parameters, &rows); !r.ok()) {
+    if (OfficeResult r = session.Run(std::string(kSelectPayer) + " WHERE id = $1", parameters, &rows); !r.Ok()) {
         return r;
     }
     if (rows.size() == 0) {
-        return OfficeResult::Failure(OfficeFault::kNotFound,
+        return OfficeFailure(OfficeFault::kNotFound,
                                      "Этого плательщика на сервере конторы больше нет: его удалили с "
                                      "другого рабочего места");
     }
@@ -64,9 +64,9 @@ OfficeResult ReadCurrent(OfficeSession& session, std::int64_t id, OfficePayer& p
 OfficeResult ListPayerNames(OfficeConnection& connection, std::vector<OfficePayerName>& names) {
     names.clear();
     OfficeSession& session = connection.Session();
-    if (OfficeResult r = session.EnsureConnected(); !r.ok()) return r;
+    if (OfficeResult r = session.EnsureConnected(); !r.Ok()) return r;
     OfficeRows rows;
-    if (OfficeResult r = session.Run("SELECT id, version, name FROM pko_payers ORDER BY id", {}, &rows); !r.ok()) {
+    if (OfficeResult r = session.Run("SELECT id, version, name FROM pko_payers ORDER BY id", {}, &rows); !r.Ok()) {
         return r;
     }
     names.reserve(static_cast<std::size_t>(rows.size()));
@@ -79,9 +79,9 @@ OfficeResult ListPayerNames(OfficeConnection& connection, std::vector<OfficePaye
 OfficeResult ListPayers(OfficeConnection& connection, std::vector<OfficePayer>& payers) {
     payers.clear();
     OfficeSession& session = connection.Session();
-    if (OfficeResult r = session.EnsureConnected(); !r.ok()) return r;
+    if (OfficeResult r = session.EnsureConnected(); !r.Ok()) return r;
     OfficeRows rows;
-    if (OfficeResult r = session.Run(std::string(kSelectPayer) + " ORDER BY id", {}, &rows); !r.ok()) return r;
+    if (OfficeResult r = session.Run(std::string(kSelectPayer) + " ORDER BY id", {}, &rows); !r.Ok()) return r;
     payers.reserve(static_cast<std::size_t>(rows.size()));
     for (int row = 0; row < rows.size(); ++row) payers.push_back(PayerAt(rows, row));
     return {};
@@ -90,7 +90,7 @@ OfficeResult ListPayers(OfficeConnection& connection, std::vector<OfficePayer>& 
 OfficeResult SearchPayers(OfficeConnection& connection, std::string_view text, std::vector<std::int64_t>& ids) {
     ids.clear();
     OfficeSession& session = connection.Session();
-    if (OfficeResult r = session.EnsureConnected(); !r.ok()) return r;
+    if (OfficeResult r = session.EnsureConnected(); !r.Ok()) return r;
     std::string plain;
     if (!ToServerText(text, plain)) return {};
     const OfficeParameter parameters[] = {SearchKey(text), plain};
@@ -98,7 +98,7 @@ OfficeResult SearchPayers(OfficeConnection& connection, std::string_view text, s
     if (OfficeResult r = session.Run("SELECT id FROM pko_payers WHERE strpos(name_key, $1) > 0 "
                                      "OR strpos(inn, $2) > 0 ORDER BY id",
                                      parameters, &rows);
-        !r.ok()) {
+        !r.Ok()) {
         return r;
     }
     ids.reserve(static_cast<std::size_t>(rows.size()));
@@ -108,21 +108,21 @@ OfficeResult SearchPayers(OfficeConnection& connection, std::string_view text, s
 
 OfficeResult ReadPayer(OfficeConnection& connection, std::int64_t id, OfficePayer& payer) {
     OfficeSession& session = connection.Session();
-    if (OfficeResult r = session.EnsureConnected(); !r.ok()) return r;
+    if (OfficeResult r = session.EnsureConnected(); !r.Ok()) return r;
     return ReadCurrent(session, id, payer);
 }
 
 OfficeResult InsertPayer(OfficeConnection& connection, const OfficePayerFields& fields, OfficePayer& stored) {
     OfficeSession& session = connection.Session();
     std::vector<OfficeParameter> parameters;
-    if (OfficeResult r = ServerFields(fields, parameters); !r.ok()) return r;
-    if (OfficeResult r = session.EnsureConnected(); !r.ok()) return r;
+    if (OfficeResult r = ServerFields(fields, parameters); !r.Ok()) return r;
+    if (OfficeResult r = session.EnsureConnected(); !r.Ok()) return r;
     OfficeRows rows;
     if (OfficeResult r = session.Run(std::string("INSERT INTO pko_payers (") + kFields +
                                          ", name_key) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, "
                                          "$10, $11) RETURNING id, version",
                                      parameters, &rows);
-        !r.ok()) {
+        !r.Ok()) {
         return r;
     }
     stored = {rows.Number(0, 0), rows.Number(0, 1), fields};
@@ -132,10 +132,10 @@ OfficeResult InsertPayer(OfficeConnection& connection, const OfficePayerFields& 
 OfficeResult UpdatePayer(OfficeConnection& connection, const OfficePayer& edited, OfficePayer& stored) {
     OfficeSession& session = connection.Session();
     std::vector<OfficeParameter> parameters;
-    if (OfficeResult r = ServerFields(edited.fields, parameters); !r.ok()) return r;
+    if (OfficeResult r = ServerFields(edited.fields, parameters); !r.Ok()) return r;
     parameters.emplace_back(std::to_string(edited.id));
     parameters.emplace_back(std::to_string(edited.version));
-    if (OfficeResult r = session.EnsureConnected(); !r.ok()) return r;
+    if (OfficeResult r = session.EnsureConnected(); !r.Ok()) return r;
     OfficeRows rows;
     // The version is compared and raised in the one statement, so of two desks writing over
     // the same version one finds the row changed.
@@ -145,32 +145,32 @@ OfficeResult UpdatePayer(OfficeConnection& connection, const OfficePayer& edited
                                      "version = version + 1 WHERE id = $12 AND version = $13 "
                                      "RETURNING version",
                                      parameters, &rows);
-        !r.ok()) {
+        !r.Ok()) {
         return r;
     }
     if (rows.size() == 1) {
         stored = {edited.id, rows.Number(0, 0), edited.fields};
         return {};
     }
-    if (OfficeResult r = ReadCurrent(session, edited.id, stored); !r.ok()) return r;
-    return OfficeResult::Failure(OfficeFault::kConflict,
+    if (OfficeResult r = ReadCurrent(session, edited.id, stored); !r.Ok()) return r;
+    return OfficeFailure(OfficeFault::kConflict,
                                  "Этого плательщика изменили с другого рабочего места, пока он был "
                                  "открыт здесь; ничего не записано");
 }
 
 OfficeResult DeletePayer(OfficeConnection& connection, std::int64_t id, std::int64_t version, OfficePayer& current) {
     OfficeSession& session = connection.Session();
-    if (OfficeResult r = session.EnsureConnected(); !r.ok()) return r;
+    if (OfficeResult r = session.EnsureConnected(); !r.Ok()) return r;
     const OfficeParameter parameters[] = {std::to_string(id), std::to_string(version)};
     OfficeRows rows;
     if (OfficeResult r = session.Run("DELETE FROM pko_payers WHERE id = $1 AND version = $2 RETURNING id",
                                      parameters, &rows);
-        !r.ok()) {
+        !r.Ok()) {
         return r;
     }
     if (rows.size() == 1) return {};
-    if (OfficeResult r = ReadCurrent(session, id, current); !r.ok()) return r;
-    return OfficeResult::Failure(OfficeFault::kConflict,
+    if (OfficeResult r = ReadCurrent(session, id, current); !r.Ok()) return r;
+    return OfficeFailure(OfficeFault::kConflict,
                                  "Этого плательщика изменили с другого рабочего места, пока он был "
                                  "открыт здесь; он не удалён");
 }
@@ -178,7 +178,7 @@ OfficeResult DeletePayer(OfficeConnection& connection, std::int64_t id, std::int
 OfficeResult InsertPayerBatches(OfficeSession& session, std::span<const OfficePayerFields> payers,
                                 std::size_t& alreadyHeld) {
     OfficeRows rows;
-    if (OfficeResult r = session.Run("SELECT coalesce(max(id), 0) FROM pko_payers", {}, &rows); !r.ok()) return r;
+    if (OfficeResult r = session.Run("SELECT coalesce(max(id), 0) FROM pko_payers", {}, &rows); !r.Ok()) return r;
     const std::string before = std::string(rows.Text(0, 0));
     for (std::size_t start = 0; start < payers.size(); start += kImportBatch) {
         const std::span<const OfficePayerFields> batch =
@@ -188,7 +188,7 @@ OfficeResult InsertPayerBatches(OfficeSession& session, std::span<const OfficePa
             for (std::size_t field = 0; field < kOfficePayerFieldCount; ++field) {
                 std::string text;
                 if (!ToServerText(batch[n][field], text)) {
-                    return OfficeResult::Failure(
+                    return OfficeFailure(
                         OfficeFault::kInvalid,
                         "Плательщики не записаны на сервер конторы: у плательщика " +
                             std::to_string(start + n + 1) + " поле " + std::to_string(field + 1) +
@@ -213,7 +213,7 @@ OfficeResult InsertPayerBatches(OfficeSession& session, std::span<const OfficePa
                     "input WHERE EXISTS (SELECT 1 FROM pko_payers p WHERE p.id <= $12::bigint AND "
                     "p.name = input.name AND p.inn = input.inn)), (SELECT count(*) FROM added)",
                 parameters, &rows);
-            !r.ok()) {
+            !r.Ok()) {
             return r;
         }
         alreadyHeld += static_cast<std::size_t>(rows.Number(0, 0));
@@ -225,12 +225,12 @@ OfficeResult ImportPayers(OfficeConnection& connection, std::span<const OfficePa
                           OfficePayerImport& report) {
     report = {};
     OfficeSession& session = connection.Session();
-    if (OfficeResult r = session.EnsureConnected(); !r.ok()) return r;
-    if (OfficeResult r = session.Begin(); !r.ok()) return r;
+    if (OfficeResult r = session.EnsureConnected(); !r.Ok()) return r;
+    if (OfficeResult r = session.Begin(); !r.Ok()) return r;
     std::size_t alreadyHeld = 0;
     OfficeResult done = InsertPayerBatches(session, payers, alreadyHeld);
-    if (done.ok()) done = session.Commit();
-    if (!done.ok()) {
+    if (done.Ok()) done = session.Commit();
+    if (!done.Ok()) {
         session.Rollback();
         return done;
     }

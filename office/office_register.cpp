@@ -21,7 +21,7 @@ OfficeResult HighestOf(OfficeSession& session, const OfficeParameter& organisati
                                      "organisation = $1 AND year = $2 AND number_value IS NOT NULL "
                                      "ORDER BY number_value DESC, length(number) DESC LIMIT 1",
                                      parameters, &rows);
-        !r.ok()) {
+        !r.Ok()) {
         return r;
     }
     if (rows.size() == 1) {
@@ -46,7 +46,7 @@ OfficeResult RecordInTransaction(OfficeSession& session, const OrderRow& row, Re
     if (OfficeResult r = session.Run("SELECT id FROM pko_orders WHERE file = $1 AND saved_by = $2 "
                                      "ORDER BY id LIMIT 1 FOR UPDATE",
                                      mine, &rows);
-        !r.ok()) {
+        !r.Ok()) {
         return r;
     }
     if (rows.size() == 1) {
@@ -56,7 +56,7 @@ OfficeResult RecordInTransaction(OfficeSession& session, const OrderRow& row, Re
                                              ", saved_at) = ($1, $2, $3, $4, $5, $6, $7, $8, $9, "
                                              "$10::bytea, $11, $12, now()) WHERE id = $13",
                                          parameters);
-            !r.ok()) {
+            !r.Ok()) {
             return r;
         }
         recorded.id = rows.Number(0, 0);
@@ -67,7 +67,7 @@ OfficeResult RecordInTransaction(OfficeSession& session, const OrderRow& row, Re
                                          ") VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, "
                                          "$10::bytea, $11, $12) RETURNING id",
                                      row.parameters, &rows);
-        !r.ok()) {
+        !r.Ok()) {
         return r;
     }
     recorded.id = rows.Number(0, 0);
@@ -121,13 +121,13 @@ OfficeResult NumberHolder(OfficeSession& session, const OrderRow& row, std::stri
     if (OfficeResult r = session.Run("SELECT file, saved_by FROM pko_orders WHERE organisation = $1 "
                                      "AND year = $2 AND number_value = $3",
                                      parameters, &rows);
-        !r.ok()) {
+        !r.Ok()) {
         return r;
     }
     holder = rows.size() == 1 ? "«" + std::string(rows.Text(0, 0)) + "» (" + std::string(rows.Text(0, 1)) + ")"
                               : "другой ордер";
     std::optional<OrderNumber> highest;
-    if (OfficeResult r = HighestOf(session, row.parameters[0], *row.year, highest); !r.ok()) return r;
+    if (OfficeResult r = HighestOf(session, row.parameters[0], *row.year, highest); !r.Ok()) return r;
     OrderNumber next = NumberAfter(highest.value_or(*row.number));
     next.width = std::max(next.width, row.number->width);
     nextFree = next;
@@ -137,7 +137,7 @@ OfficeResult NumberHolder(OfficeSession& session, const OrderRow& row, std::stri
 OfficeResult HighestOfficeNumber(OfficeConnection& connection, std::string_view organisation, int year,
                                  std::optional<OrderNumber>& highest) {
     OfficeSession& session = connection.Session();
-    if (OfficeResult r = session.EnsureConnected(); !r.ok()) return r;
+    if (OfficeResult r = session.EnsureConnected(); !r.Ok()) return r;
     return HighestOf(session, ToServerTextDroppingNul(organisation), year, highest);
 }
 
@@ -146,18 +146,18 @@ OfficeResult RecordOrder(OfficeConnection& connection, const OrderRecord& order,
     recorded = {};
     OfficeSession& session = connection.Session();
     const OrderRow row = MakeOrderRow(order, file, connection.Desk());
-    if (OfficeResult r = session.EnsureConnected(); !r.ok()) return r;
-    if (OfficeResult r = session.Begin(); !r.ok()) return r;
+    if (OfficeResult r = session.EnsureConnected(); !r.Ok()) return r;
+    if (OfficeResult r = session.Begin(); !r.Ok()) return r;
     OfficeResult done = RecordInTransaction(session, row, recorded);
-    if (done.ok()) done = session.Commit();
-    if (done.ok()) return done;
+    if (done.Ok()) done = session.Commit();
+    if (done.Ok()) return done;
     session.Rollback();
     recorded = {};
-    if (done.fault() != OfficeFault::kNumberTaken || !row.number || !row.year) return done;
+    if (FaultOf(done) != OfficeFault::kNumberTaken || !row.number || !row.year) return done;
     OrderNumber nextFree;
-    if (OfficeResult r = NumberHolder(session, row, recorded.holder, nextFree); !r.ok()) return r;
+    if (OfficeResult r = NumberHolder(session, row, recorded.holder, nextFree); !r.Ok()) return r;
     recorded.nextFree = nextFree;
-    return OfficeResult::Failure(
+    return OfficeFailure(
         OfficeFault::kNumberTaken,
         "Номер " + Utf8OfNumber(*row.number) + " за " + std::to_string(*row.year) +
             " год уже занят: его записал ордер " + recorded.holder +
@@ -167,13 +167,13 @@ OfficeResult RecordOrder(OfficeConnection& connection, const OrderRecord& order,
 OfficeResult ReadOfficeJournal(OfficeConnection& connection, std::vector<OfficeJournalRow>& journal) {
     journal.clear();
     OfficeSession& session = connection.Session();
-    if (OfficeResult r = session.EnsureConnected(); !r.ok()) return r;
+    if (OfficeResult r = session.EnsureConnected(); !r.Ok()) return r;
     OfficeRows rows;
     if (OfficeResult r = session.Run("SELECT id, organisation, number, date, payer, amount, basis, "
                                      "kopecks, file, saved_by, to_char(saved_at, "
                                      "'DD.MM.YYYY HH24:MI:SS') FROM pko_orders",
                                      {}, &rows);
-        !r.ok()) {
+        !r.Ok()) {
         return r;
     }
     journal.resize(static_cast<std::size_t>(rows.size()));
@@ -219,18 +219,18 @@ OfficeResult ReadOfficeJournal(OfficeConnection& connection, std::vector<OfficeJ
 
 OfficeResult ReadRecordedOrder(OfficeConnection& connection, std::int64_t id, OrderRecord& order) {
     OfficeSession& session = connection.Session();
-    if (OfficeResult r = session.EnsureConnected(); !r.ok()) return r;
+    if (OfficeResult r = session.EnsureConnected(); !r.Ok()) return r;
     const OfficeParameter parameters[] = {std::to_string(id)};
     OfficeRows rows;
-    if (OfficeResult r = session.Run("SELECT image FROM pko_orders WHERE id = $1", parameters, &rows); !r.ok()) {
+    if (OfficeResult r = session.Run("SELECT image FROM pko_orders WHERE id = $1", parameters, &rows); !r.Ok()) {
         return r;
     }
     std::string bytes;
     if (rows.size() != 1) {
-        return OfficeResult::Failure(OfficeFault::kNotFound, "Этого ордера в журнале сервера конторы больше нет");
+        return OfficeFailure(OfficeFault::kNotFound, "Этого ордера в журнале сервера конторы больше нет");
     }
     if (!FromByteaText(rows.Text(0, 0), bytes) || bytes.size() != OrderRecord::kImageSize) {
-        return OfficeResult::Failure(OfficeFault::kRefused, "Ордер в журнале сервера конторы повреждён");
+        return OfficeFailure(OfficeFault::kRefused, "Ордер в журнале сервера конторы повреждён");
     }
     OrderImage image{};
     std::copy(bytes.begin(), bytes.end(), image.begin());

@@ -52,23 +52,23 @@ CREATE INDEX pko_orders_desk_file ON pko_orders (saved_by, file);)",
 };
 
 OfficeResult SchemaFailure(const OfficeSession& session, const std::string& reason) {
-    return OfficeResult::Failure(OfficeFault::kSchema,
+    return OfficeFailure(OfficeFault::kSchema,
                                  "База на сервере конторы «" + session.ShownServer() + "» " + reason);
 }
 
 OfficeResult Migrate(OfficeSession& session) {
     OfficeRows rows;
-    if (OfficeResult r = session.Run(kSchemaLock); !r.ok()) return r;
+    if (OfficeResult r = session.Run(kSchemaLock); !r.Ok()) return r;
     if (OfficeResult r = session.Run("SELECT to_regclass('pko_schema') IS NOT NULL, "
                                      "to_regclass('pko_payers') IS NOT NULL OR "
                                      "to_regclass('pko_orders') IS NOT NULL",
                                      {}, &rows);
-        !r.ok()) {
+        !r.Ok()) {
         return r;
     }
     int version = 0;
     if (rows.Text(0, 0) == "t") {
-        if (OfficeResult r = session.Run("SELECT max(version) FROM pko_schema", {}, &rows); !r.ok()) return r;
+        if (OfficeResult r = session.Run("SELECT max(version) FROM pko_schema", {}, &rows); !r.Ok()) return r;
         if (rows.size() != 1 || rows.IsNull(0, 0)) {
             return SchemaFailure(session, "не называет версию своей схемы: это не база программы");
         }
@@ -84,7 +84,7 @@ OfficeResult Migrate(OfficeSession& session) {
                                           "); обновите программу на этом рабочем месте");
     }
     for (int step = version; step < kOfficeSchemaVersion; ++step) {
-        if (OfficeResult r = session.Run(kSteps[static_cast<std::size_t>(step)]); !r.ok()) return r;
+        if (OfficeResult r = session.Run(kSteps[static_cast<std::size_t>(step)]); !r.Ok()) return r;
     }
     if (version == kOfficeSchemaVersion) return {};
     return session.Run("UPDATE pko_schema SET version = " + std::to_string(kOfficeSchemaVersion));
@@ -93,10 +93,10 @@ OfficeResult Migrate(OfficeSession& session) {
 }  // namespace
 
 OfficeResult MakeSchemaCurrent(OfficeSession& session) {
-    if (OfficeResult begun = session.Begin(); !begun.ok()) return begun;
+    if (OfficeResult begun = session.Begin(); !begun.Ok()) return begun;
     OfficeResult migrated = Migrate(session);
-    if (migrated.ok()) migrated = session.Commit();
-    if (!migrated.ok()) session.Rollback();
+    if (migrated.Ok()) migrated = session.Commit();
+    if (!migrated.Ok()) session.Rollback();
     return migrated;
 }
 

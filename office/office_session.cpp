@@ -72,7 +72,7 @@ OfficeResult OfficeSession::Fail(OfficeFault fault, const std::string& reason) c
         if (secret.size() < 3) continue;
         for (std::size_t at; (at = text.find(secret)) != std::string::npos;) text.replace(at, secret.size(), "***");
     }
-    return OfficeResult::Failure(fault, text);
+    return OfficeFailure(fault, text);
 }
 
 OfficeResult OfficeSession::WaitFor(short events, Clock::time_point deadline) {
@@ -80,7 +80,7 @@ OfficeResult OfficeSession::WaitFor(short events, Clock::time_point deadline) {
     if (descriptor.fd < 0) return Fail(OfficeFault::kUnreachable, "соединение закрыто");
     while (true) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left.count() <= 0) return OfficeResult::Failure(OfficeFault::kTimeout, {});
+        if (left.count() <= 0) return OfficeFailure(OfficeFault::kTimeout, {});
         const int ready = ::poll(&descriptor, 1, static_cast<int>(std::min<long long>(left.count(), 1 << 30)));
         if (ready > 0) return {};
         if (ready < 0 && errno != EINTR) return Fail(OfficeFault::kUnreachable, "ожидание ответа прервано");
@@ -91,7 +91,7 @@ OfficeResult OfficeSession::Connect() {
     Drop();
     const LibpqFunctions& pq = Libpq();
     if (!pq.loadFailure.empty()) {
-        return OfficeResult::Failure(OfficeFault::kLibrary,
+        return OfficeFailure(OfficeFault::kLibrary,
                                      "Нет связи с сервером конторы «" + shown_ + "»: " + pq.loadFailure);
     }
     const auto seconds = std::max<long long>(
@@ -108,12 +108,12 @@ OfficeResult OfficeSession::Connect() {
            polling != PGRES_POLLING_FAILED) {
         const OfficeResult waited =
             WaitFor(polling == PGRES_POLLING_READING ? POLLIN : POLLOUT, deadline);
-        if (waited.fault() == OfficeFault::kTimeout) {
+        if (FaultOf(waited) == OfficeFault::kTimeout) {
             Drop();
             return Fail(OfficeFault::kUnreachable,
                         "сервер не ответил за " + Seconds(limits_.connect));
         }
-        if (!waited.ok()) break;
+        if (!waited.Ok()) break;
         polling = pq.connectPoll(connection_);
     }
     if (pq.status(connection_) != CONNECTION_OK) {
@@ -148,7 +148,7 @@ OfficeResult OfficeSession::Run(std::string_view sql, std::span<const OfficePara
                                 OfficeRows* rows, std::string* sqlState) {
     const LibpqFunctions& pq = Libpq();
     if (connection_ == nullptr) {
-        if (OfficeResult connected = Connect(); !connected.ok()) return connected;
+        if (OfficeResult connected = Connect(); !connected.Ok()) return connected;
     }
     const std::string statement(sql);
     int sent = 0;
@@ -181,16 +181,16 @@ OfficeResult OfficeSession::Run(std::string_view sql, std::span<const OfficePara
     for (int flushed; (flushed = pq.flush(connection_)) != 0;) {
         if (flushed < 0) return lost();
         const OfficeResult waited = WaitFor(POLLIN | POLLOUT, deadline);
-        if (waited.fault() == OfficeFault::kTimeout) return timedOut();
-        if (!waited.ok() || pq.consumeInput(connection_) == 0) return lost();
+        if (FaultOf(waited) == OfficeFault::kTimeout) return timedOut();
+        if (!waited.Ok() || pq.consumeInput(connection_) == 0) return lost();
     }
     OfficeRows last;
     std::optional<OfficeResult> failure;
     while (true) {
         while (pq.isBusy(connection_) != 0) {
             const OfficeResult waited = WaitFor(POLLIN, deadline);
-            if (waited.fault() == OfficeFault::kTimeout) return timedOut();
-            if (!waited.ok() || pq.consumeInput(connection_) == 0) return lost();
+            if (FaultOf(waited) == OfficeFault::kTimeout) return timedOut();
+            if (!waited.Ok() || pq.consumeInput(connection_) == 0) return lost();
         }
         PGresult* result = pq.getResult(connection_);
         if (result == nullptr) break;

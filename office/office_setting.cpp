@@ -22,9 +22,11 @@ std::string_view Trimmed(std::string_view text) {
     return text.substr(start, text.find_last_not_of(" \t\r\n") - start + 1);
 }
 
-OfficeResult SettingFailure(const std::filesystem::path& file, const std::string& reason) {
-    return OfficeResult::Failure(OfficeFault::kSetting,
-                                 "Не удалось прочитать настройку конторы «" + file.string() + "»: " + reason);
+OfficeResult SettingFailure(const std::filesystem::path& file, int code, std::string reason) {
+    Failure failure = OfficeFailure(OfficeFault::kSetting, std::move(reason));
+    failure.code = code;
+    failure.file = file;
+    return failure;
 }
 
 // The file's bytes; `missing` when there is no such file.
@@ -32,8 +34,9 @@ OfficeResult ReadSettingFile(const std::filesystem::path& file, std::string& byt
     missing = false;
     const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
-        missing = errno == ENOENT;
-        return missing ? OfficeResult() : SettingFailure(file, FileErrorText(errno));
+        const int error = errno;
+        missing = error == ENOENT;
+        return missing ? OfficeResult() : SettingFailure(file, error, FileErrorText(error));
     }
     struct stat status {};
     int error = ::fstat(fd, &status) != 0 ? errno : 0;
@@ -49,7 +52,7 @@ OfficeResult ReadSettingFile(const std::filesystem::path& file, std::string& byt
         if (bytes.size() > kMaxSettingBytes) error = kFileTooLarge;
     }
     ::close(fd);
-    return error == 0 ? OfficeResult() : SettingFailure(file, FileErrorText(error));
+    return error == 0 ? OfficeResult() : SettingFailure(file, error, FileErrorText(error));
 }
 
 }  // namespace
@@ -76,7 +79,7 @@ OfficeResult FindOfficeSetting(const char* environmentValue, const std::filesyst
     if (file.empty()) return {};
     std::string bytes;
     bool missing = false;
-    if (OfficeResult read = ReadSettingFile(file, bytes, missing); !read.ok() || missing) return read;
+    if (OfficeResult read = ReadSettingFile(file, bytes, missing); !read.Ok() || missing) return read;
     std::string_view rest = bytes;
     while (!rest.empty()) {
         const std::size_t end = std::min(rest.find('\n'), rest.size());
@@ -84,7 +87,7 @@ OfficeResult FindOfficeSetting(const char* environmentValue, const std::filesyst
         rest.remove_prefix(std::min(end + 1, rest.size()));
         if (line.empty() || line.front() == '#') continue;
         if (!FindPasswords(line).spans.empty()) {
-            return SettingFailure(file,
+            return SettingFailure(file, 0,
                                   "в нём записан пароль; пароль хранится в ~/.pgpass (или в файле, "
                                   "который называет PGPASSFILE, или в файле служб), уберите его "
                                   "из настройки");

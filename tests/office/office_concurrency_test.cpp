@@ -34,19 +34,19 @@ const std::string kAlpha = "\xCE\xCE\xCE \xC0\xEB\xFC\xF4\xE0";
 // highest + 1, and a number taken meanwhile is given up for the next free one.
 int SaveOrders(const std::string& connection, int desk, int count) {
     std::unique_ptr<OfficeConnection> office;
-    if (!OfficeConnection::Open({connection, "test"}, office).ok()) return 10;
+    if (!OfficeConnection::Open({connection, "test"}, office).Ok()) return 10;
     office->SetDesk("desk" + std::to_string(desk));
     for (int n = 0; n < count; ++n) {
         std::optional<OrderNumber> highest;
-        if (!HighestOfficeNumber(*office, kAlpha, 2026, highest).ok()) return 11;
+        if (!HighestOfficeNumber(*office, kAlpha, 2026, highest).Ok()) return 11;
         OrderNumber number = highest ? NumberAfter(*highest) : OrderNumber{1, 0};
         for (int tries = 0;; ++tries) {
             RecordedOrder recorded;
             const OfficeResult result =
                 RecordOrder(*office, test::NumberedOrder(FormatOrderNumber(number)),
                             "po/" + std::to_string(n) + ".zet", recorded);
-            if (result.ok()) break;
-            if (result.fault() != OfficeFault::kNumberTaken || !recorded.nextFree || tries > 10000) return 12;
+            if (result.Ok()) break;
+            if (FaultOf(result) != OfficeFault::kNumberTaken || !recorded.nextFree || tries > 10000) return 12;
             number = *recorded.nextFree;
         }
     }
@@ -65,7 +65,7 @@ TEST(OfficeConcurrency, EightDesksSavingAHundredOrdersEachGetEightHundredNumbers
     const auto office = test::OpenOffice(database);
     ASSERT_TRUE(office);
     std::vector<OfficeJournalRow> journal;
-    ASSERT_TRUE(ReadOfficeJournal(*office, journal).ok());
+    ASSERT_TRUE(ReadOfficeJournal(*office, journal).Ok());
     std::set<std::string> numbers;
     std::set<std::string> orders;
     for (const OfficeJournalRow& row : journal) {
@@ -84,24 +84,24 @@ TEST(OfficeConcurrency, TwoDesksChangingOnePayerOneWinsTheOtherSeesItsVersion) {
     const auto office = test::OpenOffice(database);
     ASSERT_TRUE(office);
     OfficePayer payer;
-    ASSERT_TRUE(InsertPayer(*office, test::NumberedPayer(1), payer).ok());
+    ASSERT_TRUE(InsertPayer(*office, test::NumberedPayer(1), payer).Ok());
     int ready[2];
     int go[2];
     ASSERT_EQ(::pipe(ready), 0);
     ASSERT_EQ(::pipe(go), 0);
     const auto edit = [&](const std::string& address, const std::string& otherAddress) {
         std::unique_ptr<OfficeConnection> desk;
-        if (!OfficeConnection::Open({database.Connection(), "test"}, desk).ok()) return 10;
+        if (!OfficeConnection::Open({database.Connection(), "test"}, desk).Ok()) return 10;
         OfficePayer read;
-        if (!ReadPayer(*desk, payer.id, read).ok()) return 11;
+        if (!ReadPayer(*desk, payer.id, read).Ok()) return 11;
         read.fields[1] = address;
         char byte = 0;
         if (::write(ready[1], &byte, 1) != 1 || ::read(go[0], &byte, 1) != 1) return 12;
         OfficePayer stored;
         const OfficeResult result = UpdatePayer(*desk, read, stored);
-        if (result.ok()) return 0;
+        if (result.Ok()) return 0;
         // The loser is shown the winner's payer, not its own.
-        return result.fault() == OfficeFault::kConflict && stored.fields[1] == otherAddress ? 3 : 13;
+        return FaultOf(result) == OfficeFault::kConflict && stored.fields[1] == otherAddress ? 3 : 13;
     };
     const pid_t first = StartDesk([&] { return edit("first", "second"); });
     const pid_t second = StartDesk([&] { return edit("second", "first"); });
@@ -115,7 +115,7 @@ TEST(OfficeConcurrency, TwoDesksChangingOnePayerOneWinsTheOtherSeesItsVersion) {
     EXPECT_EQ(std::multiset<int>({firstCode, secondCode}), (std::multiset<int>{0, 3}));
 
     OfficePayer now;
-    ASSERT_TRUE(ReadPayer(*office, payer.id, now).ok());
+    ASSERT_TRUE(ReadPayer(*office, payer.id, now).Ok());
     EXPECT_EQ(now.fields[1], firstCode == 0 ? "first" : "second");
     EXPECT_EQ(now.version, payer.version + 1);
 }

@@ -77,10 +77,10 @@ TEST(OfficeFaults, AServerThatCannotBeReachedIsNamedWithTheReasonWithinTheLimit)
     for (const Case& c : cases) {
         std::chrono::steady_clock::duration took{};
         const OfficeResult opened = OpenWithin(c.connection, 1000ms, took);
-        EXPECT_EQ(opened.fault(), OfficeFault::kUnreachable) << c.connection;
-        EXPECT_TRUE(opened.message().starts_with("Нет связи с сервером конторы «" + c.connection + "»: "))
-            << opened.message();
-        EXPECT_NE(opened.message().find(c.reason), std::string::npos) << opened.message();
+        EXPECT_EQ(FaultOf(opened), OfficeFault::kUnreachable) << c.connection;
+        EXPECT_TRUE(OfficeMessage(opened).starts_with("Нет связи с сервером конторы «" + c.connection + "»: "))
+            << OfficeMessage(opened);
+        EXPECT_NE(OfficeMessage(opened).find(c.reason), std::string::npos) << OfficeMessage(opened);
         // Not a measure of speed: without the limit the first case would wait for ever.
         EXPECT_LT(took, 10s) << c.connection;
     }
@@ -93,9 +93,9 @@ TEST(OfficeFaults, APasswordNeverAppearsInWhatIsShown) {
           "postgresql://postgres:Sekret-42@/no_such_database?host=" + sockets}) {
         std::chrono::steady_clock::duration took{};
         const OfficeResult opened = OpenWithin(connection, 5000ms, took);
-        EXPECT_FALSE(opened.ok());
-        EXPECT_EQ(opened.message().find("Sekret"), std::string::npos) << opened.message();
-        EXPECT_NE(opened.message().find("***"), std::string::npos) << opened.message();
+        EXPECT_FALSE(opened.Ok());
+        EXPECT_EQ(OfficeMessage(opened).find("Sekret"), std::string::npos) << OfficeMessage(opened);
+        EXPECT_NE(OfficeMessage(opened).find("***"), std::string::npos) << OfficeMessage(opened);
     }
 }
 
@@ -104,7 +104,7 @@ TEST(OfficeFaults, AStatementPastTheLimitIsUndoneAndTheNextOneWorks) {
     const auto office = test::OpenOffice(database, {5s, 500ms});
     ASSERT_TRUE(office);
     OfficePayer read;
-    ASSERT_TRUE(InsertPayer(*office, test::NumberedPayer(1), read).ok());
+    ASSERT_TRUE(InsertPayer(*office, test::NumberedPayer(1), read).Ok());
     // Another desk holds the payer's row in a transaction that does not end in time.
     const auto blocker = test::OpenOffice(database);
     std::thread holder([&] {
@@ -116,9 +116,9 @@ TEST(OfficeFaults, AStatementPastTheLimitIsUndoneAndTheNextOneWorks) {
     OfficePayer stored;
     const OfficeResult late = UpdatePayer(*office, changed, stored);
     holder.join();
-    EXPECT_EQ(late.fault(), OfficeFault::kTimeout) << late.message();
-    EXPECT_NE(late.message().find("не ответил вовремя"), std::string::npos) << late.message();
-    ASSERT_TRUE(ReadPayer(*office, read.id, stored).ok());
+    EXPECT_EQ(FaultOf(late), OfficeFault::kTimeout) << OfficeMessage(late);
+    EXPECT_NE(OfficeMessage(late).find("не ответил вовремя"), std::string::npos) << OfficeMessage(late);
+    ASSERT_TRUE(ReadPayer(*office, read.id, stored).Ok());
     EXPECT_EQ(stored.fields, read.fields);
     EXPECT_EQ(stored.version, read.version);
 }
@@ -132,7 +132,7 @@ TEST(OfficeFaults, AConnectionTheServerEndedIsMadeAgainBeforeTheNextOperation) {
     std::this_thread::sleep_for(200ms);
     OfficePayer stored;
     const OfficeResult inserted = InsertPayer(*office, test::NumberedPayer(1), stored);
-    EXPECT_TRUE(inserted.ok()) << inserted.message();
+    EXPECT_TRUE(inserted.Ok()) << OfficeMessage(inserted);
 }
 
 // A server of the test's own, which it stops and starts again.
@@ -160,7 +160,7 @@ class OwnServer {
 TEST(OfficeFaults, AnImportWhoseServerStopsMidwayLeavesNothing) {
     const OwnServer server;
     std::unique_ptr<OfficeConnection> office;
-    ASSERT_TRUE(OfficeConnection::Open({server.Connection(), "test"}, office).ok());
+    ASSERT_TRUE(OfficeConnection::Open({server.Connection(), "test"}, office).Ok());
     std::vector<OfficePayerFields> payers;
     for (int n = 0; n < 65535; ++n) payers.push_back(test::NumberedPayer(n));
 
@@ -176,13 +176,13 @@ TEST(OfficeFaults, AnImportWhoseServerStopsMidwayLeavesNothing) {
     }
     server.Control("halt");
     import.join();
-    EXPECT_EQ(imported.fault(), OfficeFault::kUnreachable) << imported.message();
+    EXPECT_EQ(FaultOf(imported), OfficeFault::kUnreachable) << OfficeMessage(imported);
     EXPECT_EQ(report.added, 0u);
 
     server.Control("resume");
     std::vector<OfficePayerName> names;
     const OfficeResult listed = ListPayerNames(*office, names);
-    ASSERT_TRUE(listed.ok()) << listed.message();
+    ASSERT_TRUE(listed.Ok()) << OfficeMessage(listed);
     EXPECT_TRUE(names.empty()) << names.size();
 }
 

@@ -17,7 +17,7 @@ inline std::unique_ptr<OfficeConnection> OpenOffice(const OfficeTestDatabase& da
                                                     const OfficeLimits& limits = {}) {
     std::unique_ptr<OfficeConnection> connection;
     const OfficeResult opened = OfficeConnection::Open({database.Connection(), "test"}, connection, limits);
-    EXPECT_TRUE(opened.ok()) << opened.message();
+    EXPECT_TRUE(opened.Ok()) << OfficeMessage(opened);
     return connection;
 }
 

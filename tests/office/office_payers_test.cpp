@@ -22,17 +22,17 @@ TEST_F(OfficePayers, EveryCp1251TextComesBackAsItWentInIdOrder) {
     every[2] = "\"quoted\" \\ {braces}, 'apostrophes'";
     OfficePayer first;
     OfficePayer second;
-    ASSERT_TRUE(InsertPayer(*office_, every, first).ok());
-    ASSERT_TRUE(InsertPayer(*office_, test::NumberedPayer(2), second).ok());
+    ASSERT_TRUE(InsertPayer(*office_, every, first).Ok());
+    ASSERT_TRUE(InsertPayer(*office_, test::NumberedPayer(2), second).Ok());
     EXPECT_LT(first.id, second.id);
 
     std::vector<OfficePayer> payers;
-    ASSERT_TRUE(ListPayers(*office_, payers).ok());
+    ASSERT_TRUE(ListPayers(*office_, payers).Ok());
     ASSERT_EQ(payers.size(), 2u);
     EXPECT_EQ(payers[0].fields, every);
     EXPECT_EQ(payers[1].fields, test::NumberedPayer(2));
     std::vector<OfficePayerName> names;
-    ASSERT_TRUE(ListPayerNames(*office_, names).ok());
+    ASSERT_TRUE(ListPayerNames(*office_, names).Ok());
     ASSERT_EQ(names.size(), 2u);
     EXPECT_EQ(names[1].name, test::NumberedPayer(2)[0]);
     EXPECT_EQ(names[1].version, second.version);
@@ -41,31 +41,31 @@ TEST_F(OfficePayers, EveryCp1251TextComesBackAsItWentInIdOrder) {
 TEST_F(OfficePayers, AChangeFromAnOldVersionIsAConflictShowingTheOtherDesksPayer) {
     ASSERT_TRUE(office_);
     OfficePayer read;
-    ASSERT_TRUE(InsertPayer(*office_, test::NumberedPayer(1), read).ok());
+    ASSERT_TRUE(InsertPayer(*office_, test::NumberedPayer(1), read).Ok());
     OfficePayer theirs = read;
     theirs.fields[1] = "their address";
     OfficePayer stored;
-    ASSERT_TRUE(UpdatePayer(*office_, theirs, stored).ok());
+    ASSERT_TRUE(UpdatePayer(*office_, theirs, stored).Ok());
     EXPECT_GT(stored.version, read.version);
 
     OfficePayer mine = read;
     mine.fields[1] = "my address";
     OfficePayer current;
     const OfficeResult conflict = UpdatePayer(*office_, mine, current);
-    EXPECT_EQ(conflict.fault(), OfficeFault::kConflict);
+    EXPECT_EQ(FaultOf(conflict), OfficeFault::kConflict);
     EXPECT_EQ(current.fields[1], "their address");
     EXPECT_EQ(current.version, stored.version);
     // Deleting from the old version is refused the same way; from the current one it works.
-    EXPECT_EQ(DeletePayer(*office_, read.id, read.version, current).fault(), OfficeFault::kConflict);
+    EXPECT_EQ(FaultOf(DeletePayer(*office_, read.id, read.version, current)), OfficeFault::kConflict);
     // Writing again over the version now seen stores knowingly.
     mine.version = current.version;
-    ASSERT_TRUE(UpdatePayer(*office_, mine, stored).ok());
-    ASSERT_TRUE(ReadPayer(*office_, read.id, current).ok());
+    ASSERT_TRUE(UpdatePayer(*office_, mine, stored).Ok());
+    ASSERT_TRUE(ReadPayer(*office_, read.id, current).Ok());
     EXPECT_EQ(current.fields[1], "my address");
-    ASSERT_TRUE(DeletePayer(*office_, read.id, current.version, current).ok());
-    EXPECT_EQ(ReadPayer(*office_, read.id, current).fault(), OfficeFault::kNotFound);
-    EXPECT_EQ(UpdatePayer(*office_, mine, stored).fault(), OfficeFault::kNotFound);
-    EXPECT_EQ(DeletePayer(*office_, read.id, mine.version, current).fault(), OfficeFault::kNotFound);
+    ASSERT_TRUE(DeletePayer(*office_, read.id, current.version, current).Ok());
+    EXPECT_EQ(FaultOf(ReadPayer(*office_, read.id, current)), OfficeFault::kNotFound);
+    EXPECT_EQ(FaultOf(UpdatePayer(*office_, mine, stored)), OfficeFault::kNotFound);
+    EXPECT_EQ(FaultOf(DeletePayer(*office_, read.id, mine.version, current)), OfficeFault::kNotFound);
 }
 
 TEST_F(OfficePayers, SearchFindsAPartOfTheNameInEitherCaseOrOfTheInn) {
@@ -81,7 +81,7 @@ TEST_F(OfficePayers, SearchFindsAPartOfTheNameInEitherCaseOrOfTheInn) {
         fields[0] = name;
         fields[kOfficeInnField] = inn;
         OfficePayer stored;
-        ASSERT_TRUE(InsertPayer(*office_, fields, stored).ok());
+        ASSERT_TRUE(InsertPayer(*office_, fields, stored).Ok());
         ids.push_back(stored.id);
     }
     struct Case {
@@ -97,7 +97,7 @@ TEST_F(OfficePayers, SearchFindsAPartOfTheNameInEitherCaseOrOfTheInn) {
     };
     for (const Case& c : cases) {
         std::vector<std::int64_t> found;
-        ASSERT_TRUE(SearchPayers(*office_, c.part, found).ok());
+        ASSERT_TRUE(SearchPayers(*office_, c.part, found).Ok());
         EXPECT_EQ(found, c.found) << c.part;
     }
 }
@@ -105,15 +105,15 @@ TEST_F(OfficePayers, SearchFindsAPartOfTheNameInEitherCaseOrOfTheInn) {
 TEST_F(OfficePayers, AnImportIsAllOrNothing) {
     ASSERT_TRUE(office_);
     OfficePayer held;
-    ASSERT_TRUE(InsertPayer(*office_, test::NumberedPayer(3), held).ok());
+    ASSERT_TRUE(InsertPayer(*office_, test::NumberedPayer(3), held).Ok());
     std::vector<OfficePayerFields> payers;
     for (int n = 0; n < 4500; ++n) payers.push_back(test::NumberedPayer(n));
     OfficePayerImport report;
-    ASSERT_TRUE(ImportPayers(*office_, payers, report).ok());
+    ASSERT_TRUE(ImportPayers(*office_, payers, report).Ok());
     EXPECT_EQ(report.added, payers.size());
     EXPECT_EQ(report.alreadyHeld, 1u);
     std::vector<OfficePayer> stored;
-    ASSERT_TRUE(ListPayers(*office_, stored).ok());
+    ASSERT_TRUE(ListPayers(*office_, stored).Ok());
     ASSERT_EQ(stored.size(), payers.size() + 1);
     EXPECT_EQ(stored[1].fields, payers[0]);
     EXPECT_EQ(stored.back().fields, payers.back());
@@ -121,10 +121,10 @@ TEST_F(OfficePayers, AnImportIsAllOrNothing) {
     // A text the server cannot hold in the last batch: the earlier batches go too.
     payers.back()[4] = std::string("a\0b", 3);
     const OfficeResult refused = ImportPayers(*office_, payers, report);
-    EXPECT_EQ(refused.fault(), OfficeFault::kInvalid);
-    EXPECT_NE(refused.message().find("4500"), std::string::npos) << refused.message();
+    EXPECT_EQ(FaultOf(refused), OfficeFault::kInvalid);
+    EXPECT_NE(OfficeMessage(refused).find("4500"), std::string::npos) << OfficeMessage(refused);
     EXPECT_EQ(report.added, 0u);
-    ASSERT_TRUE(ListPayers(*office_, stored).ok());
+    ASSERT_TRUE(ListPayers(*office_, stored).Ok());
     EXPECT_EQ(stored.size(), payers.size() + 1);
 }
 

@@ -33,54 +33,54 @@ TEST_F(OfficeRegister, TheOrganisationIsItsNameLinesWithBlanksMadeOne) {
 TEST_F(OfficeRegister, ANumberTakenByAnotherDeskIsRefusedWithTheNextFree) {
     ASSERT_TRUE(office_ && otherDesk_);
     std::optional<OrderNumber> highest = OrderNumber{};
-    ASSERT_TRUE(HighestOfficeNumber(*office_, kAlpha, 2026, highest).ok());
+    ASSERT_TRUE(HighestOfficeNumber(*office_, kAlpha, 2026, highest).Ok());
     EXPECT_FALSE(highest);
 
     RecordedOrder recorded;
-    ASSERT_TRUE(RecordOrder(*office_, test::NumberedOrder("0099"), "po/99.zet", recorded).ok());
-    ASSERT_TRUE(RecordOrder(*office_, test::NumberedOrder("7", "03.01.2026"), "po/7.zet", recorded).ok());
+    ASSERT_TRUE(RecordOrder(*office_, test::NumberedOrder("0099"), "po/99.zet", recorded).Ok());
+    ASSERT_TRUE(RecordOrder(*office_, test::NumberedOrder("7", "03.01.2026"), "po/7.zet", recorded).Ok());
     // Another year and another organisation number on their own.
-    ASSERT_TRUE(RecordOrder(*otherDesk_, test::NumberedOrder("0099", "31.12.2025"), "a.zet", recorded).ok());
+    ASSERT_TRUE(RecordOrder(*otherDesk_, test::NumberedOrder("0099", "31.12.2025"), "a.zet", recorded).Ok());
     OrderRecord beta = test::NumberedOrder("500");
     beta.orgNameLine1 = "Beta";
-    ASSERT_TRUE(RecordOrder(*otherDesk_, beta, "b.zet", recorded).ok());
-    ASSERT_TRUE(HighestOfficeNumber(*office_, kAlpha, 2026, highest).ok());
+    ASSERT_TRUE(RecordOrder(*otherDesk_, beta, "b.zet", recorded).Ok());
+    ASSERT_TRUE(HighestOfficeNumber(*office_, kAlpha, 2026, highest).Ok());
     ASSERT_TRUE(highest);
     EXPECT_EQ(highest->value, 99u);
     EXPECT_EQ(highest->width, 4u);
 
     const OfficeResult taken = RecordOrder(*otherDesk_, test::NumberedOrder("99"), "mine.zet", recorded);
-    EXPECT_EQ(taken.fault(), OfficeFault::kNumberTaken);
+    EXPECT_EQ(FaultOf(taken), OfficeFault::kNumberTaken);
     ASSERT_TRUE(recorded.nextFree);
     EXPECT_EQ(FormatOrderNumber(*recorded.nextFree), "0100");
     EXPECT_NE(recorded.holder.find("po/99.zet"), std::string::npos) << recorded.holder;
-    EXPECT_NE(taken.message().find("Следующий свободный номер — 0100"), std::string::npos) << taken.message();
+    EXPECT_NE(OfficeMessage(taken).find("Следующий свободный номер — 0100"), std::string::npos) << OfficeMessage(taken);
 
     std::vector<OfficeJournalRow> journal;
-    ASSERT_TRUE(ReadOfficeJournal(*office_, journal).ok());
+    ASSERT_TRUE(ReadOfficeJournal(*office_, journal).Ok());
     EXPECT_EQ(journal.size(), 4u);
 }
 
 TEST_F(OfficeRegister, SavingTheSameFileAgainReplacesItsOrder) {
     ASSERT_TRUE(office_ && otherDesk_);
     RecordedOrder first;
-    ASSERT_TRUE(RecordOrder(*office_, test::NumberedOrder("5"), "po/5.zet", first).ok());
+    ASSERT_TRUE(RecordOrder(*office_, test::NumberedOrder("5"), "po/5.zet", first).Ok());
     OrderRecord changed = test::NumberedOrder("6");
     changed.amountText = "300";
     RecordedOrder again;
-    ASSERT_TRUE(RecordOrder(*office_, changed, "po/5.zet", again).ok());
+    ASSERT_TRUE(RecordOrder(*office_, changed, "po/5.zet", again).Ok());
     EXPECT_TRUE(again.replaced);
     EXPECT_EQ(again.id, first.id);
     // The same file name on another desk is another order.
     RecordedOrder other;
-    ASSERT_TRUE(RecordOrder(*otherDesk_, test::NumberedOrder("5"), "po/5.zet", other).ok());
+    ASSERT_TRUE(RecordOrder(*otherDesk_, test::NumberedOrder("5"), "po/5.zet", other).Ok());
     EXPECT_FALSE(other.replaced);
 
     OrderRecord read;
-    ASSERT_TRUE(ReadRecordedOrder(*office_, first.id, read).ok());
+    ASSERT_TRUE(ReadRecordedOrder(*office_, first.id, read).Ok());
     EXPECT_EQ(read.ToImage(), changed.ToImage());
     std::vector<OfficeJournalRow> journal;
-    ASSERT_TRUE(ReadOfficeJournal(*office_, journal).ok());
+    ASSERT_TRUE(ReadOfficeJournal(*office_, journal).Ok());
     ASSERT_EQ(journal.size(), 2u);
     EXPECT_EQ(journal[0].number, "5");
     EXPECT_EQ(journal[1].kopecks, 30000);
@@ -103,10 +103,10 @@ TEST_F(OfficeRegister, TheJournalListsEveryDesksOrdersSortedAsTheFoldersJournal)
     };
     for (const auto& save : saves) {
         RecordedOrder recorded;
-        ASSERT_TRUE(RecordOrder(*save.desk, save.order, save.file, recorded).ok()) << save.file;
+        ASSERT_TRUE(RecordOrder(*save.desk, save.order, save.file, recorded).Ok()) << save.file;
     }
     std::vector<OfficeJournalRow> journal;
-    ASSERT_TRUE(ReadOfficeJournal(*office_, journal).ok());
+    ASSERT_TRUE(ReadOfficeJournal(*office_, journal).Ok());
     std::vector<std::string> files;
     for (const OfficeJournalRow& row : journal) files.push_back(row.file);
     EXPECT_EQ(files, (std::vector<std::string>{"d.zet", "e.zet", "b.zet", "c.zet", "a.zet"}));
@@ -123,16 +123,16 @@ TEST_F(OfficeRegister, TheJournalListsEveryDesksOrdersSortedAsTheFoldersJournal)
     EXPECT_EQ(journal[2].savedBy, "kassa2@desk2");
     EXPECT_EQ(row.savedAt.size(), std::string("24.12.2026 23:59:59").size()) << row.savedAt;
     OrderRecord read;
-    ASSERT_TRUE(ReadRecordedOrder(*office_, row.id, read).ok());
+    ASSERT_TRUE(ReadRecordedOrder(*office_, row.id, read).Ok());
     EXPECT_EQ(read.ToImage(), image.ToImage());
 }
 
 TEST_F(OfficeRegister, MovingAFolderInSkipsNumbersHeldAndNamesThem) {
     ASSERT_TRUE(office_ && otherDesk_);
     RecordedOrder recorded;
-    ASSERT_TRUE(RecordOrder(*otherDesk_, test::NumberedOrder("2"), "kept.zet", recorded).ok());
+    ASSERT_TRUE(RecordOrder(*otherDesk_, test::NumberedOrder("2"), "kept.zet", recorded).Ok());
     OfficePayer held;
-    ASSERT_TRUE(InsertPayer(*office_, test::NumberedPayer(1), held).ok());
+    ASSERT_TRUE(InsertPayer(*office_, test::NumberedPayer(1), held).Ok());
     const std::vector<OfficePayerFields> payers = {test::NumberedPayer(1), test::NumberedPayer(2),
                                                    test::NumberedPayer(2)};
     const std::vector<FolderOrder> orders = {
@@ -142,7 +142,7 @@ TEST_F(OfficeRegister, MovingAFolderInSkipsNumbersHeldAndNamesThem) {
         {"x.zet", test::NumberedOrder("")},          // numbers nothing
     };
     OfficeImportReport report;
-    ASSERT_TRUE(ImportFolder(*office_, payers, orders, report).ok());
+    ASSERT_TRUE(ImportFolder(*office_, payers, orders, report).Ok());
     EXPECT_EQ(report.payersAdded, 2u);
     EXPECT_EQ(report.payersSkipped, 1u);
     EXPECT_EQ(report.ordersAdded, 2u);
@@ -153,12 +153,12 @@ TEST_F(OfficeRegister, MovingAFolderInSkipsNumbersHeldAndNamesThem) {
     EXPECT_NE(report.skipped[1].find("«1.zet»"), std::string::npos) << report.skipped[1];
 
     // Moving the same folder in again adds no order; the payers are held whole now.
-    ASSERT_TRUE(ImportFolder(*office_, payers, orders, report).ok());
+    ASSERT_TRUE(ImportFolder(*office_, payers, orders, report).Ok());
     EXPECT_EQ(report.payersAdded, 0u);
     EXPECT_EQ(report.ordersAdded, 0u);
     EXPECT_EQ(report.skipped.size(), orders.size());
     std::vector<OfficeJournalRow> journal;
-    ASSERT_TRUE(ReadOfficeJournal(*office_, journal).ok());
+    ASSERT_TRUE(ReadOfficeJournal(*office_, journal).Ok());
     EXPECT_EQ(journal.size(), 3u);
 }
 

@@ -14,12 +14,12 @@ TEST(OfficeSchema, AnEmptyDatabaseGetsOurTablesOnceAndKeepsThemForTheNextDesk) {
         const auto first = test::OpenOffice(database);
         ASSERT_TRUE(first);
         OfficePayer stored;
-        ASSERT_TRUE(InsertPayer(*first, test::NumberedPayer(1), stored).ok());
+        ASSERT_TRUE(InsertPayer(*first, test::NumberedPayer(1), stored).Ok());
     }
     const auto second = test::OpenOffice(database);
     ASSERT_TRUE(second);
     std::vector<OfficePayerName> names;
-    ASSERT_TRUE(ListPayerNames(*second, names).ok());
+    ASSERT_TRUE(ListPayerNames(*second, names).Ok());
     EXPECT_EQ(names.size(), 1u);
 }
 
@@ -37,9 +37,9 @@ TEST(OfficeSchema, ANewerSchemaOrTablesNotOursAreRefusedAndLeftAlone) {
     for (const Case& c : cases) {
         std::unique_ptr<OfficeConnection> connection;
         const OfficeResult opened = OfficeConnection::Open({c.database.Connection(), "test"}, connection);
-        EXPECT_EQ(opened.fault(), OfficeFault::kSchema);
-        EXPECT_NE(opened.message().find(c.says), std::string::npos) << opened.message();
-        EXPECT_NE(opened.message().find(c.database.Name()), std::string::npos) << opened.message();
+        EXPECT_EQ(FaultOf(opened), OfficeFault::kSchema);
+        EXPECT_NE(OfficeMessage(opened).find(c.says), std::string::npos) << OfficeMessage(opened);
+        EXPECT_NE(OfficeMessage(opened).find(c.database.Name()), std::string::npos) << OfficeMessage(opened);
         EXPECT_FALSE(connection);
     }
     // Nothing was created beside the foreign table.

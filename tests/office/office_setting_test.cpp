@@ -23,7 +23,7 @@ TEST(OfficeSetting, TheEnvironmentComesFirstThenTheFilesFirstLineOfText) {
     };
     for (const Case& c : cases) {
         std::optional<OfficeSetting> setting;
-        ASSERT_TRUE(FindOfficeSetting(c.environment, "office.conf", setting).ok());
+        ASSERT_TRUE(FindOfficeSetting(c.environment, "office.conf", setting).Ok());
         ASSERT_TRUE(setting.has_value());
         EXPECT_EQ(setting->connection, c.connection);
         EXPECT_EQ(setting->origin, c.origin);
@@ -34,7 +34,7 @@ TEST(OfficeSetting, NoneWithoutAFileOrWithOnlyCommentsInIt) {
     test::WriteFileBytes("comments.conf", "# host=kassa\n\n");
     for (const char* file : {"missing.conf", "comments.conf", ""}) {
         std::optional<OfficeSetting> setting = OfficeSetting{"stale", "stale"};
-        EXPECT_TRUE(FindOfficeSetting(nullptr, file, setting).ok()) << file;
+        EXPECT_TRUE(FindOfficeSetting(nullptr, file, setting).Ok()) << file;
         EXPECT_FALSE(setting.has_value()) << file;
     }
 }
@@ -46,9 +46,9 @@ TEST(OfficeSetting, AFileThatCannotBeReadOrHoldsAPasswordIsRefusedByName) {
     for (const char* file : {"folder.conf", "password.conf", "uri.conf"}) {
         std::optional<OfficeSetting> setting;
         const OfficeResult result = FindOfficeSetting(nullptr, file, setting);
-        EXPECT_EQ(result.fault(), OfficeFault::kSetting) << file;
-        EXPECT_NE(result.message().find(file), std::string::npos) << result.message();
-        EXPECT_EQ(result.message().find("Sekret"), std::string::npos) << result.message();
+        EXPECT_EQ(FaultOf(result), OfficeFault::kSetting) << file;
+        EXPECT_NE(OfficeMessage(result).find(file), std::string::npos) << OfficeMessage(result);
+        EXPECT_EQ(OfficeMessage(result).find("Sekret"), std::string::npos) << OfficeMessage(result);
         EXPECT_FALSE(setting.has_value());
     }
 }
