@@ -11,11 +11,14 @@ namespace {
 
 // "user@host" of this desk: the account's name and the machine's.
 std::string ThisDesk() {
-    std::string user;
-    if (const passwd* account = ::getpwuid(::geteuid()); account != nullptr && account->pw_name != nullptr) {
-        user = account->pw_name;
-    } else {
-        user = std::to_string(::geteuid());
+    std::string user = std::to_string(::geteuid());
+    // The reentrant form: a window opens its connection on a thread of its own.
+    passwd account{};
+    passwd* found = nullptr;
+    char buffer[4096];
+    if (::getpwuid_r(::geteuid(), &account, buffer, sizeof buffer, &found) == 0 && found != nullptr &&
+        found->pw_name != nullptr) {
+        user = found->pw_name;
     }
     char host[256] = {};
     if (::gethostname(host, sizeof host - 1) != 0) host[0] = '\0';

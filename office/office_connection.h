@@ -13,7 +13,9 @@ namespace pko {
 // How long the desk waits for the server before it says so; nothing ever waits longer.
 struct OfficeLimits {
     std::chrono::milliseconds connect{5000};    // to reach the server and log in
-    std::chrono::milliseconds statement{15000}; // for one statement (an import: for all of it)
+    // For one statement; the server undoes one past it, and the desk waits 2 s more for its
+    // answer before it gives the connection up. An import is a few dozen statements.
+    std::chrono::milliseconds statement{15000};
 };
 
 // The schema version this program writes and reads.
@@ -21,9 +23,11 @@ inline constexpr int kOfficeSchemaVersion = 1;
 
 class OfficeSession;  // the loaded library and the server's connection; private to office/
 
-// One connection of this desk to the office server. Not shared between threads; a window
-// that must not wait keeps it on a thread of its own. Every operation of office/ that is
-// handed a lost connection tries once to connect again before it fails with kUnreachable.
+// One connection of this desk to the office server. Any thread may use it, one at a time; a
+// window that must not wait uses it on a thread of its own. Every operation of office/ first
+// connects again when the server has ended the connection since the last one; a connection
+// lost during an operation fails it with kUnreachable (its transaction undone by the server),
+// and the next operation connects again.
 class OfficeConnection {
   public:
     // Loads libpq (only now: a program that never opens a connection never loads it),
