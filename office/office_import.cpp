@@ -56,6 +56,7 @@ OfficeResult InsertOrders(OfficeSession& session, const std::vector<OrderRow>& r
             }
         }
         std::vector<OfficeParameter> parameters;
+        parameters.reserve(arrays.size() + 1);
         for (std::string& array : arrays) parameters.emplace_back(std::move(array += '}'));
         if (OfficeResult r = session.Run(
                 "INSERT INTO pko_orders (" + std::string(kOrderColumns) +

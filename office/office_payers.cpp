@@ -199,6 +199,7 @@ OfficeResult InsertPayerBatches(OfficeSession& session, std::span<const OfficePa
             AppendArrayElement(arrays[kOfficePayerFieldCount], SearchKey(batch[n][0]));
         }
         std::vector<OfficeParameter> parameters;
+        parameters.reserve(arrays.size() + 1);
         for (std::string& array : arrays) parameters.emplace_back(std::move(array += '}'));
         parameters.emplace_back(before);
         // Those the server held before the import began are counted as the statement's
