@@ -143,7 +143,7 @@ int RunOfficeImport(const std::vector<std::string>& operands) {
     return Fail("сервер конторы не настроен: задайте строку подключения в переменной " +
                 std::string(kOfficeSettingVariable) + " или в файле «" +
                 OfficeSettingFile([](const char* name) -> const char* { return std::getenv(name); }).string() +
-                "» (см. README, «Контора»).");
+                "» (см. README, «An office: several desks on one server»).");
 }
 
 }  // namespace pko
