@@ -3,7 +3,7 @@
 
 #include "app/command_line.h"
 #include "app/office_commands.h"
-#include "files/order_journal.h"
+#include "journal/order_journal.h"
 #include "order/order_files.h"
 #include "payers/payers_batch.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "files/appearance_command.h"
+#include "files/appearance_menu.h"
 
 namespace pko {
 

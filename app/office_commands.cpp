@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "dbf/dbf_table.h"
-#include "files/order_journal.h"
+#include "journal/order_journal.h"
 #include "dbf/table_error.h"
 #include "office/office_connection.h"
 #include "office/office_import.h"

@@ -9,7 +9,7 @@
 #include <QPrinter>
 
 #include "app/print_commands.h"
-#include "files/default_extension.h"
+#include "io/default_extension.h"
 #include "form/form_export.h"
 #include "form/orders_printout.h"
 #include "order/order_files.h"

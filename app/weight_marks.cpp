@@ -6,7 +6,7 @@
 
 #include "app/commands.h"
 #include "app/menu_table.h"
-#include "files/appearance_command.h"
+#include "files/appearance_menu.h"
 
 namespace pko {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <system_error>
 
-#include "files/appearance_command.h"
+#include "files/appearance_menu.h"
 #include "files/appearance_file.h"
 #include "files/text_color_dialog.h"
 #include "io/file_error.h"

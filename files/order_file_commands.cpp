@@ -8,9 +8,9 @@
 
 #include <filesystem>
 
-#include "files/default_extension.h"
-#include "files/order_journal.h"
-#include "files/order_numbers.h"
+#include "io/default_extension.h"
+#include "journal/order_journal.h"
+#include "journal/order_numbers.h"
 #include "files/yes_no_question.h"
 #include "order/order_files.h"
 #include "text/qt_text.h"

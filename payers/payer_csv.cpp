@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "payers/csv_rows.h"
+#include "text/csv_rows.h"
 #include "text/code_pages.h"
 #include "text/csv_values.h"
 #include "text/typography.h"

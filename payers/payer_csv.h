@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "payers/csv_rows.h"
+#include "text/csv_rows.h"
 #include "payers/payer_structure.h"
 
 namespace pko {

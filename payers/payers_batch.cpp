@@ -15,7 +15,7 @@
 #include "io/directory_lock.h"
 #include "io/safe_replace.h"
 #include "io/streams.h"
-#include "payers/csv_rows.h"
+#include "text/csv_rows.h"
 #include "payers/import_checks.h"
 #include "payers/payer_csv.h"
 #include "payers/payer_export.h"

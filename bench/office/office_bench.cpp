@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "dbf/table_info.h"
-#include "files/order_journal.h"
+#include "journal/order_journal.h"
 #include "large_payer_table.h"
 #include "office/office_connection.h"
 #include "office/office_import.h"

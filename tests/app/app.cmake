@@ -5,6 +5,7 @@ pko_add_test(NAME app_window_tests
     SOURCES start_order_test.cpp order_window_test.cpp form_view_test.cpp window_geometry_test.cpp
             form_export_test.cpp order_printout_test.cpp print_preview_test.cpp
             qt_translations_test.cpp order_history_test.cpp order_steps_test.cpp
+            vat_rate_dialog_test.cpp
             ${PROJECT_SOURCE_DIR}/tests/files/modal_steps.cpp
             close_over_full_disk_test.cpp order_selection_test.cpp
     LIBS app_qt pko_sample_order pko_page_raster io_failing payers_test_fixture Qt6::Test

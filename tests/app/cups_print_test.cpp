@@ -25,7 +25,7 @@
 
 #include "app/commands.h"
 #include "app/order_window.h"
-#include "files/journal_dialog.h"
+#include "journal/journal_dialog.h"
 #include "order/order_files.h"
 #include "cups_scheduler.h"
 #include "file_bytes.h"

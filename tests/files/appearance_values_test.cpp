@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "files/appearance_command.h"
+#include "files/appearance_menu.h"
 #include "files/color_dialog_state.h"
 #include "files/form_appearance_of.h"
 

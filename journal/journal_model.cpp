@@ -1,9 +1,9 @@
-#include "files/journal_model.h"
+#include "journal/journal_model.h"
 
 #include <QColor>
 #include <QFile>
 
-#include "files/order_numbers.h"
+#include "journal/order_numbers.h"
 #include "text/qt_text.h"
 
 namespace pko {

@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <string>
 
-#include "files/journal_dialog.h"
-#include "files/order_journal.h"
+#include "journal/journal_dialog.h"
+#include "journal/order_journal.h"
 #include "first_paint.h"
 #include "order_folder.h"
 #include "scratch_directory.h"

@@ -1,4 +1,4 @@
-#include "files/order_numbers.h"
+#include "journal/order_numbers.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "files/appearance_command.h"
+#include "files/appearance_menu.h"
 
 namespace pko {
 namespace {

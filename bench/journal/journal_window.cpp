@@ -17,7 +17,7 @@
 #include "app/form_view.h"
 #include "app/menu_table.h"
 #include "app/order_window.h"
-#include "files/journal_dialog.h"
+#include "journal/journal_dialog.h"
 #include "first_paint.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "files/vat_rate_dialog.h"
+#include "app/vat_rate_dialog.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "files/order_journal.h"
+#include "journal/order_journal.h"
 
 namespace pko {
 

@@ -1,4 +1,4 @@
-#include "files/about_window.h"
+#include "about/about_window.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -12,7 +12,7 @@
 
 #include <memory>
 
-#include "files/about_drawing.h"
+#include "about/about_drawing.h"
 
 namespace pko {
 namespace {

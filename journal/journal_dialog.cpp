@@ -1,4 +1,4 @@
-#include "files/journal_dialog.h"
+#include "journal/journal_dialog.h"
 
 #include <QDialogButtonBox>
 #include <QItemSelectionModel>
@@ -14,8 +14,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "files/default_extension.h"
-#include "files/journal_model.h"
+#include "io/default_extension.h"
+#include "journal/journal_model.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "files/order_journal.h"
+#include "journal/order_journal.h"
 #include "words/order_number.h"
 
 namespace pko {

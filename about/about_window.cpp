@@ -1,4 +1,4 @@
-#include "files/about_window.h"
+#include "about/about_window.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QUrl>
 
-#include "files/about_drawing.h"
+#include "about/about_drawing.h"
 #include "form/painter_canvas.h"
 #include "text/qt_text.h"
 

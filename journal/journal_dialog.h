@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "files/order_journal.h"
+#include "journal/order_journal.h"
 
 class QLabel;
 class QPushButton;

@@ -1,4 +1,4 @@
-#include "files/default_extension.h"
+#include "io/default_extension.h"
 
 namespace pko {
 

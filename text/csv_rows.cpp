@@ -1,4 +1,4 @@
-#include "payers/csv_rows.h"
+#include "text/csv_rows.h"
 
 namespace pko {
 

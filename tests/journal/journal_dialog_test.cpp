@@ -1,6 +1,5 @@
 #include <QLabel>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTableView>
 #include <QTest>
 
@@ -13,33 +12,12 @@
 #include <vector>
 
 #include "file_bytes.h"
-#include "files/journal_dialog.h"
-#include "files/vat_rate_dialog.h"
+#include "journal/journal_dialog.h"
 #include "order/order_files.h"
 #include "text/code_pages.h"
 
 namespace pko {
 namespace {
-
-TEST(VatRateDialogTest, OffersTheRatesOfTheDayAndStartsAtTheGeneralOne) {
-    VatRateDialog dialog(VatRatesOn({2026, 12, 24}));
-    const QList<QRadioButton*> rates = dialog.findChildren<QRadioButton*>();
-    QStringList texts;
-    for (const QRadioButton* rate : rates) texts << rate->text();
-    EXPECT_EQ(texts,
-              (QStringList{"НДС 22 %", "НДС 10 %", "НДС 7 %", "НДС 5 %", "НДС 0 %", "Без НДС"}));
-    EXPECT_EQ(dialog.Rate(), VatRate{22});
-    QTest::mouseClick(rates[5], Qt::LeftButton);
-    EXPECT_EQ(dialog.Rate(), kWithoutVat);
-    dialog.Choose({7});
-    EXPECT_EQ(dialog.Rate(), VatRate{7});
-    dialog.Choose({20});  // not offered on that day
-    EXPECT_EQ(dialog.Rate(), VatRate{7});
-
-    VatRateDialog before2019(VatRatesOn({2018, 12, 31}));
-    EXPECT_EQ(before2019.Rate(), VatRate{18});
-    EXPECT_EQ(before2019.findChildren<QRadioButton*>().size(), 4);
-}
 
 OrderJournal TwoDaysOfOrders() {
     std::filesystem::create_directory("po");

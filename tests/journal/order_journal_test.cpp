@@ -1,4 +1,4 @@
-#include "files/order_journal.h"
+#include "journal/order_journal.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "files/about_drawing.h"
+#include "about/about_drawing.h"
 
 #include <gtest/gtest.h>
 
