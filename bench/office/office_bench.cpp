@@ -3,6 +3,10 @@
 // of 100,000 orders. The server is a private PostgreSQL started for the program (as the tests
 // start theirs) on a Unix socket of this machine, so the figures are the server's work and
 // libpq's, not a network's.
+//
+// Writing 100,000 order files takes a quarter of an hour on a busy disk (each is flushed), so
+// the folder can be made once with `make_order_folder 100000 DIR/po` and named in
+// PKO_BENCH_ORDER_FOLDER; without it the program makes one of its own.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -44,6 +48,7 @@ const std::string kSearch = Utf8ToCp1251("дом №40").text;
 // once for the program; the server is stopped at exit.
 struct Office {
     fs::path state;
+    fs::path folder;  // of the orders
     std::unique_ptr<test::OfficeTestDatabase> database;
     std::unique_ptr<OfficeConnection> connection;
 
@@ -60,7 +65,12 @@ struct Office {
             throw std::runtime_error("cannot connect");
         }
         bench::WriteLargePayerTable(kMaxRecords);
-        bench::MakeOrderFolder(work / "po", kJournalOrders);
+        if (const char* made = std::getenv("PKO_BENCH_ORDER_FOLDER")) {
+            folder = made;
+        } else {
+            folder = work / "po";
+            bench::MakeOrderFolder(folder, kJournalOrders);
+        }
 
         std::vector<OfficePayerFields> payers;
         DbfTable table;
@@ -71,7 +81,7 @@ struct Office {
             payers.push_back(payer.fields);
         }
         std::vector<FolderOrder> orders;
-        for (const auto& entry : fs::directory_iterator(work / "po")) {
+        for (const auto& entry : fs::directory_iterator(folder)) {
             FolderOrder order{entry.path().string(), {}};
             if (ReadOrderFile(entry.path(), order.order)) throw std::runtime_error("order unread");
             orders.push_back(std::move(order));
@@ -199,7 +209,7 @@ void BM_Journal_Folder(benchmark::State& state) {
     std::size_t orders = 0;
     for (auto _ : state) {
         std::string problem;
-        const OrderJournal journal = ReadOrderJournal("po", problem);
+        const OrderJournal journal = ReadOrderJournal(TheOffice().folder, problem);
         orders = journal.size();
         benchmark::DoNotOptimize(JournalTotal(journal));
     }
