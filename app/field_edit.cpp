@@ -27,6 +27,19 @@
 #include "words/edited_text.h"
 
 namespace pko {
+
+// What FieldEdit asks of its edit control, whether one line or the two lines of a cell.
+class EditControl {
+  public:
+    virtual ~EditControl() = default;
+
+    // The text in CP1251; the lines of a cell are joined by CR LF.
+    virtual std::string Cp1251Text() const = 0;
+    // Shows `text` (lines joined by CR LF), the caret at its end. Undoably, as if typed over
+    // the whole text, or as a fresh start.
+    virtual void Show(const QString& text, bool undoably) = 0;
+};
+
 namespace {
 
 constexpr int kFrameWidth = 1;
@@ -81,7 +94,7 @@ bool IsTypedText(const QKeyEvent& event) {
     return true;
 }
 
-class OneLineEdit final : public QLineEdit {
+class OneLineEdit final : public QLineEdit, public EditControl {
   public:
     OneLineEdit(int maxLength, EditHooks hooks, QWidget* parent)
         : QLineEdit(parent), hooks_(std::move(hooks)) {
@@ -98,10 +111,18 @@ class OneLineEdit final : public QLineEdit {
         });
     }
 
-    // Undoably, as if typed over the whole text.
-    void Replace(const QString& text) {
-        selectAll();
-        insert(text);
+    std::string Cp1251Text() const override {
+        // The validator lets in only what CP1251 holds.
+        return Cp1251FromQString(text()).value_or(std::string());
+    }
+
+    void Show(const QString& text, bool undoably) override {
+        if (undoably) {
+            selectAll();
+            insert(text);
+        } else {
+            setText(text);
+        }
     }
 
   protected:
@@ -133,7 +154,7 @@ class OneLineEdit final : public QLineEdit {
 
 // The two lines of a cell. QPlainTextEdit has no length limit or validator of its own, so
 // it checks what is typed, pasted and composed before it gets in.
-class TwoLineEdit final : public QPlainTextEdit {
+class TwoLineEdit final : public QPlainTextEdit, public EditControl {
   public:
     TwoLineEdit(int maxLength, EditHooks hooks, QWidget* parent)
         : QPlainTextEdit(parent), maxLength_(maxLength), hooks_(std::move(hooks)) {
@@ -148,8 +169,10 @@ class TwoLineEdit final : public QPlainTextEdit {
         });
     }
 
-    // Shows `text`; typing goes on where it ends, on the first line while the second is empty.
-    void Show(const QString& text, bool undoably) {
+    // Typing goes on where the text ends, on the first line while the second is empty.
+    void Show(const QString& shown, bool undoably) override {
+        QString text = shown;
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         if (undoably) {
             QTextCursor all(document());
             all.select(QTextCursor::Document);
@@ -164,7 +187,7 @@ class TwoLineEdit final : public QPlainTextEdit {
         }
     }
 
-    std::string Cp1251Text() const {
+    std::string Cp1251Text() const override {
         std::string text;
         for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
             if (block != document()->begin()) text += kEditorLineBreak;
@@ -335,10 +358,12 @@ FieldEdit::FieldEdit(const CurrentField& field, std::int32_t textWeight, QWidget
         auto* edit = new TwoLineEdit(maxLength, std::move(hooks), this);
         connect(edit, &QPlainTextEdit::textChanged, this, &FieldEdit::TextChanged);
         control_ = edit;
+        edit_ = edit;
     } else {
         auto* edit = new OneLineEdit(maxLength, std::move(hooks), this);
         connect(edit, &QLineEdit::textChanged, this, &FieldEdit::TextChanged);
         control_ = edit;
+        edit_ = edit;
     }
     connect(this, &FieldEdit::TextChanged, this, &FieldEdit::FollowText);
     control_->setFont(EditorFont(textWeight, *viewport));
@@ -366,23 +391,12 @@ FieldEdit::FieldEdit(const CurrentField& field, std::int32_t textWeight, QWidget
 // The hint is the viewport's, not this widget's: it goes with the editor.
 FieldEdit::~FieldEdit() { delete hint_; }
 
-std::string FieldEdit::Text() const {
-    if (const auto* cell = dynamic_cast<const TwoLineEdit*>(control_)) return cell->Cp1251Text();
-    // The validator lets in only what CP1251 holds.
-    return Cp1251FromQString(static_cast<const QLineEdit*>(control_)->text())
-        .value_or(std::string());
-}
+std::string FieldEdit::Text() const { return edit_->Cp1251Text(); }
 
 void FieldEdit::SetText(std::string_view cp1251) {
     openedText_ = cp1251;
     const QSignalBlocker quiet(control_);
-    if (auto* cell = dynamic_cast<TwoLineEdit*>(control_)) {
-        QString text = QStringFromCp1251(cp1251);
-        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        cell->Show(text, false);
-    } else {
-        static_cast<QLineEdit*>(control_)->setText(QStringFromCp1251(cp1251));
-    }
+    edit_->Show(QStringFromCp1251(cp1251), false);
     hint_->hide();
 }
 
@@ -390,13 +404,7 @@ void FieldEdit::RestoreOpenedText() {
     if (Text() == openedText_) return;
     // Through the control's own editing, so Ctrl+Z takes the restoring back; its change
     // signal tells the owner.
-    QString text = QStringFromCp1251(openedText_);
-    if (auto* cell = dynamic_cast<TwoLineEdit*>(control_)) {
-        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        cell->Show(text, true);
-    } else {
-        static_cast<OneLineEdit*>(control_)->Replace(text);
-    }
+    edit_->Show(QStringFromCp1251(openedText_), true);
 }
 
 void FieldEdit::SetMistake(const QString& mistake) {

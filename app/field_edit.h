@@ -14,6 +14,8 @@
 
 namespace pko {
 
+class EditControl;
+
 // The in-place editor over a field of the form: one line, or the two lines of a cell, in the
 // blank's field face at the form's size, covering the place's editor rectangle and the
 // height the field's value takes on the blank. It takes at most textLimit - 1 characters (a
@@ -79,6 +81,7 @@ class FieldEdit final : public QWidget {
     CurrentField field_;
     QRect formRect_;
     QWidget* control_ = nullptr;
+    EditControl* edit_ = nullptr;  // the same control, as FieldEdit uses it
     // A child of the viewport, so it may stand outside the editor; the viewport may go first.
     QPointer<QLabel> hint_;
     std::string openedText_;

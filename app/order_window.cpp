@@ -27,26 +27,27 @@
 #include <string>
 #include <utility>
 
+#include "about/about_window.h"
 #include "app/commands.h"
 #include "app/field_edit.h"
-#include "app/kept_printer_setup.h"
-#include "app/weight_marks.h"
 #include "app/form_area.h"
 #include "app/form_view.h"
+#include "app/kept_printer_setup.h"
 #include "app/last_order_on_close.h"
 #include "app/menu_table.h"
 #include "app/order_questions.h"
 #include "app/print_commands.h"
+#include "app/weight_marks.h"
 #include "app/window_geometry.h"
-#include "about/about_window.h"
 #include "files/appearance_commands.h"
 #include "files/appearance_file.h"
-#include "io/default_extension.h"
 #include "files/form_appearance_of.h"
-#include "io/file_error.h"
 #include "form/draw_field_values.h"
 #include "form/form_export.h"
 #include "form/form_scale.h"
+#include "io/default_extension.h"
+#include "io/file_error.h"
+#include "order/form_place.h"
 #include "order/order_files.h"
 #include "payers/payer_command.h"
 #include "words/edited_text.h"
@@ -63,10 +64,6 @@ EditedFields EditedFieldsOf(const CurrentField& field) {
     const EditablePlace* place = FindEditablePlace(field.place);
     return place ? EditedFields{place->field, place->secondField} : EditedFields{};
 }
-
-// The kopecks after the amount in words follow the amount: Tab passes them by, a click
-// still opens them.
-constexpr int kDerivedKopecksPlace = 51;
 
 // How long a notice stays in the status bar: time to read it twice.
 constexpr int kStatusNoticeMs = 15000;
@@ -219,8 +216,8 @@ void OrderWindow::SetUpMenu() {
 }
 
 void OrderWindow::ShowPageLayout() {
-    FindMenuAction(*menuBar(), pageLayout_ == PageLayout::kTwoPerA4 ? kTwoPerSheetCommand
-                                                                   : kOnePerSheetCommand)
+    FindMenuAction(*menuBar(),
+                   pageLayout_ == PageLayout::kTwoPerA4 ? kTwoPerSheetCommand : kOnePerSheetCommand)
         ->setChecked(true);
 }
 
@@ -515,9 +512,11 @@ void OrderWindow::MoveEditorByTab(bool forward) {
         return e.place == current_.place;
     });
     std::ptrdiff_t next = at - places.begin();
+    // The kopecks after the amount in words follow the amount: Tab passes them by, a click
+    // still opens them.
     do {
         next = (next + (forward ? 1 : count - 1)) % count;
-    } while (places[static_cast<std::size_t>(next)].place == kDerivedKopecksPlace);
+    } while (places[static_cast<std::size_t>(next)].place == FormPlace::kKopecks);
     StoreEditorText();
     CloseFieldEditor();
     current_ = CurrentFieldOf(places[static_cast<std::size_t>(next)]);

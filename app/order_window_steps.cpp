@@ -10,26 +10,24 @@
 #include "app/field_edit.h"
 #include "app/form_view.h"
 #include "app/order_questions.h"
+#include "app/order_selection.h"
 #include "app/order_window.h"
 #include "app/print_commands.h"
-#include "app/order_selection.h"
+#include "app/vat_rate_dialog.h"
 #include "journal/journal_dialog.h"
 #include "journal/order_journal.h"
 #include "journal/order_numbers.h"
-#include "app/vat_rate_dialog.h"
+#include "order/form_place.h"
 #include "order/order_files.h"
 #include "text/qt_text.h"
 #include "words/next_order.h"
+#include "words/receipt_sync.h"
 #include "words/typed_amount.h"
 #include "words/typed_mistakes.h"
 #include "words/vat_text.h"
 
 namespace pko {
 namespace {
-
-// The places of the date and the amount on the form.
-constexpr int kDocDatePlace = 8;
-constexpr int kAmountPlace = 17;
 
 QString FileName(const std::filesystem::path& file) { return QFile::decodeName(file.c_str()); }
 
@@ -121,7 +119,7 @@ void OrderWindow::FillVat() {
     if (!rate) return;
     const std::string text = *VatText(amount, *rate);
     record_.including = text;
-    record_.receiptIncluding = text;
+    pko::SyncReceipt(record_, FormPlace::kIncluding, text);
     ShowRecordInEditor();
     TakeStep(QStringLiteral("НДС"));
     RepaintForm();
@@ -197,8 +195,9 @@ void OrderWindow::UpdateMistakeMarks() {
         int place;
         std::optional<std::string_view> mistake;
     } checks[] = {
-        {kDocDatePlace, DateMistake(shown(kDocDatePlace, record_.docDate.View()))},
-        {kAmountPlace, AmountMistake(shown(kAmountPlace, record_.amountText.View()))},
+        {FormPlace::kDocDate, DateMistake(shown(FormPlace::kDocDate, record_.docDate.View()))},
+        {FormPlace::kAmountText,
+         AmountMistake(shown(FormPlace::kAmountText, record_.amountText.View()))},
     };
     for (const auto& check : checks) {
         const QString mistake =

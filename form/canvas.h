@@ -40,6 +40,18 @@ struct Brush {
 
 enum class BackgroundMode : std::uint8_t { kTransparent, kOpaque };
 
+// What a canvas draws with, and its current point; a fresh canvas's state is CanvasState{}.
+struct CanvasState {
+    Pen pen;
+    Brush brush;
+    LogFont font;
+    Color textColor = kBlack;
+    BackgroundMode backgroundMode = BackgroundMode::kOpaque;
+    Color backgroundColor = kWhite;
+    std::int32_t currentX = 0;
+    std::int32_t currentY = 0;
+};
+
 // The drawing surface of the blank, in device units (x to the right, y downwards). A fresh
 // canvas has a black pen one unit wide, a white solid brush, the device's default font
 // (LogFont{}), black text, an opaque background mode and a white background colour; the

@@ -54,39 +54,40 @@ void PainterCanvas::InkBand(const QRect& band, const QColor& color) {
     }
 }
 
-Pen PainterCanvas::SelectPen(const Pen& pen) { return std::exchange(pen_, pen); }
+Pen PainterCanvas::SelectPen(const Pen& pen) { return std::exchange(state_.pen, pen); }
 
-Brush PainterCanvas::SelectBrush(const Brush& brush) { return std::exchange(brush_, brush); }
+Brush PainterCanvas::SelectBrush(const Brush& brush) { return std::exchange(state_.brush, brush); }
 
 LogFont PainterCanvas::SelectFont(const LogFont& font) {
     measuredFont_ = font == LogFont{} ? nullptr : &MeasureFont(font, *painter_.device());
     painter_.setFont(measuredFont_ ? measuredFont_->font : defaultFont_);
-    return std::exchange(font_, font);
+    return std::exchange(state_.font, font);
 }
 
-void PainterCanvas::SetTextColor(Color color) { textColor_ = color; }
+void PainterCanvas::SetTextColor(Color color) { state_.textColor = color; }
 
-void PainterCanvas::SetBackgroundMode(BackgroundMode mode) { backgroundMode_ = mode; }
+void PainterCanvas::SetBackgroundMode(BackgroundMode mode) { state_.backgroundMode = mode; }
 
-void PainterCanvas::SetBackgroundColor(Color color) { backgroundColor_ = color; }
+void PainterCanvas::SetBackgroundColor(Color color) { state_.backgroundColor = color; }
 
 void PainterCanvas::Rectangle(std::int32_t left, std::int32_t top, std::int32_t right,
                               std::int32_t bottom) {
     if (left > right) std::swap(left, right);
     if (top > bottom) std::swap(top, bottom);
     if (right - left < 1 || bottom - top < 1) return;
-    if (brush_.style == Brush::Style::kSolid) {
-        painter_.fillRect(QRect(left, top, right - left, bottom - top), ToQColor(brush_.color));
+    if (state_.brush.style == Brush::Style::kSolid) {
+        painter_.fillRect(QRect(left, top, right - left, bottom - top),
+                          ToQColor(state_.brush.color));
     }
-    if (pen_.style == Pen::Style::kNull) return;
+    if (state_.pen.style == Pen::Style::kNull) return;
     // The outline runs through the first and last covered columns and rows.
-    const int across = Across(pen_);
-    const int down = Down(pen_);
+    const int across = Across(state_.pen);
+    const int down = Down(state_.pen);
     const int x = left - Lead(across);
     const int y = top - Lead(down);
     const int spanX = right - 1 - left + across;
     const int spanY = bottom - 1 - top + down;
-    const QColor color = ToQColor(pen_.color);
+    const QColor color = ToQColor(state_.pen.color);
     InkBand(QRect(x, y, spanX, down), color);
     InkBand(QRect(x, y + bottom - 1 - top, spanX, down), color);
     InkBand(QRect(x, y, across, spanY), color);
@@ -94,26 +95,26 @@ void PainterCanvas::Rectangle(std::int32_t left, std::int32_t top, std::int32_t 
 }
 
 void PainterCanvas::MoveTo(std::int32_t x, std::int32_t y) {
-    currentX_ = x;
-    currentY_ = y;
+    state_.currentX = x;
+    state_.currentY = y;
 }
 
 void PainterCanvas::LineTo(std::int32_t x, std::int32_t y) {
-    const int fromX = std::exchange(currentX_, x);
-    const int fromY = std::exchange(currentY_, y);
-    if (pen_.style == Pen::Style::kNull) return;
-    const QColor color = ToQColor(pen_.color);
+    const int fromX = std::exchange(state_.currentX, x);
+    const int fromY = std::exchange(state_.currentY, y);
+    if (state_.pen.style == Pen::Style::kNull) return;
+    const QColor color = ToQColor(state_.pen.color);
     if (fromY == y && fromX != x) {
         // From the start towards the end, leaving the end point out.
         const int first = fromX < x ? fromX : x + 1;
-        const int down = Down(pen_);
+        const int down = Down(state_.pen);
         InkBand(QRect(first, y - Lead(down), std::abs(x - fromX), down), color);
     } else if (fromX == x && fromY != y) {
         const int first = fromY < y ? fromY : y + 1;
-        const int across = Across(pen_);
+        const int across = Across(state_.pen);
         InkBand(QRect(x - Lead(across), first, across, std::abs(y - fromY)), color);
     } else if (fromX != x) {
-        painter_.setPen(QPen(color, std::max(Across(pen_), Down(pen_))));
+        painter_.setPen(QPen(color, std::max(Across(state_.pen), Down(state_.pen))));
         painter_.drawLine(fromX, fromY, x, y);
     }
 }
@@ -144,23 +145,24 @@ void PainterCanvas::DrawText(std::int32_t x, std::int32_t y, std::int32_t width,
         advance = metrics.horizontalAdvance(string);
     }
 
-    const bool turned = font_.escapement != 0;
+    const bool turned = state_.font.escapement != 0;
     const bool condensed = width > 0 && advance > 0;
     QTransform saved;
     QPoint topLeft(x, y);
     if (turned || condensed) {
         saved = painter_.transform();
         painter_.translate(x, y);
-        painter_.rotate(-font_.escapement / 10.0);
+        painter_.rotate(-state_.font.escapement / 10.0);
         // The glyphs are laid out as ever and only then squeezed, so the letters keep their
         // shapes' proportions to each other and end exactly at the cell's end.
         if (condensed) painter_.scale(static_cast<double>(width) / advance, 1.0);
         topLeft = QPoint(0, 0);
     }
-    if (backgroundMode_ == BackgroundMode::kOpaque) {
-        painter_.fillRect(QRect(topLeft, QSize(advance, cellHeight)), ToQColor(backgroundColor_));
+    if (state_.backgroundMode == BackgroundMode::kOpaque) {
+        painter_.fillRect(QRect(topLeft, QSize(advance, cellHeight)),
+                          ToQColor(state_.backgroundColor));
     }
-    painter_.setPen(ToQColor(textColor_));
+    painter_.setPen(ToQColor(state_.textColor));
     painter_.drawText(topLeft + QPoint(0, ascent), string);
     if (turned || condensed) painter_.setTransform(saved);
 }

@@ -64,14 +64,7 @@ class PainterCanvas final : public Canvas {
     QFont defaultFont_;
     bool hairlines_;
     const MeasuredFont* measuredFont_ = nullptr;  // null while the default font is selected
-    Pen pen_;
-    Brush brush_;
-    LogFont font_;
-    Color textColor_ = kBlack;
-    BackgroundMode backgroundMode_ = BackgroundMode::kOpaque;
-    Color backgroundColor_ = kWhite;
-    std::int32_t currentX_ = 0;
-    std::int32_t currentY_ = 0;
+    CanvasState state_;
 };
 
 }  // namespace pko

@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QSize>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -26,6 +27,9 @@ const QString kTitle = QStringLiteral("Журнал ордеров");
 
 // Progress is shown no more often than this: each showing runs the event loop.
 constexpr qint64 kProgressStepMs = 50;
+
+// The size the journal opens at, before its columns are fitted to what they hold.
+constexpr QSize kFirstSize{900, 520};
 
 QTableView* MakeTable(QAbstractItemModel* model, QWidget* parent) {
     auto* table = new QTableView(parent);
@@ -70,7 +74,7 @@ JournalDialog::JournalDialog(OrderJournal journal, QWidget* parent, CsvFileChoos
       dayTotalsButton_(new QPushButton(QStringLiteral("Итоги по &дням"), this)),
       selectDayButton_(new QPushButton(QStringLiteral("&Выбрать за день"), this)) {
     setWindowTitle(kTitle);
-    resize(900, 520);
+    resize(kFirstSize);
     SizeColumns();
     days_->horizontalHeader()->setStretchLastSection(true);
     if (!journal_.empty()) orders_->selectRow(0);

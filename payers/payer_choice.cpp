@@ -4,8 +4,9 @@
 #include <utility>
 
 #include "dbf/table_error.h"
+#include "order/form_place.h"
 #include "payers/legal_forms.h"
-#include "words/break_line.h"
+#include "words/receipt_sync.h"
 
 namespace pko {
 
@@ -30,11 +31,8 @@ PutPayerName PutPayerIntoOrder(OrderRecord& order, std::string_view name) {
         name = shortened;
     }
     order.payerName = name;
-    std::string head(order.payerName.View());
-    std::string tail;
-    BreakLine(head, tail, 20);
-    order.receiptPayerLine1 = head;
-    order.receiptPayerLine2 = std::string_view(tail).substr(0, 30);
+    // The receipt's payer lines follow as they follow typing.
+    SyncReceipt(order, FormPlace::kPayerName, order.payerName.View());
     return put;
 }
 

@@ -26,9 +26,9 @@ struct PutPayerName {
 
 // Puts a chosen payer's name (CP1251) into the order. A name longer than
 // kOrderPayerNameLength first has its legal form written short (ShortenLegalForms); the
-// first 42 characters of that become payerName, and that text broken at width 20 gives the
-// receipt's two payer lines (the second cut to 30 characters). A shortLength above
-// kOrderPayerNameLength means the order holds the name cut.
+// first 42 characters of that become payerName, and the receipt's two payer lines follow
+// it as they follow typing (SyncReceipt: broken at width 20, the second cut to 30
+// characters). A shortLength above kOrderPayerNameLength means the order holds the name cut.
 PutPayerName PutPayerIntoOrder(OrderRecord& order, std::string_view name);
 
 // Reads payer `index` from the payer table (opened in slot 0 of `table` and closed again)

@@ -2,14 +2,11 @@
 
 #include <string>
 
+#include "order/form_place.h"
 #include "words/receipt_sync.h"
 
 namespace pko {
 namespace {
-
-// The places of the number and the date on the form.
-constexpr int kDocNumberPlace = 7;
-constexpr int kDocDatePlace = 8;
 
 std::string NextNumber(const OrderRecord& last, const CalendarDate& today,
                        const std::optional<OrderNumber>& highestOfYear) {
@@ -47,10 +44,10 @@ OrderRecord NextOrder(const OrderRecord& last, const CalendarDate& today,
     // Derived as typing them would derive them: in the places of the number and the date.
     const std::string number = NextNumber(last, today, highestOfYear);
     next.docNumber = number;
-    SyncReceipt(next, kDocNumberPlace, number);
+    SyncReceipt(next, FormPlace::kDocNumber, number);
     const std::string date = FormatDate(today);
     next.docDate = date;
-    SyncReceipt(next, kDocDatePlace, date);
+    SyncReceipt(next, FormPlace::kDocDate, date);
     return next;
 }
 

@@ -4,24 +4,13 @@
 #include <cstdint>
 #include <string>
 
+#include "order/form_place.h"
 #include "words/amount_entry.h"
 #include "words/break_line.h"
 #include "words/date_words.h"
 
 namespace pko {
 namespace {
-
-// The places typed into that have copies on the receipt.
-constexpr int kOrgNameLine2Place = 2;
-constexpr int kDocNumberPlace = 7;
-constexpr int kDocDatePlace = 8;
-constexpr int kAmountPlace = 17;
-constexpr int kPayerNamePlace = 24;
-constexpr int kBasisLine1Place = 27;
-constexpr int kBasisLine2Place = 28;
-constexpr int kIncludingPlace = 39;
-constexpr int kChiefAccountantPlace = 42;
-constexpr int kCashierPlace = 43;
 
 // The longest texts the receipt copies: its organisation line and number box are narrower
 // than their fields.
@@ -34,15 +23,20 @@ constexpr std::uint8_t kReceiptBasisFirstWidth = 20;
 constexpr std::uint8_t kReceiptBasisWidth = 28;
 
 // The places each copy is shown at, to be redrawn.
-constexpr int kOrgNameCopy[] = {3};
-constexpr int kDocNumberCopy[] = {57};
-constexpr int kDateCopies[] = {58, 59, 46, 47};
-constexpr int kAmountCopies[] = {33, 34, 35, 36, 37, 38, 55, 56, 51};
-constexpr int kPayerCopies[] = {25, 26};
-constexpr int kBasisCopies[] = {29, 30, 31, 32};
-constexpr int kIncludingCopy[] = {40};
-constexpr int kChiefAccountantCopy[] = {49};
-constexpr int kCashierCopy[] = {50};
+constexpr int kOrgNameCopy[] = {FormPlace::kReceiptOrgName};
+constexpr int kDocNumberCopy[] = {FormPlace::kReceiptDocNumber};
+constexpr int kDateCopies[] = {FormPlace::kReceiptDay, FormPlace::kReceiptMonthYear,
+                               FormPlace::kStampDay, FormPlace::kStampMonthYear};
+constexpr int kAmountCopies[] = {
+    FormPlace::kAmountWordsLine1,  FormPlace::kAmountWordsLine2,    FormPlace::kReceiptWordsLine1,
+    FormPlace::kReceiptWordsLine2, FormPlace::kReceiptWordsLine3,   FormPlace::kReceiptRubles,
+    FormPlace::kReceiptKopecks,    FormPlace::kReceiptWordsKopecks, FormPlace::kKopecks};
+constexpr int kPayerCopies[] = {FormPlace::kReceiptPayerLine1, FormPlace::kReceiptPayerLine2};
+constexpr int kBasisCopies[] = {FormPlace::kReceiptBasisLine1, FormPlace::kReceiptBasisLine2,
+                                FormPlace::kReceiptBasisLine3, FormPlace::kReceiptBasisLine4};
+constexpr int kIncludingCopy[] = {FormPlace::kReceiptIncluding};
+constexpr int kChiefAccountantCopy[] = {FormPlace::kReceiptChiefAccountant};
+constexpr int kCashierCopy[] = {FormPlace::kReceiptCashier};
 
 // Splits `text` at its BreakPoint for `width`: returns the head, leaves the tail in `text`.
 std::string_view TakeLine(std::string_view& text, std::uint8_t width) {
@@ -78,34 +72,34 @@ void JoinBasis(OrderRecord& record, std::string_view first, std::string_view sec
 
 std::span<const int> SyncReceipt(OrderRecord& record, int place, std::string_view text) {
     switch (place) {
-        case kOrgNameLine2Place:
+        case FormPlace::kOrgNameLine2:
             if (text.size() <= kReceiptOrgNameLength) record.receiptOrgName = text;
             return kOrgNameCopy;
-        case kDocNumberPlace:
+        case FormPlace::kDocNumber:
             if (text.size() <= kReceiptDocNumberLength) record.receiptDocNumber = text;
             return kDocNumberCopy;
-        case kDocDatePlace:
+        case FormPlace::kDocDate:
             CopyDate(record, text);
             return kDateCopies;
-        case kAmountPlace:
+        case FormPlace::kAmountText:
             ApplyAmountText(record, text);
             return kAmountCopies;
-        case kPayerNamePlace:
+        case FormPlace::kPayerName:
             CopyPayer(record, text);
             return kPayerCopies;
-        case kBasisLine1Place:
+        case FormPlace::kBasisLine1:
             JoinBasis(record, text, record.basisLine2.View());
             return kBasisCopies;
-        case kBasisLine2Place:
+        case FormPlace::kBasisLine2:
             JoinBasis(record, record.basisLine1.View(), text);
             return kBasisCopies;
-        case kIncludingPlace:
+        case FormPlace::kIncluding:
             record.receiptIncluding = text;
             return kIncludingCopy;
-        case kChiefAccountantPlace:
+        case FormPlace::kChiefAccountantName:
             record.receiptChiefAccountant = text;
             return kChiefAccountantCopy;
-        case kCashierPlace:
+        case FormPlace::kCashierName:
             record.receiptCashier = text;
             return kCashierCopy;
         default:

@@ -25,35 +25,39 @@ void PrintTo(const LogFont& font, std::ostream* out) {
 
 namespace test {
 
-Pen RecordingCanvas::SelectPen(const Pen& pen) { return std::exchange(pen_, pen); }
-Brush RecordingCanvas::SelectBrush(const Brush& brush) { return std::exchange(brush_, brush); }
-LogFont RecordingCanvas::SelectFont(const LogFont& font) { return std::exchange(font_, font); }
+Pen RecordingCanvas::SelectPen(const Pen& pen) { return std::exchange(state_.pen, pen); }
+Brush RecordingCanvas::SelectBrush(const Brush& brush) {
+    return std::exchange(state_.brush, brush);
+}
+LogFont RecordingCanvas::SelectFont(const LogFont& font) {
+    return std::exchange(state_.font, font);
+}
 
 void RecordingCanvas::Rectangle(std::int32_t left, std::int32_t top, std::int32_t right,
                                 std::int32_t bottom) {
-    ops_.emplace_back(RecordedRectangle{left, top, right, bottom, pen_, brush_});
+    ops_.emplace_back(RecordedRectangle{left, top, right, bottom, state_.pen, state_.brush});
 }
 
 void RecordingCanvas::MoveTo(std::int32_t x, std::int32_t y) {
-    currentX_ = x;
-    currentY_ = y;
+    state_.currentX = x;
+    state_.currentY = y;
 }
 
 void RecordingCanvas::LineTo(std::int32_t x, std::int32_t y) {
-    ops_.emplace_back(RecordedLine{currentX_, currentY_, x, y, pen_});
-    currentX_ = x;
-    currentY_ = y;
+    ops_.emplace_back(RecordedLine{state_.currentX, state_.currentY, x, y, state_.pen});
+    state_.currentX = x;
+    state_.currentY = y;
 }
 
 void RecordingCanvas::TextOut(std::int32_t x, std::int32_t y, std::string_view text) {
-    ops_.emplace_back(RecordedText{x, y, std::string(text), font_, textColor_, backgroundMode_,
-                                   backgroundColor_});
+    ops_.emplace_back(RecordedText{x, y, std::string(text), state_.font, state_.textColor,
+                                   state_.backgroundMode, state_.backgroundColor});
 }
 
 void RecordingCanvas::CondensedTextOut(std::int32_t x, std::int32_t y, std::int32_t width,
                                        std::string_view text) {
-    ops_.emplace_back(RecordedText{x, y, std::string(text), font_, textColor_, backgroundMode_,
-                                   backgroundColor_, width});
+    ops_.emplace_back(RecordedText{x, y, std::string(text), state_.font, state_.textColor,
+                                   state_.backgroundMode, state_.backgroundColor, width});
 }
 
 namespace {

@@ -45,9 +45,9 @@ class RecordingCanvas final : public Canvas {
     Pen SelectPen(const Pen& pen) override;
     Brush SelectBrush(const Brush& brush) override;
     LogFont SelectFont(const LogFont& font) override;
-    void SetTextColor(Color color) override { textColor_ = color; }
-    void SetBackgroundMode(BackgroundMode mode) override { backgroundMode_ = mode; }
-    void SetBackgroundColor(Color color) override { backgroundColor_ = color; }
+    void SetTextColor(Color color) override { state_.textColor = color; }
+    void SetBackgroundMode(BackgroundMode mode) override { state_.backgroundMode = mode; }
+    void SetBackgroundColor(Color color) override { state_.backgroundColor = color; }
     void Rectangle(std::int32_t left, std::int32_t top, std::int32_t right,
                    std::int32_t bottom) override;
     void MoveTo(std::int32_t x, std::int32_t y) override;
@@ -68,23 +68,16 @@ class RecordingCanvas final : public Canvas {
         return selected;
     }
 
-    const Pen& pen() const { return pen_; }
-    const Brush& brush() const { return brush_; }
-    const LogFont& font() const { return font_; }
-    Color textColor() const { return textColor_; }
-    BackgroundMode backgroundMode() const { return backgroundMode_; }
-    Color backgroundColor() const { return backgroundColor_; }
+    const Pen& pen() const { return state_.pen; }
+    const Brush& brush() const { return state_.brush; }
+    const LogFont& font() const { return state_.font; }
+    Color textColor() const { return state_.textColor; }
+    BackgroundMode backgroundMode() const { return state_.backgroundMode; }
+    Color backgroundColor() const { return state_.backgroundColor; }
 
   private:
     std::vector<RecordedOp> ops_;
-    Pen pen_;
-    Brush brush_;
-    LogFont font_;
-    Color textColor_ = kBlack;
-    BackgroundMode backgroundMode_ = BackgroundMode::kOpaque;
-    Color backgroundColor_ = kWhite;
-    std::int32_t currentX_ = 0;
-    std::int32_t currentY_ = 0;
+    CanvasState state_;
 };
 
 // One line of text per operation, in drawing order, for comparing a whole drawing with a
