@@ -6,12 +6,10 @@ pko_add_test(NAME app_window_tests
             form_export_test.cpp order_printout_test.cpp print_preview_test.cpp
             qt_translations_test.cpp order_history_test.cpp order_steps_test.cpp
             vat_rate_dialog_test.cpp
-            ${PROJECT_SOURCE_DIR}/tests/files/modal_steps.cpp
             close_over_full_disk_test.cpp order_selection_test.cpp
     LIBS app_qt pko_sample_order pko_page_raster io_failing payers_test_fixture Qt6::Test
     QT)
-target_include_directories(app_window_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/payers
-                           ${PROJECT_SOURCE_DIR}/tests/files)
+target_include_directories(app_window_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/payers)
 
 # The real pko binary: the command line and the termination signals.
 pko_add_test(NAME app_process_tests
