@@ -88,7 +88,7 @@ std::optional<int> ImportOfficePayers(const std::filesystem::path& csvFile, bool
         }
         std::vector<OfficePayerFields> payers;
         payers.reserve(records.Count());
-        for (const std::vector<char>& block : records.Blocks()) {
+        for (const std::span<const char> block : records.Blocks()) {
             for (std::size_t at = 0; at < block.size(); at += PayerRecordBlocks::kRecordLength) {
                 payers.push_back(PayerRecordBlocks::Payer(
                                      std::span<const char>(block.data() + at, PayerRecordBlocks::kRecordLength))

@@ -171,9 +171,9 @@ std::optional<std::string> ReadPayerCsvFile(const std::filesystem::path& csvFile
 int WritePayersCsvFile(std::span<const PayerRecord> payers, const std::filesystem::path& csvFile,
                        std::ostream& err, PayerCsvDialect dialect) {
     const PayerCsvRows rows(dialect);
-    const TableResult written = WriteExportFile(csvFile, [&](TableFile& file) -> TableResult {
+    const Result written = WriteExportFile(csvFile, [&](TableFile& file) -> Result {
         const std::string header = rows.Header();
-        if (int error = file.Write(header)) return SystemError(error, csvFile);
+        if (Result failed = file.Write(header)) return SystemError(failed.Code(), csvFile);
         std::string block;
         std::array<std::string, kPayerFieldCount> oem;
         std::array<std::string_view, kPayerFieldCount> values;
@@ -190,7 +190,7 @@ int WritePayersCsvFile(std::span<const PayerRecord> payers, const std::filesyste
             block.resize(start + PayerCsvRows::MostBytes(bytes, kPayerFieldCount));
             block.resize(static_cast<std::size_t>(rows.Write(values, block.data() + start) - block.data()));
             if (block.size() >= kReadBlock || n + 1 == payers.size()) {
-                if (int error = file.Write(block)) return SystemError(error, csvFile);
+                if (Result failed = file.Write(block)) return SystemError(failed.Code(), csvFile);
                 block.clear();
             }
         }
