@@ -5,8 +5,8 @@
 
 #include <system_error>
 
-#include "files/appearance_menu.h"
 #include "files/appearance_file.h"
+#include "files/appearance_menu.h"
 #include "files/text_color_dialog.h"
 #include "io/file_error.h"
 

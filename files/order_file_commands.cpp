@@ -8,10 +8,10 @@
 
 #include <filesystem>
 
+#include "files/yes_no_question.h"
 #include "io/default_extension.h"
 #include "journal/order_journal.h"
 #include "journal/order_numbers.h"
-#include "files/yes_no_question.h"
 #include "order/order_files.h"
 #include "text/qt_text.h"
 #include "words/calendar_date.h"

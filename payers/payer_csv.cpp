@@ -4,8 +4,8 @@
 #include <array>
 #include <cstdint>
 
-#include "text/csv_rows.h"
 #include "text/code_pages.h"
+#include "text/csv_rows.h"
 #include "text/csv_values.h"
 #include "text/typography.h"
 #include "text/utf8.h"
