@@ -97,12 +97,11 @@ int RunExport(const WindowPartCall& call) {
     if (call.part == WindowPart::kExportPdf) WarnOfMistakes(records);
     const FormAppearance appearance = ToFormAppearance(LoadAppearance(AppearanceFile()));
     const QString file = QFile::decodeName(operands[0].c_str());
-    const std::optional<QString> failure =
-        call.part == WindowPart::kExportPng
-            ? ExportPng(file, records.front(), appearance, PosixFiles())
-            : ExportOrdersPdf(file, records, appearance, layout, OrdersJobName(records),
-                              PosixFiles());
-    if (failure) return Fail(*failure);
+    const Result failure = call.part == WindowPart::kExportPng
+                               ? ExportPng(file, records.front(), appearance, PosixFiles())
+                               : ExportOrdersPdf(file, records, appearance, layout,
+                                                 OrdersJobName(records), PosixFiles());
+    if (failure) return Fail(ExportFailureMessage(*failure));
     return 0;
 }
 

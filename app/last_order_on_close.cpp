@@ -8,7 +8,7 @@
 
 namespace pko {
 
-QString UnkeptOrderMessage(const std::filesystem::path& file, const FileError& error) {
+QString UnkeptOrderMessage(const std::filesystem::path& file, const Failure& error) {
     return QStringLiteral("Не удалось записать ордер в файл «%1»: %2.")
         .arg(QDir::current().absoluteFilePath(QFile::decodeName(file.c_str())),
              QString::fromStdString(error.reason));
@@ -41,7 +41,7 @@ bool KeepOrderOnClose(QWidget* parent, const OrderRecord& record,
     failure.clear();
     QString savedAs;
     for (;;) {
-        const std::optional<FileError> error = WriteOrderFile(lastOrderFile, record);
+        const Result error = WriteOrderFile(lastOrderFile, record);
         if (!error) return true;
         failure = UnkeptOrderMessage(lastOrderFile, *error);
         if (stopAsking()) return false;

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "files/order_file_commands.h"
+#include "io/result.h"
 #include "order/order_record.h"
 
 class QWidget;
@@ -33,6 +34,6 @@ bool KeepOrderOnClose(QWidget* parent, const OrderRecord& record,
                       QString& failure);
 
 // The message for an order that could not be written to `file`, with the Russian reason.
-QString UnkeptOrderMessage(const std::filesystem::path& file, const FileError& error);
+QString UnkeptOrderMessage(const std::filesystem::path& file, const Failure& error);
 
 }  // namespace pko

@@ -69,7 +69,7 @@ OrderApplication::OrderApplication(int& argc, char** argv) : QApplication(argc, 
 int OrderApplication::Run(const OrderRecord& startOrder) {
     // Beside "zet_p.dat": held while the window is open.
     DirectoryLock folderLock;
-    int lockError = 0;
+    Result lockError;
     const bool anotherWindow =
         folderLock.Take(DirectoryOf(kLastOrderFileName), std::chrono::milliseconds(0), lockError) ==
         DirectoryLock::Outcome::kBusy;

@@ -91,7 +91,11 @@ bool ConfirmSelection(QWidget* parent, const OrderSelection& selection, const QS
 
 void PrintOrderSelection(QWidget* parent, QPrinter& printer, const FormAppearance& appearance,
                          PageLayout layout, const std::vector<std::filesystem::path>& files) {
-    const OrderSelection selection = ReadOrderSelection(files);
+    PrintOrderSelection(parent, printer, appearance, layout, ReadOrderSelection(files));
+}
+
+void PrintOrderSelection(QWidget* parent, QPrinter& printer, const FormAppearance& appearance,
+                         PageLayout layout, const OrderSelection& selection) {
     if (!ConfirmSelection(parent, selection, QStringLiteral("Печатать"))) return;
     if (!HasPrintQueue()) {
         ShowWarning(parent, QStringLiteral("Ордера не напечатаны: в системе не установлен ни один "
@@ -111,7 +115,12 @@ void PrintOrderSelection(QWidget* parent, QPrinter& printer, const FormAppearanc
 void ExportOrderSelectionPdf(QWidget* parent, const FormAppearance& appearance, PageLayout layout,
                              const std::vector<std::filesystem::path>& files,
                              QString& lastExportFolder) {
-    const OrderSelection selection = ReadOrderSelection(files);
+    ExportOrderSelectionPdf(parent, appearance, layout, ReadOrderSelection(files),
+                            lastExportFolder);
+}
+
+void ExportOrderSelectionPdf(QWidget* parent, const FormAppearance& appearance, PageLayout layout,
+                             const OrderSelection& selection, QString& lastExportFolder) {
     if (!ConfirmSelection(parent, selection, QStringLiteral("Записать в PDF"))) return;
     QString file = QFileDialog::getSaveFileName(parent, QStringLiteral("PDF выбранных ордеров"),
                                                 PdfExportFolder(lastExportFolder),
@@ -121,7 +130,7 @@ void ExportOrderSelectionPdf(QWidget* parent, const FormAppearance& appearance, 
         WithDefaultExtension(QFile::encodeName(file).toStdString(), ".pdf").c_str());
     if (const auto failure = ExportOrdersPdf(file, selection.records, appearance, layout,
                                              OrdersJobName(selection.records))) {
-        ShowWarning(parent, *failure);
+        ShowWarning(parent, ExportFailureMessage(*failure));
         return;
     }
     lastExportFolder = QFileInfo(file).absolutePath();

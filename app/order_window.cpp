@@ -182,7 +182,8 @@ void OrderWindow::closeEvent(QCloseEvent* event) {
         }
     }
     // Losing the window's place is not worth a message on the way out.
-    if (!geometryFile_.empty()) SaveWindowGeometry(*this, geometryFile_);
+    // A window that opens at its first size next time is not worth a message.
+    if (!geometryFile_.empty()) static_cast<void>(SaveWindowGeometry(*this, geometryFile_));
     QMainWindow::closeEvent(event);
 }
 
@@ -231,10 +232,10 @@ void OrderWindow::ChoosePageLayout(PageLayout layout) {
     PrinterSetup setup = printer_ ? SetupOf(*printer_)
                                   : LoadPrinterSetup(printerSetupFile_).value_or(PrinterSetup{});
     setup.layout = layout;
-    if (const int error = SavePrinterSetup(setup, printerSetupFile_)) {
+    if (const Result failed = SavePrinterSetup(setup, printerSetupFile_)) {
         ShowWarning(this, QStringLiteral("Не удалось сохранить раскладку страницы в файл «%1»: %2")
                               .arg(QFile::decodeName(printerSetupFile_.c_str()),
-                                   QString::fromStdString(FileErrorText(error))));
+                                   QString::fromStdString(failed->reason)));
     }
 }
 
@@ -282,7 +283,7 @@ QPrinter& OrderWindow::Printer() const {
 void OrderWindow::KeepPrinterSetup() {
     PrinterSetup setup = SetupOf(Printer());
     setup.layout = pageLayout_;
-    if (SavePrinterSetup(setup, printerSetupFile_) != 0) {
+    if (SavePrinterSetup(setup, printerSetupFile_)) {
         statusBar()->showMessage(
             QStringLiteral("Выбор принтера не сохранён в файл «%1»: он забудется при выходе.")
                 .arg(QString::fromStdString(printerSetupFile_.string())),
@@ -354,8 +355,8 @@ void OrderWindow::WritePdfFile() {
     if (file.isEmpty()) return;
     file = QFile::decodeName(
         WithDefaultExtension(QFile::encodeName(file).toStdString(), ".pdf").c_str());
-    if (const auto failure = ExportPdf(file, record_, formAppearance_)) {
-        ShowWarning(this, *failure);
+    if (const Result failure = ExportPdf(file, record_, formAppearance_)) {
+        ShowWarning(this, ExportFailureMessage(*failure));
         return;
     }
     lastExportFolder_ = QFileInfo(file).absolutePath();
@@ -418,6 +419,13 @@ void OrderWindow::SaveOrder() {
 
 bool OrderWindow::SaveToFile() {
     if (!orderFiles_.Save(this, record_)) return false;
+    // The number another desk took meanwhile gave way to the next free one.
+    if (const std::optional<OrderRecord> renumbered = orderFiles_.TakeRenumbered()) {
+        record_ = *renumbered;
+        ShowRecordInEditor();
+        TakeStep(QStringLiteral("Номер ордера"));
+        RepaintForm();
+    }
     KeepAsUnchanged();
     RememberOrderFile(orderFiles_.LastFile());
     return true;

@@ -16,7 +16,6 @@
 #include "app/vat_rate_dialog.h"
 #include "journal/journal_dialog.h"
 #include "journal/order_journal.h"
-#include "journal/order_numbers.h"
 #include "order/form_place.h"
 #include "order/order_files.h"
 #include "text/qt_text.h"
@@ -78,10 +77,11 @@ bool OrderWindow::MayReplaceOrder() {
 void OrderWindow::NewOrder() {
     if (!MayReplaceOrder()) return;
     const CalendarDate today = today_();
-    std::string folderProblem;
-    // A folder that cannot be read gives no numbers: the order on the screen gives one.
-    const OrderJournal journal = ReadOrderJournal(kOrderFolderName, folderProblem);
-    record_ = NextOrder(record_, today, HighestNumberOfYear(journal, today.year));
+    const HighestNumber highest = orderFiles_.Register().HighestNumberOfYear(record_, today.year);
+    // Without the register's answer the order on the screen gives the number; the cashier is
+    // told, since another desk may hold it already.
+    if (highest.failure) ShowWarning(this, QString::fromStdString(*highest.failure));
+    record_ = NextOrder(record_, today, highest.number);
     KeepAsUnchanged();
     orderFiles_.ForgetLastFile();
     ShowRecordInEditor();
@@ -157,7 +157,7 @@ void OrderWindow::ShowJournal() {
 void OrderWindow::RememberOrderFile(const QString& file) {
     recent_.Remember(QFile::encodeName(file).toStdString());
     // Losing the list is not worth a message: the orders themselves are safe.
-    SaveRecentOrders(recent_, recentFile_);
+    static_cast<void>(SaveRecentOrders(recent_, recentFile_));
 }
 
 void OrderWindow::RebuildRecentMenu() {
@@ -175,7 +175,7 @@ void OrderWindow::RebuildRecentMenu() {
         connect(action, &QAction::triggered, this, [this, file, name] {
             if (!QFileInfo(name).isFile()) {
                 recent_.Forget(file);
-                SaveRecentOrders(recent_, recentFile_);
+                static_cast<void>(SaveRecentOrders(recent_, recentFile_));
                 ShowWarning(this, QStringLiteral("Файла ордера «%1» больше нет; он убран из "
                                                  "списка последних ордеров.")
                                       .arg(name));

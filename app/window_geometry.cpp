@@ -29,8 +29,8 @@ bool RestoreWindowGeometry(QWidget& window, const std::filesystem::path& file) {
     // Regular files only: opening a pipe would wait for a writer.
     std::unique_ptr<File> input;
     std::string saved;
-    if (PosixFiles().Open(file, FileAccess::kRead, input) != 0 ||
-        ReadToEnd(*input, saved, kLongestGeometry) != 0) {
+    if (PosixFiles().Open(file, FileAccess::kRead, input) ||
+        ReadToEnd(*input, saved, kLongestGeometry)) {
         return false;
     }
     // restoreGeometry() takes bytes cut short for a whole geometry, and the geometries one
@@ -40,14 +40,14 @@ bool RestoreWindowGeometry(QWidget& window, const std::filesystem::path& file) {
     return window.restoreGeometry(QByteArray::fromStdString(saved));
 }
 
-bool SaveWindowGeometry(const QWidget& window, const std::filesystem::path& file) {
+Result SaveWindowGeometry(const QWidget& window, const std::filesystem::path& file) {
     std::error_code error;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), error);
-    if (error) return false;
+    if (error) return SystemFailure(error.value(), file.parent_path());
     const QByteArray geometry = window.saveGeometry();
     const std::span<const char> bytes(geometry.constData(),
                                       static_cast<std::size_t>(geometry.size()));
-    return ReplaceFile(PosixFiles(), file, [&](File& output) { return output.Write(bytes); }) == 0;
+    return ReplaceFile(PosixFiles(), file, [&](File& output) { return output.Write(bytes); });
 }
 
 }  // namespace pko

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "io/result.h"
+
 class QWidget;
 
 namespace pko {
@@ -19,7 +21,7 @@ bool RestoreWindowGeometry(QWidget& window, const std::filesystem::path& file);
 
 // Writes the geometry of `window` as the whole content of `file`, creating its folder when
 // missing, through the one safe replace, so a failed write leaves the old file whole.
-// Returns false on any failure.
-bool SaveWindowGeometry(const QWidget& window, const std::filesystem::path& file);
+// A failure names the file or its folder.
+Result SaveWindowGeometry(const QWidget& window, const std::filesystem::path& file);
 
 }  // namespace pko

@@ -18,8 +18,8 @@ std::optional<std::filesystem::path> AbsoluteVariable(const Environment& environ
     return path;
 }
 
-std::string Failure(std::string_view what, const std::filesystem::path& path,
-                    const std::error_code& error) {
+std::string FailureMessage(std::string_view what, const std::filesystem::path& path,
+                           const std::error_code& error) {
     return "Не удалось " + std::string(what) + " «" + path.string() +
            "»: " + SystemError(error.value(), path).reason;
 }
@@ -46,11 +46,11 @@ std::optional<std::string> EnterDesktopDataDirectory(std::vector<std::string>& f
     std::vector<std::string> absolute;
     for (const std::string& file : files) {
         absolute.push_back(file == "-" ? file : std::filesystem::absolute(file, error).string());
-        if (error) return Failure("найти файл", file, error);
+        if (error) return FailureMessage("найти файл", file, error);
     }
     std::filesystem::create_directories(directory, error);
     if (!error) std::filesystem::current_path(directory, error);
-    if (error) return Failure("перейти в папку данных", directory, error);
+    if (error) return FailureMessage("перейти в папку данных", directory, error);
     files = std::move(absolute);
     return std::nullopt;
 }

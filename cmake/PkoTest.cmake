@@ -3,8 +3,9 @@
 # Builds one GoogleTest executable and registers each of its tests with ctest, under the
 # test's own name, so a failure names what broke and ctest runs the tests side by side. Every
 # test is a process of its own in a fresh temporary working directory (the program works
-# relative to the current directory), with its own XDG_CONFIG_HOME inside it, a fixed locale
-# and the offscreen Qt platform; each is labelled with the executable's name (ctest -L).
+# relative to the current directory), with its own XDG_CONFIG_HOME and XDG_CACHE_HOME inside
+# it, a fixed locale and the offscreen Qt platform; each is labelled with the executable's name
+# (ctest -L).
 # QT links a main() that creates a QApplication first.
 include(GoogleTest)
 

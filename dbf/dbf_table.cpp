@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "dbf/field_value.h"
-#include "dbf/replace_file.h"
 #include "dbf/slot_io.h"
 #include "dbf/structure_file.h"
 #include "dbf/table_error.h"
 #include "dbf/table_header.h"
 #include "io/close_later.h"
+#include "io/safe_replace.h"
 
 namespace pko {
 namespace {
@@ -68,10 +68,10 @@ void CloseFile(TableSlot& slot) {
     DropReadAhead(slot);
 }
 
-TableResult CheckWritable(const TableSlot& slot) {
+Result CheckWritable(const TableSlot& slot) {
     if (!slot.Open()) return Refusal(TableFault::kNotOpen, slot.name);
     if (slot.readOnly) return Refusal(TableFault::kReadOnly, slot.name);
-    return std::nullopt;
+    return {};
 }
 
 // The record count of the header as it is on disk.
@@ -87,20 +87,20 @@ void ForgetTable(TableSlot& slot) {
     ClearRecord(slot);
 }
 
-TableResult ReadWholeFile(FileLayer& files, const std::filesystem::path& name, std::uint64_t limit,
-                          std::string& text) {
+Result ReadWholeFile(FileLayer& files, const std::filesystem::path& name, std::uint64_t limit,
+                     std::string& text) {
     std::unique_ptr<TableFile> file;
-    if (const int error = files.Open(name, FileAccess::kRead, file)) {
-        return SystemError(error, name);
+    if (Result failed = files.Open(name, FileAccess::kRead, file)) {
+        return SystemError(failed.Code(), name);
     }
     std::uint64_t size = 0;
-    if (const int error = file->Size(size)) return SystemError(error, name);
+    if (Result failed = file->Size(size)) return SystemError(failed.Code(), name);
     if (size > limit) return Refusal(TableFault::kBadStructure, name);
     text.resize(size);
     std::size_t got = 0;
-    if (const int error = file->Read(text, got)) return SystemError(error, name);
+    if (Result failed = file->Read(text, got)) return SystemError(failed.Code(), name);
     text.resize(got);
-    return std::nullopt;
+    return {};
 }
 
 // Header, descriptors, the header end, its NUL and the space where the first record begins.
@@ -122,34 +122,33 @@ std::string NewTableImage(const TableInfo& info, std::span<const FieldDescriptor
 enum class WriteOut : std::uint8_t { kWhenTheSystemWants, kAsWritten };
 
 // Appends `length` bytes of `source` from `offset` at the position of `destination`.
-TableResult CopyBytes(TableFile& source, std::uint64_t offset, std::uint64_t length,
-                      TableFile& destination, const std::filesystem::path& sourceName,
-                      const std::filesystem::path& destinationName, WriteOut writeOut) {
-    if (const int error = source.Seek(offset)) return SystemError(error, sourceName);
+Result CopyBytes(TableFile& source, std::uint64_t offset, std::uint64_t length,
+                 TableFile& destination, const std::filesystem::path& sourceName,
+                 const std::filesystem::path& destinationName, WriteOut writeOut) {
+    if (Result failed = source.Seek(offset)) return SystemError(failed.Code(), sourceName);
     std::vector<char> block(std::min<std::uint64_t>(kCopyBlockSize, length));
     for (std::uint64_t done = 0; done < length;) {
         const std::span<char> part(block.data(),
                                    std::min<std::uint64_t>(block.size(), length - done));
         std::size_t got = 0;
-        if (const int error = source.Read(part, got)) return SystemError(error, sourceName);
+        if (Result failed = source.Read(part, got)) return SystemError(failed.Code(), sourceName);
         if (got < part.size()) return Refusal(TableFault::kRecordsPastEnd, sourceName);
-        if (const int error = destination.Write(part)) {
-            return SystemError(error, destinationName);
+        if (Result failed = destination.Write(part)) {
+            return SystemError(failed.Code(), destinationName);
         }
         if (writeOut == WriteOut::kAsWritten) destination.StartWriteOut();
         done += part.size();
     }
-    return std::nullopt;
+    return {};
 }
 
 // Reads the `info.recordCount` records of `file` in blocks of whole records, each handed to
 // `take` and, when `copy` is given, appended to it first.
-TableResult ReadRecordBlocks(TableFile& file, const TableInfo& info,
-                             const std::filesystem::path& name, const DbfTable::RecordBlock& take,
-                             TableFile* copy = nullptr,
-                             const std::filesystem::path& copyName = {}) {
-    if (info.recordCount == 0) return std::nullopt;
-    if (const int error = file.Seek(RecordOffset(info, 0))) return SystemError(error, name);
+Result ReadRecordBlocks(TableFile& file, const TableInfo& info, const std::filesystem::path& name,
+                        const DbfTable::RecordBlock& take, TableFile* copy = nullptr,
+                        const std::filesystem::path& copyName = {}) {
+    if (info.recordCount == 0) return {};
+    if (Result failed = file.Seek(RecordOffset(info, 0))) return SystemError(failed.Code(), name);
     const std::uint32_t perBlock = std::max<std::uint32_t>(
         1, static_cast<std::uint32_t>(kRecordBlockSize / info.recordLength));
     std::vector<char> block(std::size_t{std::min(perBlock, info.recordCount)} * info.recordLength);
@@ -157,39 +156,39 @@ TableResult ReadRecordBlocks(TableFile& file, const TableInfo& info,
         const std::uint32_t count = std::min(perBlock, info.recordCount - first);
         const std::span<char> part(block.data(), std::size_t{count} * info.recordLength);
         std::size_t got = 0;
-        if (const int error = file.Read(part, got)) return SystemError(error, name);
+        if (Result failed = file.Read(part, got)) return SystemError(failed.Code(), name);
         if (got < part.size()) return Refusal(TableFault::kRecordsPastEnd, name);
         if (copy != nullptr) {
-            if (const int error = copy->Write(part)) return SystemError(error, copyName);
+            if (Result failed = copy->Write(part)) return SystemError(failed.Code(), copyName);
         }
         if (take) take(first, part);
     }
-    return std::nullopt;
+    return {};
 }
 
-TableResult WriteEndOfFile(TableFile& file, const std::filesystem::path& name) {
+Result WriteEndOfFile(TableFile& file, const std::filesystem::path& name) {
     const char endOfFile = kEndOfFile;
-    if (const int error = file.Write(std::span(&endOfFile, 1))) return SystemError(error, name);
-    return std::nullopt;
+    if (Result failed = file.Write(std::span(&endOfFile, 1)))
+        return SystemError(failed.Code(), name);
+    return {};
 }
 
 // Writes into `to` (from its start) the table of `from` without records first..first+count-1:
 // `header`, the rest of the header area, the records kept and the end-of-file byte.
-TableResult WriteTableWithout(TableFile& from, const TableInfo& info,
-                              std::span<const char, kHeaderSize> header, std::uint64_t first,
-                              std::uint64_t count, TableFile& to,
-                              const std::filesystem::path& fromName,
-                              const std::filesystem::path& toName) {
-    if (const int error = to.Write(header)) return SystemError(error, toName);
+Result WriteTableWithout(TableFile& from, const TableInfo& info,
+                         std::span<const char, kHeaderSize> header, std::uint64_t first,
+                         std::uint64_t count, TableFile& to, const std::filesystem::path& fromName,
+                         const std::filesystem::path& toName) {
+    if (Result failed = to.Write(header)) return SystemError(failed.Code(), toName);
     const std::uint64_t removedStart = RecordOffset(info, first);
     const std::uint64_t removedEnd = RecordOffset(info, first + count);
     const std::uint64_t end = RecordOffset(info, info.recordCount);
-    if (TableResult failed = CopyBytes(from, kHeaderSize, removedStart - kHeaderSize, to, fromName,
-                                       toName, WriteOut::kAsWritten)) {
+    if (Result failed = CopyBytes(from, kHeaderSize, removedStart - kHeaderSize, to, fromName,
+                                  toName, WriteOut::kAsWritten)) {
         return failed;
     }
-    if (TableResult failed = CopyBytes(from, removedEnd, end - removedEnd, to, fromName, toName,
-                                       WriteOut::kAsWritten)) {
+    if (Result failed = CopyBytes(from, removedEnd, end - removedEnd, to, fromName, toName,
+                                  WriteOut::kAsWritten)) {
         return failed;
     }
     return WriteEndOfFile(to, toName);
@@ -204,26 +203,26 @@ std::string_view FieldText(const TableSlot& slot, int i, std::span<const char> f
 }
 
 // Opens `name` in `slot` after checking its header against itself and against the file.
-TableResult OpenInto(FileLayer& files, TableSlot& slot, const std::filesystem::path& name,
-                     FileAccess access = FileAccess::kReadWrite) {
+Result OpenInto(FileLayer& files, TableSlot& slot, const std::filesystem::path& name,
+                FileAccess access = FileAccess::kReadWrite) {
     ForgetTable(slot);
     std::unique_ptr<TableFile> file;
-    if (const int error = files.Open(name, access, file)) return SystemError(error, name);
+    if (Result failed = files.Open(name, access, file)) return SystemError(failed.Code(), name);
     std::uint64_t size = 0;
-    if (const int error = file->Size(size)) return SystemError(error, name);
+    if (Result failed = file->Size(size)) return SystemError(failed.Code(), name);
     if (size < kHeaderSize) return Refusal(TableFault::kFileTooShort, name);
 
     // The header length is 16-bit, so the whole header area is one small block.
     std::vector<char> area(kHeaderSize);
     std::size_t got = 0;
-    if (const int error = file->Read(area, got)) return SystemError(error, name);
+    if (Result failed = file->Read(area, got)) return SystemError(failed.Code(), name);
     if (got < kHeaderSize) return Refusal(TableFault::kFileTooShort, name);
     TableInfo info = DecodeHeaderNumbers(std::span(area).first<kHeaderSize>());
     if (const auto fault = CheckHeaderNumbers(info, size)) return Refusal(*fault, name);
 
     area.resize(std::min<std::uint64_t>(info.headerLength, size));
-    if (const int error = file->Read(std::span(area).subspan(kHeaderSize), got)) {
-        return SystemError(error, name);
+    if (Result failed = file->Read(std::span(area).subspan(kHeaderSize), got)) {
+        return SystemError(failed.Code(), name);
     }
     area.resize(kHeaderSize + got);
     std::vector<FieldDescriptor> fields;
@@ -239,7 +238,7 @@ TableResult OpenInto(FileLayer& files, TableSlot& slot, const std::filesystem::p
     std::copy_n(area.begin(), kHeaderSize, slot.header.begin());
     slot.info = info;
     InstallFields(slot, fields);
-    return std::nullopt;
+    return {};
 }
 
 }  // namespace
@@ -268,16 +267,16 @@ TableSlot& DbfTable::Slot(int slot) { return slots_[CheckSlotNumber(slot)]; }
 
 const TableSlot& DbfTable::Slot(int slot) const { return slots_[CheckSlotNumber(slot)]; }
 
-TableResult DbfTable::Remember(TableResult result) {
+Result DbfTable::Remember(Result result) {
     lastFailure_ = result;
     return result;
 }
 
-TableResult DbfTable::OpenTable(const std::filesystem::path& name, int slot) {
+Result DbfTable::OpenTable(const std::filesystem::path& name, int slot) {
     return Remember(OpenInto(files_, Slot(slot), name));
 }
 
-TableResult DbfTable::OpenTableForReading(const std::filesystem::path& name, int slot) {
+Result DbfTable::OpenTableForReading(const std::filesystem::path& name, int slot) {
     return Remember(OpenInto(files_, Slot(slot), name, FileAccess::kRead));
 }
 
@@ -288,51 +287,51 @@ bool DbfTable::SizeMatchesHeader(int slot) const {
 
 std::uint64_t DbfTable::OpenedSize(int slot) const { return Slot(slot).openedSize; }
 
-TableResult DbfTable::BeginChange(int slot) {
+Result DbfTable::BeginChange(int slot) {
     TableSlot& table = Slot(slot);
-    if (TableResult failed = CheckWritable(table)) return failed;
-    if (table.change) return std::nullopt;
-    if (TableResult failed = SlotWritePending(table)) return failed;
+    if (Result failed = CheckWritable(table)) return failed;
+    if (table.change) return {};
+    if (Result failed = SlotWritePending(table)) return failed;
     auto change = std::make_unique<Replacement>(files_, table.name);
     std::unique_ptr<TableFile> copy;
-    if (const int error = change->Create(copy)) return SystemError(error, table.name);
+    if (Result failed = change->Create(copy)) return SystemError(failed.Code(), table.name);
     const std::uint64_t end = RecordOffset(table.info, CountOnDisk(table));
-    if (TableResult failed =
+    if (Result failed =
             CopyBytes(*table.file, 0, end, *copy, table.name, table.name, WriteOut::kAsWritten)) {
         return failed;
     }
-    if (TableResult failed = WriteEndOfFile(*copy, table.name)) return failed;
+    if (Result failed = WriteEndOfFile(*copy, table.name)) return failed;
     table.file = std::move(copy);
     table.change = std::move(change);
     DropReadAhead(table);
-    return std::nullopt;
+    return {};
 }
 
-TableResult DbfTable::CommitChange(int slot) {
+Result DbfTable::CommitChange(int slot) {
     TableSlot& table = Slot(slot);
     if (!table.change) return CheckWritable(table);
-    TableResult result = SlotWritePending(table);
+    Result result = SlotWritePending(table);
     if (!result) {
-        if (const int error = table.file->Sync()) result = SystemError(error, table.name);
+        if (Result failed = table.file->Sync()) result = SystemError(failed.Code(), table.name);
     }
     if (!result) {
-        if (const int error = table.change->Commit()) result = SystemError(error, table.name);
+        if (Result failed = table.change->Commit()) result = SystemError(failed.Code(), table.name);
     }
     if (result) {
         CloseFile(table);
         return result;
     }
     table.change.reset();
-    return std::nullopt;
+    return {};
 }
 
 void DbfTable::CloseTable(int slot) { CloseFile(Slot(slot)); }
 
-TableResult DbfTable::CreateTable(const std::filesystem::path& name,
-                                  const std::filesystem::path& structureFile, int slot) {
+Result DbfTable::CreateTable(const std::filesystem::path& name,
+                             const std::filesystem::path& structureFile, int slot) {
     TableSlot& table = Slot(slot);
     std::string text;
-    if (TableResult failed = ReadWholeFile(files_, structureFile, kMaxStructureFileSize, text)) {
+    if (Result failed = ReadWholeFile(files_, structureFile, kMaxStructureFileSize, text)) {
         return failed;
     }
     std::vector<FieldDescriptor> fields;
@@ -348,59 +347,53 @@ TableResult DbfTable::CreateTable(const std::filesystem::path& name,
     info.recordLength = static_cast<std::uint16_t>(recordLength);
 
     const std::string image = NewTableImage(info, fields);
-    if (TableResult failed = ReplaceFile(files_, name, [&](TableFile& file) -> TableResult {
-            if (const int error = file.Write(image)) return SystemError(error, name);
-            return std::nullopt;
-        })) {
+    if (Result failed =
+            ReplaceFile(files_, name, [&](TableFile& file) { return file.Write(image); })) {
         ForgetTable(table);
         return failed;
     }
     return OpenInto(files_, table, name);
 }
 
-TableResult DbfTable::CreateTableFromList(const std::filesystem::path& name,
-                                          std::span<const std::string> lines) {
+Result DbfTable::CreateTableFromList(const std::filesystem::path& name,
+                                     std::span<const std::string> lines) {
     if (lines.size() > kMaxStructureLines) {
         return Refusal(TableFault::kBadStructure, structureFile_);
     }
     const std::string text = FormatStructure(lines);
-    if (TableResult failed =
-            ReplaceFile(files_, structureFile_, [&](TableFile& file) -> TableResult {
-                if (const int error = file.Write(text)) return SystemError(error, structureFile_);
-                return std::nullopt;
-            })) {
+    if (Result failed = ReplaceFile(files_, structureFile_,
+                                    [&](TableFile& file) { return file.Write(text); })) {
         return failed;
     }
-    TableResult result = CreateTable(name, structureFile_, 0);
+    Result result = CreateTable(name, structureFile_, 0);
     CloseTable(0);
     return result;
 }
 
-TableResult DbfTable::ReadRecord(int slot, std::int32_t n) {
+Result DbfTable::ReadRecord(int slot, std::int32_t n) {
     TableSlot& table = Slot(slot);
     if (!table.Open()) return Refusal(TableFault::kNotOpen, table.name);
     if (table.info.recordCount == 0) {
         table.record.fill(' ');
-        return std::nullopt;
+        return {};
     }
     if (n < 0 || static_cast<std::uint32_t>(n) >= table.info.recordCount) {
         return Refusal(TableFault::kNoSuchRecord, table.name);
     }
-    if (TableResult failed = SlotWritePending(table)) return failed;
+    if (Result failed = SlotWritePending(table)) return failed;
     std::span<const char> bytes;
-    if (TableResult failed =
-            SlotView(table, RecordOffset(table.info, static_cast<std::uint64_t>(n)),
-                     table.info.recordLength, bytes)) {
+    if (Result failed = SlotView(table, RecordOffset(table.info, static_cast<std::uint64_t>(n)),
+                                 table.info.recordLength, bytes)) {
         return failed;
     }
     table.deletionFlag = bytes[0];
     std::copy(bytes.begin() + 1, bytes.end(), table.record.begin());
-    return std::nullopt;
+    return {};
 }
 
-TableResult DbfTable::WriteRecord(int slot, std::int32_t n) {
+Result DbfTable::WriteRecord(int slot, std::int32_t n) {
     TableSlot& table = Slot(slot);
-    if (TableResult failed = CheckWritable(table)) return failed;
+    if (Result failed = CheckWritable(table)) return failed;
     if (n < 0 || static_cast<std::uint32_t>(n) > table.info.recordCount ||
         static_cast<std::uint32_t>(n) >= kMaxRecords) {
         return Refusal(TableFault::kNoSuchRecord, table.name);
@@ -411,7 +404,7 @@ TableResult DbfTable::WriteRecord(int slot, std::int32_t n) {
     bytes[0] = table.deletionFlag;
     std::copy_n(table.record.begin(), bytes.size() - 1, bytes.begin() + 1);
     const auto number = static_cast<std::uint32_t>(n);
-    TableResult failed;
+    Result failed;
     if (table.collecting) {
         failed = SlotCollectRecord(table, number, bytes);
     } else if (number == table.info.recordCount) {
@@ -426,19 +419,19 @@ TableResult DbfTable::WriteRecord(int slot, std::int32_t n) {
         return failed;
     }
     table.deletionFlag = ' ';
-    return std::nullopt;
+    return {};
 }
 
-TableResult DbfTable::WriteRecords(int slot, std::uint32_t first, std::span<const char> records) {
+Result DbfTable::WriteRecords(int slot, std::uint32_t first, std::span<const char> records) {
     TableSlot& table = Slot(slot);
-    if (TableResult failed = CheckWritable(table)) return failed;
+    if (Result failed = CheckWritable(table)) return failed;
     const std::size_t length = table.info.recordLength;
     const std::uint64_t count = records.size() / length;
     if (records.size() % length != 0 || first > table.info.recordCount ||
         first + count > kMaxRecords) {
         return Refusal(TableFault::kNoSuchRecord, table.name);
     }
-    TableResult failed = SlotWritePending(table);
+    Result failed = SlotWritePending(table);
     if (!failed) failed = SlotWrite(table, RecordOffset(table.info, first), records);
     if (!failed && first + count > table.info.recordCount) {
         const char endOfFile = kEndOfFile;
@@ -446,76 +439,78 @@ TableResult DbfTable::WriteRecords(int slot, std::uint32_t first, std::span<cons
             SlotWrite(table, RecordOffset(table.info, first + count), std::span(&endOfFile, 1));
     }
     if (failed && !failed->record) failed->record = first;
+    // A change is flushed when it is committed: written out from now on, the commit then
+    // waits only for the last of its records.
+    if (!failed && table.change) table.file->StartWriteOut();
     return failed;
 }
 
 void DbfTable::CollectWrites(int slot) { Slot(slot).collecting = true; }
 
-TableResult DbfTable::WriteCollected(int slot) {
+Result DbfTable::WriteCollected(int slot) {
     TableSlot& table = Slot(slot);
     table.collecting = false;
-    TableResult result = SlotWritePending(table);
+    Result result = SlotWritePending(table);
     table.pending.shrink_to_fit();  // the block is a megabyte
     return result;
 }
 
-TableResult DbfTable::SyncTable(int slot) {
+Result DbfTable::SyncTable(int slot) {
     TableSlot& table = Slot(slot);
     if (!table.Open()) return Refusal(TableFault::kNotOpen, table.name);
-    if (table.readOnly) return std::nullopt;
-    if (TableResult failed = SlotWritePending(table)) return failed;
-    if (const int error = table.file->Sync()) return SystemError(error, table.name);
+    if (table.readOnly) return {};
+    if (Result failed = SlotWritePending(table)) return failed;
+    if (Result failed = table.file->Sync()) return SystemError(failed.Code(), table.name);
     // And its name: a copy renamed into place unflushed (CopyTableFile) is relied on now.
-    if (const int error = files_.SyncDirectory(DirectoryOf(table.name))) {
-        return SystemError(error, table.name);
+    if (Result failed = files_.SyncDirectory(DirectoryOf(table.name))) {
+        return SystemError(failed.Code(), table.name);
     }
-    return std::nullopt;
+    return {};
 }
 
-TableResult DbfTable::UpdateHeader(int slot) {
+Result DbfTable::UpdateHeader(int slot) {
     TableSlot& table = Slot(slot);
-    if (TableResult failed = CheckWritable(table)) return failed;
-    if (TableResult failed = SlotWritePending(table)) return failed;
+    if (Result failed = CheckWritable(table)) return failed;
+    if (Result failed = SlotWritePending(table)) return failed;
     std::uint64_t size = 0;
-    if (const int error = table.file->Size(size)) return SystemError(error, table.name);
+    if (Result failed = table.file->Size(size)) return SystemError(failed.Code(), table.name);
     if (const auto fault = CheckRecordsFit(table.info, size)) return Refusal(*fault, table.name);
 
     std::array<char, kHeaderSize> header = table.header;
     EncodeHeaderNumbers(table.info, header);
     const std::uint64_t end = RecordOffset(table.info, table.info.recordCount);
     const char endOfFile = kEndOfFile;
-    const auto writeHeader = [&]() -> TableResult {
-        if (TableResult failed = SlotWrite(table, 0, header)) return failed;
+    const auto writeHeader = [&]() -> Result {
+        if (Result failed = SlotWrite(table, 0, header)) return failed;
         table.header = header;
-        return std::nullopt;
+        return {};
     };
     // The end byte of a shorter table lands on a record the old header still counts.
     const bool growing = table.info.recordCount >= CountOnDisk(table);
     if (!growing) {
-        if (TableResult failed = writeHeader()) return failed;
+        if (Result failed = writeHeader()) return failed;
     }
-    if (TableResult failed = SlotWrite(table, end, std::span(&endOfFile, 1))) return failed;
+    if (Result failed = SlotWrite(table, end, std::span(&endOfFile, 1))) return failed;
     if (growing) {
-        if (TableResult failed = writeHeader()) return failed;
+        if (Result failed = writeHeader()) return failed;
     }
     return SlotTruncate(table, end + 1);
 }
 
-TableResult DbfTable::DeleteRecords(int slot, std::int32_t first, std::uint16_t count) {
+Result DbfTable::DeleteRecords(int slot, std::int32_t first, std::uint16_t count) {
     TableSlot& table = Slot(slot);
-    if (TableResult failed = CheckWritable(table)) return failed;
+    if (Result failed = CheckWritable(table)) return failed;
     if (count == 0 || first < 0 ||
         static_cast<std::uint64_t>(first) + count > table.info.recordCount) {
-        return std::nullopt;
+        return {};
     }
-    if (TableResult failed = SlotWritePending(table)) return failed;
+    if (Result failed = SlotWritePending(table)) return failed;
     const auto kept = static_cast<std::uint64_t>(first);
     if (table.change) {
         // The new file of a change is ours alone: the records move down in place.
         const std::uint64_t from = RecordOffset(table.info, kept + count);
         const std::uint64_t end = RecordOffset(table.info, table.info.recordCount);
-        if (TableResult failed =
-                SlotMoveDown(table, from, RecordOffset(table.info, kept), end - from)) {
+        if (Result failed = SlotMoveDown(table, from, RecordOffset(table.info, kept), end - from)) {
             return failed;
         }
         table.info.recordCount -= count;
@@ -528,25 +523,25 @@ TableResult DbfTable::DeleteRecords(int slot, std::int32_t first, std::uint16_t 
     EncodeHeaderNumbers(shorter, header);
     Replacement replacement(files_, table.name);
     std::unique_ptr<TableFile> written;
-    if (const int error = replacement.Create(written)) return SystemError(error, table.name);
-    if (TableResult failed = WriteTableWithout(*table.file, table.info, header, kept, count,
-                                               *written, table.name, table.name)) {
+    if (Result failed = replacement.Create(written)) return SystemError(failed.Code(), table.name);
+    if (Result failed = WriteTableWithout(*table.file, table.info, header, kept, count, *written,
+                                          table.name, table.name)) {
         return failed;
     }
-    if (const int error = written->Sync()) return SystemError(error, table.name);
-    if (const int error = replacement.Commit()) return SystemError(error, table.name);
+    if (Result failed = written->Sync()) return SystemError(failed.Code(), table.name);
+    if (Result failed = replacement.Commit()) return SystemError(failed.Code(), table.name);
     // The old table has lost its name: its last close frees its space, which nobody waits for.
     CloseLater(std::exchange(table.file, std::move(written)));
     table.header = header;
     table.info.recordCount = shorter.recordCount;
     DropReadAhead(table);
-    return std::nullopt;
+    return {};
 }
 
-TableResult DbfTable::ReadRecords(int slot, const RecordBlock& take) {
+Result DbfTable::ReadRecords(int slot, const RecordBlock& take) {
     TableSlot& table = Slot(slot);
     if (!table.Open()) return Refusal(TableFault::kNotOpen, table.name);
-    if (TableResult failed = SlotWritePending(table)) return failed;
+    if (Result failed = SlotWritePending(table)) return failed;
     return ReadRecordBlocks(*table.file, table.info, table.name, take);
 }
 
@@ -580,29 +575,28 @@ std::uint8_t DbfTable::CopyTableFile(const std::filesystem::path& source,
                                      const std::filesystem::path& destination,
                                      const RecordBlock& look) {
     TableSlot input;
-    if (TableResult failed = OpenInto(files_, input, source, FileAccess::kRead)) {
-        return Remember(failed)->dosCode;
+    if (Result failed = OpenInto(files_, input, source, FileAccess::kRead)) {
+        return DosCodeOf(*Remember(std::move(failed)));
     }
     // Not flushed: the copy is made at every opening of the payer list, and waiting for the
     // disk would be most of that time; SyncTable makes it safe before it is relied on. The
     // old copy is moved aside rather than renamed over, which would write the new one out.
-    TableResult result =
-        ReplaceFile(files_, destination,
-                    [&](TableFile& output) -> TableResult {
-                        if (TableResult failed =
-                                CopyBytes(*input.file, 0, RecordOffset(input.info, 0), output,
+    Result result = ReplaceFile(
+        files_, destination,
+        [&](TableFile& output) -> Result {
+            if (Result failed = CopyBytes(*input.file, 0, RecordOffset(input.info, 0), output,
                                           source, destination, WriteOut::kWhenTheSystemWants)) {
-                            return failed;
-                        }
-                        if (TableResult failed = ReadRecordBlocks(*input.file, input.info, source,
-                                                                  look, &output, destination)) {
-                            return failed;
-                        }
-                        return WriteEndOfFile(output, destination);
-                    },
-                    {.timeStampFrom = source, .flushToDisk = false, .moveOldAside = true});
+                return failed;
+            }
+            if (Result failed =
+                    ReadRecordBlocks(*input.file, input.info, source, look, &output, destination)) {
+                return failed;
+            }
+            return WriteEndOfFile(output, destination);
+        },
+        {.timeStampFrom = source, .flushToDisk = false, .moveOldAside = true});
     CloseFile(input);
-    Remember(result);
+    lastFailure_ = std::move(result);
     return LastTableError();
 }
 

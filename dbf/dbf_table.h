@@ -12,12 +12,17 @@
 #include "dbf/table_file.h"
 #include "dbf/table_info.h"
 #include "dbf/table_slot.h"
+#include "io/result.h"
 
 namespace pko {
 
-// Why a table operation failed.
+// Why a table operation failed: the `Failure::what` of the engine's failures. Their `reason`
+// is Russian UTF-8 and names the cause, not the file; `file` is the table (or structure file)
+// concerned; a failed write of records names in `record` the first record that may not be
+// in the file (the one written, or the first of a block of collected ones, see
+// CollectWrites).
 enum class TableFault : std::uint8_t {
-    kSystem,              // the operating system refused; see TableError::errorNumber
+    kSystem,              // the operating system refused; see Failure::code
     kNotOpen,             // the slot holds no table
     kFileTooShort,        // below the 32 bytes of a header
     kHeaderTooShort,      // header length below 32
@@ -34,20 +39,13 @@ enum class TableFault : std::uint8_t {
     kReadOnly,            // a write to a table opened for reading only
 };
 
-// A failure, ready for a message box. `reason` is Russian UTF-8 and names the cause, not the
-// file; `file` is the table (or structure file) concerned.
-struct TableError {
-    TableFault fault = TableFault::kSystem;
-    std::uint8_t dosCode = 0;  // 2 not found, 3 path not found, 5 access denied, 11 bad format..
-    int errorNumber = 0;       // errno for kSystem, else 0
-    std::filesystem::path file;
-    std::string reason;
-    // For a failed write of records: the first record that may not be in the file (the one
-    // written, or the first of a block of collected ones, see CollectWrites).
-    std::optional<std::uint32_t> record;
-};
+static_assert(static_cast<int>(TableFault::kSystem) == kSystemFailure);
 
-using TableResult = std::optional<TableError>;  // empty on success
+// The engine's fault of `failure`.
+TableFault TableFaultOf(const Failure& failure);
+// The DOS code closest to `failure`: 2 not found, 3 path not found, 5 access denied, 11 bad
+// format...
+std::uint8_t DosCodeOf(const Failure& failure);
 
 // The date of today by the system clock, local time.
 TableDate SystemToday();
@@ -81,11 +79,11 @@ class DbfTable {
     // header-end byte 0x0D or at the header length. The current record becomes all NUL bytes
     // with a space for its flag. Sets LastTableError: 0 on success, else the DOS code of the
     // failure (2, 3, 5, ...; 11 for a refused table); on failure the slot is closed.
-    [[nodiscard]] TableResult OpenTable(const std::filesystem::path& name, int slot);
+    Result OpenTable(const std::filesystem::path& name, int slot);
 
     // OpenTable for reading only: no write access to the file or its directory is needed,
     // and every write of the slot fails with kReadOnly.
-    [[nodiscard]] TableResult OpenTableForReading(const std::filesystem::path& name, int slot);
+    Result OpenTableForReading(const std::filesystem::path& name, int slot);
 
     // Whether the slot's file, when it was opened, was as long as its header says: the
     // records it counts and the end-of-file byte. A longer file holds what a write that did
@@ -100,8 +98,8 @@ class DbfTable {
     // it over the table; closing or opening the slot before that throws the new file away
     // and leaves the table as it was, and so does a failure of the commit, which also closes
     // the slot. The slot's current record and TableInfo are those of the change.
-    [[nodiscard]] TableResult BeginChange(int slot);
-    [[nodiscard]] TableResult CommitChange(int slot);
+    Result BeginChange(int slot);
+    Result CommitChange(int slot);
 
     // Closes the slot's file, writing the records it still collects first; a failure of that
     // write cannot be reported here (WriteCollected or UpdateHeader before closing report it).
@@ -115,8 +113,8 @@ class DbfTable {
     // beside its name and renamed over it only when whole, so on failure an old file of that
     // name is untouched and the slot is closed. A structure that cannot be read or that is
     // beyond the limits is refused with kBadStructure (or the limit's fault).
-    [[nodiscard]] TableResult CreateTable(const std::filesystem::path& name,
-                                          const std::filesystem::path& structureFile, int slot);
+    Result CreateTable(const std::filesystem::path& name,
+                       const std::filesystem::path& structureFile, int slot);
 
     // The structure file that CreateTableFromList writes.
     void SetStructureFile(const std::filesystem::path& name) { structureFile_ = name; }
@@ -125,14 +123,14 @@ class DbfTable {
     // Writes `lines` (at most 101; each cut to 50 characters) to the structure file, each
     // followed by CR LF, then CreateTable(name, StructureFile(), 0) and CloseTable(0). The
     // structure file is left on disk. Both files are replaced only when written whole.
-    [[nodiscard]] TableResult CreateTableFromList(const std::filesystem::path& name,
-                                                  std::span<const std::string> lines);
+    Result CreateTableFromList(const std::filesystem::path& name,
+                               std::span<const std::string> lines);
 
     // Makes record n the slot's current record: its flag and its fields. In a table without
     // records it fills the record with spaces instead and keeps the flag (any n). A number
     // outside 0..recordCount-1 fails with kNoSuchRecord; on any failure the current record
     // is unchanged.
-    [[nodiscard]] TableResult ReadRecord(int slot, std::int32_t n);
+    Result ReadRecord(int slot, std::int32_t n);
 
     // Stores the current record (flag and fields) as record n, overwriting it in one write,
     // or appending it with the end-of-file byte after it when n is the record count; the
@@ -141,15 +139,14 @@ class DbfTable {
     // so a record written without a read before it gets a space. n past the record count, or an
     // append to a table of 65,535 records, fails with kNoSuchRecord. A failed write may leave the
     // record partly written on disk; its error names the record in `record`, and the flag is kept.
-    [[nodiscard]] TableResult WriteRecord(int slot, std::int32_t n);
+    Result WriteRecord(int slot, std::int32_t n);
 
     // Writes whole records, each with its flag and recordLength bytes long, one after another,
     // as records first, first + 1, ...: over records the table has, or past the last one with
     // the end-of-file byte after them, in one write. As for WriteRecord, the record count is
     // not changed. A size that is not a whole number of records, first past the record count
     // or records past 65,535 fail with kNoSuchRecord; a failed write names `first` in `record`.
-    [[nodiscard]] TableResult WriteRecords(int slot, std::uint32_t first,
-                                           std::span<const char> records);
+    Result WriteRecords(int slot, std::uint32_t first, std::span<const char> records);
 
     // Makes the slot's WriteRecord calls collect records written one after another (n, n + 1,
     // ...) in memory and write them a large block at a time, for rewriting many records in
@@ -161,11 +158,11 @@ class DbfTable {
     void CollectWrites(int slot);
 
     // Writes the records the slot collects and ends collecting. Fails as CollectWrites says.
-    [[nodiscard]] TableResult WriteCollected(int slot);
+    Result WriteCollected(int slot);
 
     // Writes the collected records and waits until the slot's file, and its name in its
     // directory, are on the disk.
-    [[nodiscard]] TableResult SyncTable(int slot);
+    Result SyncTable(int slot);
 
     // Writes the records the slot collects, then the slot's TableInfo into header bytes 0..11
     // (bytes 12..31 stay as read), the header at offset 0, the end-of-file byte 0x1A after the last
@@ -173,14 +170,14 @@ class DbfTable {
     // a shrinking one before it, so the header never counts a record that is not whole. A record
     // count above 65,535 or above what the file holds fails with kTooManyRecords / kRecordsPastEnd
     // before anything is written.
-    [[nodiscard]] TableResult UpdateHeader(int slot);
+    Result UpdateHeader(int slot);
 
     // Removes records first..first+count-1, each later record keeping its flag: the table
     // without them is written beside the old one and renamed over it, so the file at the
     // table's name is the old table or the new one at every instant. count 0, a negative
     // first or first+count past the record count change nothing and succeed. The current
     // record is not changed. On failure the table and the slot are as they were.
-    [[nodiscard]] TableResult DeleteRecords(int slot, std::int32_t first, std::uint16_t count);
+    Result DeleteRecords(int slot, std::int32_t first, std::uint16_t count);
 
     // Records in bulk: records first, first + 1, ... of a table, each with its flag, one
     // after another and whole.
@@ -189,7 +186,7 @@ class DbfTable {
     // Hands every record of the slot's table to `take`, in record order, read a large block at
     // a time; the blocks live only for the call. The current record is not changed. A failure
     // to read stops it, the records handed so far being whole.
-    [[nodiscard]] TableResult ReadRecords(int slot, const RecordBlock& take);
+    Result ReadRecords(int slot, const RecordBlock& take);
 
     // The text of field i of `record` (one record of the slot's table with its flag, as
     // ReadRecords hands them), as FieldView gives it for the current record.
@@ -239,20 +236,20 @@ class DbfTable {
     bool IsOpen(int slot) const;
 
     // The DOS code of the last OpenTable or CopyTableFile: 0 after success.
-    std::uint8_t LastTableError() const { return lastFailure_ ? lastFailure_->dosCode : 0; }
-    // The whole error of the last OpenTable or CopyTableFile, empty after success.
-    const TableResult& LastTableFailure() const { return lastFailure_; }
+    std::uint8_t LastTableError() const { return lastFailure_ ? DosCodeOf(*lastFailure_) : 0; }
+    // The whole failure of the last OpenTable or CopyTableFile, none after success.
+    const Result& LastTableFailure() const { return lastFailure_; }
 
   private:
     TableSlot& Slot(int slot);
     const TableSlot& Slot(int slot) const;
-    TableResult Remember(TableResult result);
+    Result Remember(Result result);
 
     FileLayer& files_;
     std::function<TableDate()> today_;
     std::array<TableSlot, kTableSlotCount> slots_;
     std::filesystem::path structureFile_;
-    TableResult lastFailure_;
+    Result lastFailure_;
 };
 
 }  // namespace pko

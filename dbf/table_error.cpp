@@ -5,6 +5,7 @@
 #include <string>
 
 #include "io/file_error.h"
+#include "io/result.h"
 
 namespace pko {
 namespace {
@@ -89,15 +90,23 @@ DosError DosErrorFor(TableFault fault) {
 
 }  // namespace
 
-TableError SystemError(int errorNumber, const std::filesystem::path& file) {
-    return TableError{
-        TableFault::kSystem, DosCodeFor(errorNumber), errorNumber, file, FileErrorText(errorNumber),
-        std::nullopt};
+Failure SystemError(int errorNumber, const std::filesystem::path& file) {
+    return SystemFailure(errorNumber, file);
 }
 
-TableError Refusal(TableFault fault, const std::filesystem::path& file) {
-    const DosError dos = DosErrorFor(fault);
-    return TableError{fault, dos.code, 0, file, dos.reason, std::nullopt};
+Failure Refusal(TableFault fault, const std::filesystem::path& file) {
+    return Failure{.what = static_cast<int>(fault),
+                   .code = 0,
+                   .file = file,
+                   .reason = DosErrorFor(fault).reason,
+                   .record = std::nullopt};
+}
+
+TableFault TableFaultOf(const Failure& failure) { return static_cast<TableFault>(failure.what); }
+
+std::uint8_t DosCodeOf(const Failure& failure) {
+    const TableFault fault = TableFaultOf(failure);
+    return fault == TableFault::kSystem ? DosCodeFor(failure.code) : DosErrorFor(fault).code;
 }
 
 }  // namespace pko

@@ -3,12 +3,9 @@
 #include <QFile>
 #include <QMessageBox>
 
-#include <system_error>
-
 #include "files/appearance_file.h"
 #include "files/appearance_menu.h"
 #include "files/text_color_dialog.h"
-#include "io/file_error.h"
 
 namespace pko {
 namespace {
@@ -21,13 +18,13 @@ bool ChooseTextColor(ColorDialogState& colorState, QWidget* parent) {
 
 void SaveOrReport(const AppearanceSettings& settings, QWidget* parent) {
     const std::filesystem::path file = AppearanceFile();
-    std::error_code reason;
-    if (SaveAppearance(settings, file, &reason)) return;
+    const Result failed = SaveAppearance(settings, file);
+    if (!failed) return;
     QMessageBox::warning(
         parent, QStringLiteral("Настройки"),
         QStringLiteral("Не удалось сохранить настройки в файл «%1»: %2. Они "
                        "действуют до выхода из программы.")
-            .arg(QFile::decodeName(file.c_str()), QString::fromStdString(FileErrorText(reason.value()))));
+            .arg(QFile::decodeName(file.c_str()), QString::fromStdString(failed->reason)));
 }
 
 }  // namespace

@@ -47,37 +47,30 @@ AppearanceSettings FromBlock(const Block& block) {
 
 AppearanceSettings LoadAppearance(const std::filesystem::path& file) {
     std::unique_ptr<File> input;
-    if (PosixFiles().Open(file, FileAccess::kRead, input) != 0) return AppearanceSettings{};
+    if (PosixFiles().Open(file, FileAccess::kRead, input)) return AppearanceSettings{};
     std::array<char, kAppearanceFileSize> bytes{};
     std::size_t got = 0;
-    if (input->Read(bytes, got) != 0 || got < bytes.size()) return AppearanceSettings{};
+    if (input->Read(bytes, got) || got < bytes.size()) return AppearanceSettings{};
     Block block{};
     std::transform(bytes.begin(), bytes.end(), block.begin(),
                    [](char c) { return static_cast<unsigned char>(c); });
     return FromBlock(block);
 }
 
-bool SaveAppearance(const AppearanceSettings& settings, const std::filesystem::path& file,
-                    std::error_code* reason) {
-    return SaveAppearance(PosixFiles(), settings, file, reason);
+Result SaveAppearance(const AppearanceSettings& settings, const std::filesystem::path& file) {
+    return SaveAppearance(PosixFiles(), settings, file);
 }
 
-bool SaveAppearance(FileLayer& files, const AppearanceSettings& settings,
-                    const std::filesystem::path& file, std::error_code* reason) {
-    const auto fail = [reason](std::error_code why) {
-        if (reason != nullptr) *reason = why;
-        return false;
-    };
+Result SaveAppearance(FileLayer& files, const AppearanceSettings& settings,
+                      const std::filesystem::path& file) {
     std::error_code error;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), error);
-    if (error) return fail(error);
+    if (error) return SystemFailure(error.value(), file.parent_path());
     const Block block = ToBlock(settings);
     std::array<char, kAppearanceFileSize> bytes{};
     std::transform(block.begin(), block.end(), bytes.begin(),
                    [](unsigned char c) { return static_cast<char>(c); });
-    const int written = ReplaceFile(files, file, [&](File& output) { return output.Write(bytes); });
-    if (written != 0) return fail({written, std::generic_category()});
-    return true;
+    return ReplaceFile(files, file, [&](File& output) { return output.Write(bytes); });
 }
 
 }  // namespace pko

@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <system_error>
 
 #include "io/file_layer.h"
+#include "io/result.h"
 
 namespace pko {
 
@@ -38,13 +38,11 @@ inline constexpr const char* kAppearanceFileName = "appearance.dat";
 AppearanceSettings LoadAppearance(const std::filesystem::path& file);
 
 // Writes `settings` as the whole content of `file`, creating its directory when missing,
-// through ReplaceFile, so a failed save leaves the old file whole. Returns false on any
-// failure, with its reason in `reason` when given; callers keep the settings in effect for
-// the run.
-bool SaveAppearance(const AppearanceSettings& settings, const std::filesystem::path& file,
-                    std::error_code* reason = nullptr);
+// through ReplaceFile, so a failed save leaves the old file whole. A failure names the file
+// or its folder; callers keep the settings in effect for the run.
+Result SaveAppearance(const AppearanceSettings& settings, const std::filesystem::path& file);
 // The same through `files`.
-bool SaveAppearance(FileLayer& files, const AppearanceSettings& settings,
-                    const std::filesystem::path& file, std::error_code* reason = nullptr);
+Result SaveAppearance(FileLayer& files, const AppearanceSettings& settings,
+                      const std::filesystem::path& file);
 
 }  // namespace pko

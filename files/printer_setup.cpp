@@ -25,7 +25,7 @@ constexpr std::string_view kTwoPerA4 = "two-per-a4";
 std::optional<PrinterSetup> LoadPrinterSetup(const std::filesystem::path& file, FileLayer& files) {
     std::unique_ptr<File> input;
     std::string text;
-    if (files.Open(file, FileAccess::kRead, input) != 0 || ReadToEnd(*input, text) != 0 ||
+    if (files.Open(file, FileAccess::kRead, input) || ReadToEnd(*input, text) ||
         text.size() > kMostBytes) {
         return std::nullopt;
     }
@@ -46,11 +46,11 @@ std::optional<PrinterSetup> LoadPrinterSetup(const std::filesystem::path& file, 
     return setup;
 }
 
-int SavePrinterSetup(const PrinterSetup& setup, const std::filesystem::path& file,
-                     FileLayer& files) {
+Result SavePrinterSetup(const PrinterSetup& setup, const std::filesystem::path& file,
+                        FileLayer& files) {
     std::error_code error;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), error);
-    if (error) return error.value();
+    if (error) return SystemFailure(error.value(), file.parent_path());
     std::string text = std::string(kPrinterKey) + setup.printer + "\n" +
                        std::string(kPaperKey) + setup.paper + "\n" +
                        std::string(kOrientationKey) +

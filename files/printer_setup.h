@@ -32,8 +32,8 @@ std::optional<PrinterSetup> LoadPrinterSetup(const std::filesystem::path& file,
                                              FileLayer& files = PosixFiles());
 
 // Writes `setup` as the whole content of `file` (its folder created when missing), replaced
-// only once written whole. Returns 0 or the errno of the failure.
-int SavePrinterSetup(const PrinterSetup& setup, const std::filesystem::path& file,
-                     FileLayer& files = PosixFiles());
+// only once written whole. A failure names the file or its folder.
+Result SavePrinterSetup(const PrinterSetup& setup, const std::filesystem::path& file,
+                        FileLayer& files = PosixFiles());
 
 }  // namespace pko

@@ -39,8 +39,7 @@ RecentOrders LoadRecentOrders(const std::filesystem::path& file, FileLayer& file
     std::string text;
     // The few names kept, each at most a path's length: a larger file is not ours.
     constexpr std::uint64_t kLongestFile = RecentOrders::kMaxCount * 4096;
-    if (files.Open(file, FileAccess::kRead, input) != 0 ||
-        ReadToEnd(*input, text, kLongestFile) != 0) {
+    if (files.Open(file, FileAccess::kRead, input) || ReadToEnd(*input, text, kLongestFile)) {
         return {};
     }
     std::vector<std::filesystem::path> names;
@@ -58,11 +57,11 @@ std::string RecentOrdersText(const RecentOrders& recent) {
     return text;
 }
 
-int SaveRecentOrders(const RecentOrders& recent, const std::filesystem::path& file,
-                     FileLayer& files) {
+Result SaveRecentOrders(const RecentOrders& recent, const std::filesystem::path& file,
+                        FileLayer& files) {
     std::error_code error;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), error);
-    if (error) return error.value();
+    if (error) return SystemFailure(error.value(), file.parent_path());
     const std::string text = RecentOrdersText(recent);
     return ReplaceFile(files, file, [&](File& output) { return output.Write(text); });
 }

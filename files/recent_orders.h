@@ -39,8 +39,8 @@ RecentOrders LoadRecentOrders(const std::filesystem::path& file, FileLayer& file
 std::string RecentOrdersText(const RecentOrders& recent);
 
 // Writes the list as the whole content of `file` (its folder created when missing), replaced
-// only once written whole. Returns 0 or the errno of the failure.
-int SaveRecentOrders(const RecentOrders& recent, const std::filesystem::path& file,
-                     FileLayer& files = PosixFiles());
+// only once written whole. A failure names the file or its folder.
+Result SaveRecentOrders(const RecentOrders& recent, const std::filesystem::path& file,
+                        FileLayer& files = PosixFiles());
 
 }  // namespace pko

@@ -2,14 +2,20 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <QFontDatabase>
 
+#include "form/kept_faces.h"
 #include "form/log_font.h"
 
 namespace pko {
@@ -28,8 +34,8 @@ using Pattern = std::unique_ptr<FcPattern, PatternFree>;
 const FcChar8* Utf8(const char* text) { return reinterpret_cast<const FcChar8*>(text); }
 
 struct Found {
-    QString family;
-    QString file;
+    std::string family;
+    FacesAnswer::Face face;
     std::string rendering;  // fontconfig rules that set what the match says of the rendering
 };
 
@@ -74,33 +80,222 @@ std::optional<Found> Match(std::span<const char* const> families, int weight) {
         FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch) {
         return std::nullopt;
     }
+    int index = 0;
+    FcPatternGetInteger(match.get(), FC_INDEX, 0, &index);
     const QString matched = QString::fromUtf8(reinterpret_cast<const char*>(family));
     for (const char* wanted : families) {
         if (matched.compare(QLatin1String(wanted), Qt::CaseInsensitive) == 0) {
-            return Found{matched, QString::fromUtf8(reinterpret_cast<const char*>(file)),
+            return Found{reinterpret_cast<const char*>(family),
+                         {reinterpret_cast<const char*>(file), index},
                          RenderingRules(*match)};
         }
     }
     return std::nullopt;
 }
 
-// The blank's family and its regular and bold files, as the current font configuration
-// answers; no family when none is installed. `rendering`, when given, gets the rules of the
-// regular face's rendering.
-BlankFaces FindFaces(std::string* rendering = nullptr) {
-    if (FcInit() == FcFalse) return {};
-    const std::optional<Found> regular = Match(kFamilies, FC_WEIGHT_REGULAR);
-    if (!regular) return {};
-    if (rendering) *rendering = regular->rendering;
-    // The bold face of that same family; one without a bold face is drawn bold by Qt.
-    const QByteArray family = regular->family.toUtf8();
-    const std::array<const char*, 1> same = {family.constData()};
-    const std::optional<Found> bold = Match(same, FC_WEIGHT_BOLD);
-    BlankFaces faces{regular->family, {regular->file}};
-    if (bold && bold->file != regular->file) faces.files << bold->file;
-    return faces;
+// The pattern the current configuration listed for `face` when it scanned its font folders,
+// or null when it lists none.
+FcPattern* ListedPattern(const FacesAnswer::Face& face) {
+    for (const FcSetName setName : {FcSetSystem, FcSetApplication}) {
+        const FcFontSet* set = FcConfigGetFonts(nullptr, setName);
+        for (int i = 0; set != nullptr && i < set->nfont; ++i) {
+            FcChar8* listed = nullptr;
+            int index = 0;
+            if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &listed) == FcResultMatch &&
+                face.file == reinterpret_cast<const char*>(listed) &&
+                FcPatternGetInteger(set->fonts[i], FC_INDEX, 0, &index) == FcResultMatch &&
+                index == face.index) {
+                return set->fonts[i];
+            }
+        }
+    }
+    return nullptr;
 }
 
+// The rules of what Qt reads of the rendering when it loads `face` of `family` at
+// `pixelSize`: Qt matches its own pattern (the family, the file and the size) against the
+// current configuration, which answers with the listed font of that file.
+std::optional<std::string> RenderingOnLoad(const std::string& family, const FacesAnswer::Face& face,
+                                           double pixelSize) {
+    FcPattern* listed = ListedPattern(face);
+    Pattern pattern(FcPatternCreate());
+    if (listed == nullptr || !pattern) return std::nullopt;
+    FcPatternAddString(pattern.get(), FC_FAMILY, Utf8(family.c_str()));
+    FcPatternAddString(pattern.get(), FC_FILE, Utf8(face.file.c_str()));
+    FcPatternAddInteger(pattern.get(), FC_INDEX, face.index);
+    FcPatternAddDouble(pattern.get(), FC_PIXEL_SIZE, pixelSize);
+    FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
+    FcDefaultSubstitute(pattern.get());
+    // What matching ends with once it has chosen that font.
+    const Pattern match(FcFontRenderPrepare(nullptr, pattern.get(), listed));
+    if (!match) return std::nullopt;
+    return RenderingRules(*match);
+}
+
+// How Qt's loads render the faces at every size, when the system renders them alike at the
+// smallest and the largest size; none otherwise.
+std::optional<std::string> LoadingRendering(const FacesAnswer& answer) {
+    // Printers of every resolution lie between these; a size rule of the system's would make
+    // them differ.
+    constexpr std::array<double, 2> kProbeSizes = {1, 4096};
+    std::optional<std::string> rendering;
+    for (const FacesAnswer::Face& face : answer.faces) {
+        for (const double size : kProbeSizes) {
+            const std::optional<std::string> rules = RenderingOnLoad(answer.family, face, size);
+            if (!rules || (rendering && *rules != *rendering)) return std::nullopt;
+            rendering = rules;
+        }
+    }
+    return rendering;
+}
+
+// True when the current configuration lists another file of the faces' family in the slant
+// of one of them: Qt would pick among those files on its own.
+bool OtherFilesOfTheFaces(const FacesAnswer& answer) {
+    std::vector<int> slants;
+    std::vector<std::string> files;
+    for (const FacesAnswer::Face& face : answer.faces) {
+        const FcPattern* listed = ListedPattern(face);
+        int slant = 0;
+        if (listed == nullptr || FcPatternGetInteger(listed, FC_SLANT, 0, &slant) != FcResultMatch)
+            return true;
+        slants.push_back(slant);
+        files.push_back(face.file);
+    }
+    const QString family = QString::fromStdString(answer.family);
+    for (const FcSetName setName : {FcSetSystem, FcSetApplication}) {
+        const FcFontSet* set = FcConfigGetFonts(nullptr, setName);
+        for (int i = 0; set != nullptr && i < set->nfont; ++i) {
+            const FcPattern* font = set->fonts[i];
+            FcChar8* file = nullptr;
+            int slant = 0;
+            if (FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch ||
+                std::find(files.begin(), files.end(), reinterpret_cast<const char*>(file)) !=
+                    files.end() ||
+                FcPatternGetInteger(font, FC_SLANT, 0, &slant) != FcResultMatch ||
+                std::find(slants.begin(), slants.end(), slant) == slants.end()) {
+                continue;
+            }
+            FcChar8* named = nullptr;
+            for (int n = 0; FcPatternGetString(font, FC_FAMILY, n, &named) == FcResultMatch; ++n) {
+                if (family.compare(QString::fromUtf8(reinterpret_cast<const char*>(named)),
+                                   Qt::CaseInsensitive) == 0) {
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+// The blank's family and its regular and bold faces (one face when the family has no bold),
+// as the system's configuration answers now; none when the family is not installed.
+std::optional<FacesAnswer> AskTheSystem() {
+    if (FcInit() == FcFalse) return std::nullopt;
+    std::optional<Found> regular = Match(kFamilies, FC_WEIGHT_REGULAR);
+    if (!regular) return std::nullopt;
+    // The bold face of that same family; one without a bold face is drawn bold by Qt.
+    const std::array<const char*, 1> same = {regular->family.c_str()};
+    const std::optional<Found> bold = Match(same, FC_WEIGHT_BOLD);
+    FacesAnswer answer{regular->family, {regular->face}, regular->rendering, {}, false};
+    if (bold && bold->face.file != regular->face.file) answer.faces.push_back(bold->face);
+    answer.loadingRendering = LoadingRendering(answer);
+    answer.otherFiles = OtherFilesOfTheFaces(answer);
+    return answer;
+}
+
+void AddStrings(FcStrList* list, std::vector<std::filesystem::path>& paths) {
+    if (list == nullptr) return;
+    while (const FcChar8* item = FcStrListNext(list)) {
+        paths.emplace_back(reinterpret_cast<const char*>(item));
+    }
+    FcStrListDone(list);
+}
+
+// Everything the system's answer came from: the configuration's files and folders and the
+// folders beside them, where an added file would be read; the user's own configuration,
+// where it may appear; the font folders; the faces' files.
+std::vector<std::filesystem::path> AnswerSources(const FacesAnswer& answer) {
+    std::vector<std::filesystem::path> paths;
+    AddStrings(FcConfigGetConfigFiles(nullptr), paths);
+    const std::size_t configured = paths.size();
+    for (std::size_t i = 0; i < configured; ++i) paths.push_back(paths[i].parent_path());
+    AddStrings(FcConfigGetConfigDirs(nullptr), paths);
+    AddStrings(FcConfigGetFontDirs(nullptr), paths);
+    const char* home = std::getenv("HOME");
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    const std::filesystem::path user =
+        config != nullptr && *config != '\0'
+            ? std::filesystem::path(config)
+            : std::filesystem::path(home != nullptr ? home : "") / ".config";
+    paths.push_back(user / "fontconfig");
+    paths.push_back(user / "fontconfig" / "fonts.conf");
+    paths.push_back(user / "fontconfig" / "conf.d");
+    if (home != nullptr) {
+        paths.push_back(std::filesystem::path(home) / ".fonts.conf");
+        paths.push_back(std::filesystem::path(home) / ".fonts.conf.d");
+    }
+    for (const FacesAnswer::Face& face : answer.faces) paths.emplace_back(face.file);
+    std::sort(paths.begin(), paths.end());
+    paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
+    return paths;
+}
+
+// True once this process has read the system's configuration: its listed patterns can then
+// be copied.
+bool& SystemRead() {
+    static bool read = false;
+    return read;
+}
+
+// The system's answer, kept from an earlier run where nothing it came from has changed, or
+// asked now and kept for the next run.
+const std::optional<FacesAnswer>& SystemAnswer() {
+    static const std::optional<FacesAnswer> answer = [] {
+        const std::filesystem::path kept = KeptFacesFile(std::getenv);
+        if (std::optional<FacesAnswer> known = ReadKeptFaces(kept, std::getenv)) return known;
+        std::optional<FacesAnswer> asked = AskTheSystem();
+        SystemRead() = true;
+        if (asked) KeepFaces(kept, *asked, AnswerSources(*asked), std::getenv);
+        return asked;
+    }();
+    return answer;
+}
+
+// A font configuration holding the answer's faces alone, every pattern given `rendering`;
+// null when fontconfig refuses it.
+FcConfig* ConfigOfFaces(const FacesAnswer& answer, const std::string& rendering) {
+    FcConfig* config = FcConfigCreate();
+    if (config == nullptr) return nullptr;
+    const std::string rules =
+        "<?xml version=\"1.0\"?>\n<fontconfig>\n" + rendering + "</fontconfig>\n";
+    bool ready = FcConfigParseAndLoadFromMemory(config, Utf8(rules.c_str()), FcTrue) != FcFalse;
+    // Adding a file that does not exist only makes the set of added fonts.
+    FcConfigAppFontAddFile(config, Utf8(""));
+    FcFontSet* added = FcConfigGetFonts(config, FcSetApplication);
+    for (const FacesAnswer::Face& face : answer.faces) {
+        // A copy of the system's listed pattern is the same font; scanning the file again
+        // reads every glyph of it.
+        const FcPattern* listed = SystemRead() ? ListedPattern(face) : nullptr;
+        FcPattern* copy = listed != nullptr ? FcPatternDuplicate(listed) : nullptr;
+        if (copy != nullptr && added != nullptr && FcFontSetAdd(added, copy) != FcFalse) continue;
+        if (copy != nullptr) FcPatternDestroy(copy);
+        ready = ready && FcConfigAppFontAddFile(config, Utf8(face.file.c_str())) != FcFalse;
+    }
+    if (!ready) {
+        FcConfigDestroy(config);
+        return nullptr;
+    }
+    return config;
+}
+
+QStringList FilesOf(const FacesAnswer& answer) {
+    QStringList files;
+    for (const FacesAnswer::Face& face : answer.faces) {
+        files << QString::fromStdString(face.file);
+    }
+    return files;
+}
 
 // Set by UseOnlyTheBlanksFaces: the font system then holds these files and no others.
 std::optional<BlankFaces>& OnlyFaces() {
@@ -110,18 +305,54 @@ std::optional<BlankFaces>& OnlyFaces() {
 
 BlankFaces Load() {
     if (OnlyFaces()) return *OnlyFaces();
-    const BlankFaces found = FindFaces();
+    const std::optional<FacesAnswer>& answer = SystemAnswer();
+    if (!answer) return {};
+    const QString family = QString::fromStdString(answer->family);
     // Qt lists the system's fonts only when first asked; listed after ours, a system file of
-    // the same family and style would take our file's place again.
-    if (found.family.isEmpty() || !QFontDatabase::hasFamily(found.family)) return {};
-    BlankFaces faces;
-    faces.family = found.family;
-    for (const QString& file : found.files) {
+    // the same family and style would take our file's place again. (Its styles are found
+    // without listing every family, as hasFamily does.)
+    if (QFontDatabase::styles(family).isEmpty()) return {};
+    SystemRead() = true;
+    // Without another file to pick, Qt can only draw with these: registering them, which reads
+    // every glyph of both, is needed only where there are others.
+    if (!answer->otherFiles) return BlankFaces{family, FilesOf(*answer)};
+    BlankFaces faces{family, {}};
+    for (const QString& file : FilesOf(*answer)) {
         if (QFontDatabase::addApplicationFont(file) >= 0) faces.files << file;
     }
     // Unregistered, the family would again be whatever Qt picks.
-    if (faces.files.isEmpty() || faces.files.front() != found.files.front()) return {};
+    if (faces.files.isEmpty() || faces.files.front() != FilesOf(*answer).front()) return {};
     return faces;
+}
+
+// The configuration the window loads the blank's faces through: those faces alone with the
+// rendering the system gives them at every size. Asking the whole system's configuration
+// costs about as much for each size Qt loads as listing every installed font once; this one
+// answers the same for a fraction. Null where the system's rendering depends on the size or
+// the face, when the faces are missing, or once a PDF export set the font system up with them
+// alone: the current configuration's answers stand.
+FcConfig* MakeLoadingConfig() {
+    if (OnlyFaces() || LoadBlankFaces().family.isEmpty()) return nullptr;
+    const std::optional<FacesAnswer>& answer = SystemAnswer();
+    if (!answer || !answer->loadingRendering) return nullptr;
+    return ConfigOfFaces(*answer, *answer->loadingRendering);
+}
+
+struct ConfigFree {
+    void operator()(FcConfig* config) const { FcConfigDestroy(config); }
+};
+
+FcConfig* LoadingConfig() {
+    // Freed at exit, as Qt frees the current one: the leak checker cannot follow fontconfig's
+    // own links between its blocks.
+    static const std::unique_ptr<FcConfig, ConfigFree> config(MakeLoadingConfig());
+    return config.get();
+}
+
+// The configuration a LoadingBlankFaces set aside, to be put back.
+FcConfig*& SetAside() {
+    static FcConfig* config = nullptr;
+    return config;
 }
 
 }  // namespace
@@ -131,22 +362,38 @@ const BlankFaces& LoadBlankFaces() {
     return faces;
 }
 
-bool UseOnlyTheBlanksFaces() {
-    std::string rendering;
-    const BlankFaces faces = FindFaces(&rendering);
-    if (faces.family.isEmpty()) return false;
-    FcConfig* config = FcConfigCreate();
-    if (config == nullptr) return false;
-    // A PDF's letters are placed by the hinted advances its fonts are fitted with.
-    const std::string rules = "<?xml version=\"1.0\"?>\n<fontconfig>\n" + rendering + "</fontconfig>\n";
-    bool ready = FcConfigParseAndLoadFromMemory(config, Utf8(rules.c_str()), FcTrue) != FcFalse;
-    for (const QString& file : faces.files) {
-        ready = ready && FcConfigAppFontAddFile(config, Utf8(file.toUtf8().constData())) != FcFalse;
+LoadingBlankFaces::LoadingBlankFaces() {
+    FcConfig* loading = LoadingConfig();
+    if (loading == nullptr || SetAside() != nullptr) return;
+    // Held here: making another configuration current drops the font system's reference.
+    FcConfig* system = FcConfigReference(nullptr);
+    if (system == nullptr) return;
+    if (FcConfigSetCurrent(loading) == FcFalse) {
+        FcConfigDestroy(system);
+        return;
     }
+    SetAside() = system;
+    active_ = true;
+}
+
+LoadingBlankFaces::~LoadingBlankFaces() {
+    if (!active_) return;
+    FcConfigSetCurrent(SetAside());
+    FcConfigDestroy(std::exchange(SetAside(), nullptr));
+}
+
+bool UseOnlyTheBlanksFaces() {
+    const std::optional<FacesAnswer>& answer = SystemAnswer();
+    if (!answer) return false;
+    // A PDF's letters are placed by the hinted advances its fonts are fitted with.
+    FcConfig* config = ConfigOfFaces(*answer, answer->exportRendering);
+    if (config == nullptr) return false;
     // The current configuration holds its own reference from here on.
-    ready = ready && FcConfigSetCurrent(config) != FcFalse;
+    const bool ready = FcConfigSetCurrent(config) != FcFalse;
     FcConfigDestroy(config);
-    if (ready) OnlyFaces() = faces;
+    if (ready) {
+        OnlyFaces() = BlankFaces{QString::fromStdString(answer->family), FilesOf(*answer)};
+    }
     return ready;
 }
 

@@ -11,7 +11,6 @@
 #include <cerrno>
 #include <span>
 
-#include "io/file_error.h"
 #include "io/streams.h"
 
 #include "form/draw_captions.h"
@@ -32,19 +31,15 @@ constexpr double kPdfMarginPoints = 10.0;
 // several times faster than the default level for a file a few percent larger.
 constexpr int kFastPngQuality = 80;
 
-QString WriteFailure(const QString& file, const QString& reason) {
-    return QStringLiteral("Не удалось записать файл «%1»: %2").arg(file, reason);
+std::filesystem::path FilePath(const QString& file) {
+    return QFile::encodeName(file).toStdString();
 }
 
 // Writes `bytes` as the output `file` (see WriteOutput): a regular file is replaced only once
 // the new one is written whole and on the disk.
-std::optional<QString> SaveWhole(FileLayer& files, const QString& file, const QByteArray& bytes) {
+Result SaveWhole(FileLayer& files, const QString& file, const QByteArray& bytes) {
     const std::span<const char> data(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    if (const int error = WriteOutput(files, QFile::encodeName(file).toStdString(),
-                                      [&](File& output) { return output.Write(data); })) {
-        return WriteFailure(file, QString::fromStdString(FileErrorText(error)));
-    }
-    return std::nullopt;
+    return WriteOutput(files, FilePath(file), [&](File& output) { return output.Write(data); });
 }
 
 }  // namespace
@@ -67,28 +62,28 @@ QImage RenderScreenForm(const OrderRecord& record, const FormAppearance& appeara
     return image;
 }
 
-std::optional<QString> ExportPng(const QString& file, const OrderRecord& record,
-                                 const FormAppearance& appearance, FileLayer& files) {
+Result ExportPng(const QString& file, const OrderRecord& record, const FormAppearance& appearance,
+                 FileLayer& files) {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "png");
     writer.setQuality(kFastPngQuality);
     if (!writer.write(RenderScreenForm(record, appearance))) {
         // Encoding in memory fails only for want of memory; Qt's own words would be English.
-        return WriteFailure(file, QString::fromStdString(FileErrorText(ENOMEM)));
+        return SystemFailure(ENOMEM, FilePath(file));
     }
     return SaveWhole(files, file, buffer.data());
 }
 
-std::optional<QString> ExportPdf(const QString& file, const OrderRecord& record,
-                                 const FormAppearance& appearance, FileLayer& files) {
+Result ExportPdf(const QString& file, const OrderRecord& record, const FormAppearance& appearance,
+                 FileLayer& files) {
     return ExportOrdersPdf(file, std::span(&record, 1), appearance, PageLayout::kOnePerSheet,
                            QString::fromUtf16(OrderPrintout::kTitle), files);
 }
 
-std::optional<QString> ExportOrdersPdf(const QString& file, std::span<const OrderRecord> records,
-                                       const FormAppearance& appearance, PageLayout layout,
-                                       const QString& title, FileLayer& files) {
+Result ExportOrdersPdf(const QString& file, std::span<const OrderRecord> records,
+                       const FormAppearance& appearance, PageLayout layout, const QString& title,
+                       FileLayer& files) {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     {
@@ -101,10 +96,19 @@ std::optional<QString> ExportOrdersPdf(const QString& file, std::span<const Orde
         writer.setTitle(title);
         writer.setCreator(QStringLiteral("pko"));
         if (!OrdersPrintout(records, appearance, layout).PrintPages(writer, 1)) {
-            return WriteFailure(file, QStringLiteral("не удалось начать страницу PDF"));
+            return Failure{.what = kPdfPageNotBegun,
+                           .code = 0,
+                           .file = FilePath(file),
+                           .reason = "не удалось начать страницу PDF",
+                           .record = std::nullopt};
         }
     }
     return SaveWhole(files, file, buffer.data());
+}
+
+QString ExportFailureMessage(const Failure& failure) {
+    return QStringLiteral("Не удалось записать файл «%1»: %2")
+        .arg(QFile::decodeName(failure.file.c_str()), QString::fromStdString(failure.reason));
 }
 
 }  // namespace pko

@@ -169,6 +169,9 @@ const MeasuredFont& MeasureFont(const LogFont& request, QPaintDevice& device) {
     for (const auto& [cached, measured] : cache) {
         if (cached == key) return *measured;
     }
+    // Fitting loads the face at the reference and the fitted size; painting then finds them
+    // loaded.
+    const LoadingBlankFaces loading;
     cache.emplace_back(key, std::make_unique<MeasuredFont>(Fit(request, device)));
     return *cache.back().second;
 }

@@ -33,12 +33,13 @@ void DirectoryLock::Release() {
 }
 
 DirectoryLock::Outcome DirectoryLock::Take(const std::filesystem::path& directory,
-                                           std::chrono::milliseconds patience, int& errorNumber) {
+                                           std::chrono::milliseconds patience, Result& failure) {
     Release();
-    errorNumber = 0;
+    failure = {};
     const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
-        errorNumber = errno;
+        const int error = errno;
+        failure = SystemFailure(error, directory);
         return Outcome::kFailed;
     }
     const auto deadline = std::chrono::steady_clock::now() + patience;
@@ -49,7 +50,8 @@ DirectoryLock::Outcome DirectoryLock::Take(const std::filesystem::path& director
         }
         if (errno == EINTR) continue;
         if (errno != EWOULDBLOCK) {
-            errorNumber = errno;
+            const int error = errno;
+            failure = SystemFailure(error, directory);
             ::close(fd);
             return Outcome::kFailed;
         }

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <filesystem>
 
+#include "io/result.h"
+
 namespace pko {
 
 // An exclusive advisory lock (flock) on a directory, held by this process until the object is
@@ -20,10 +22,10 @@ class DirectoryLock {
     ~DirectoryLock();
 
     // Takes the lock on `directory`, trying again for up to `patience` while someone else
-    // holds it: kTaken, kBusy when it stayed taken, kFailed (with `errorNumber`) when the
-    // directory cannot be opened or locked at all.
+    // holds it: kTaken, kBusy when it stayed taken, kFailed (with the system's `failure` on
+    // `directory`) when the directory cannot be opened or locked at all.
     Outcome Take(const std::filesystem::path& directory, std::chrono::milliseconds patience,
-                 int& errorNumber);
+                 Result& failure);
 
     bool Held() const { return fd_ >= 0; }
     void Release();

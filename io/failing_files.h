@@ -19,37 +19,36 @@ class FailingFiles final : public FileLayer {
     explicit FailingFiles(std::uint64_t budget = UINT64_MAX, int writeError = EIO)
         : budget_(budget), writeError_(writeError) {}
 
-    int Open(const std::filesystem::path& name, FileAccess access,
-             std::unique_ptr<File>& file) override;
-    int CreateNew(const std::filesystem::path& name, unsigned mode,
-                  std::unique_ptr<File>& file) override;
-    int Status(const std::filesystem::path& name, FileStatus& status) override {
+    Result Open(const std::filesystem::path& name, FileAccess access,
+                std::unique_ptr<File>& file) override;
+    Result CreateNew(const std::filesystem::path& name, unsigned mode,
+                     std::unique_ptr<File>& file) override;
+    Result Status(const std::filesystem::path& name, FileStatus& status) override {
         return PosixFiles().Status(name, status);
     }
-    int Rename(const std::filesystem::path& from, const std::filesystem::path& to) override {
-        if (renames_++ == failingRename_) return renameError_;
-        if (failingRename_ < 0 && renameError_) return renameError_;
+    Result Rename(const std::filesystem::path& from, const std::filesystem::path& to) override {
+        if (Result failed = FailedRename(to)) return failed;
         return PosixFiles().Rename(from, to);
     }
-    int Exchange(const std::filesystem::path& a, const std::filesystem::path& b) override {
-        if (cannotExchange_) return EINVAL;
+    Result Exchange(const std::filesystem::path& a, const std::filesystem::path& b) override {
+        if (cannotExchange_) return SystemFailure(EINVAL, b);
         // Fails where a rename would.
-        if (renames_++ == failingRename_) return renameError_;
-        if (failingRename_ < 0 && renameError_) return renameError_;
+        if (Result failed = FailedRename(b)) return failed;
         return PosixFiles().Exchange(a, b);
     }
-    int Remove(const std::filesystem::path& name) override { return PosixFiles().Remove(name); }
-    int CopyTimeStamp(const std::filesystem::path& from, const std::filesystem::path& to) override {
+    Result Remove(const std::filesystem::path& name) override { return PosixFiles().Remove(name); }
+    Result CopyTimeStamp(const std::filesystem::path& from,
+                         const std::filesystem::path& to) override {
         return PosixFiles().CopyTimeStamp(from, to);
     }
-    int SyncDirectory(const std::filesystem::path& directory) override {
+    Result SyncDirectory(const std::filesystem::path& directory) override {
         return PosixFiles().SyncDirectory(directory);
     }
 
-    int OpenStandardInput(std::unique_ptr<File>& file) override {
+    Result OpenStandardInput(std::unique_ptr<File>& file) override {
         return PosixFiles().OpenStandardInput(file);
     }
-    int OpenStandardOutput(std::unique_ptr<File>& file) override {
+    Result OpenStandardOutput(std::unique_ptr<File>& file) override {
         return Wrap(PosixFiles().OpenStandardOutput(file), file);
     }
 
@@ -73,8 +72,10 @@ class FailingFiles final : public FileLayer {
 
   private:
     friend class FailingFile;
-    // Puts a real file just opened (when `error` is 0) behind the failures.
-    int Wrap(int error, std::unique_ptr<File>& file);
+    // Puts a real file just opened (when `opened` succeeded) behind the failures.
+    Result Wrap(Result opened, std::unique_ptr<File>& file);
+    // The failure of this rename, when it is to fail (counted either way).
+    Result FailedRename(const std::filesystem::path& to);
     std::uint64_t budget_;
     int writeError_;
     int syncError_ = 0;

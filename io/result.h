@@ -24,6 +24,8 @@ struct Failure {
     std::string reason;          // Russian UTF-8; names the cause, not the file
     // For a file of records whose write failed: the first record that may not be in it.
     std::optional<std::uint32_t> record;
+
+    friend bool operator==(const Failure&, const Failure&) = default;
 };
 
 // The outcome of an operation that can fail: nothing, or its Failure. As with
@@ -33,6 +35,8 @@ struct Failure {
 class [[nodiscard]] Result {
   public:
     Result() = default;  // success
+    // Success, as an empty std::optional says it.
+    Result(std::nullopt_t) {}
     // Not explicit: a function returns its Failure as it is.
     Result(Failure failure) : failure_(std::move(failure)) {}
 
@@ -46,6 +50,8 @@ class [[nodiscard]] Result {
     Failure& operator*() { return *failure_; }
     const Failure* operator->() const { return &*failure_; }
     Failure* operator->() { return &*failure_; }
+
+    friend bool operator==(const Result&, const Result&) = default;
 
   private:
     std::optional<Failure> failure_;

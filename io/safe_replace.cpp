@@ -84,6 +84,14 @@ void RemoveStaleTemporaries(FileLayer& files, const std::filesystem::path& targe
     ::closedir(listing);
 }
 
+// A failure on a name of our own (the temporary, the old file stepping aside) is the target's
+// to the caller, who knows of no other name.
+Result AsTarget(Result result, const std::filesystem::path& ours,
+                const std::filesystem::path& target) {
+    if (result && result->file == ours) result->file = target;
+    return result;
+}
+
 }  // namespace
 
 std::filesystem::path DirectoryOf(const std::filesystem::path& name) {
@@ -94,76 +102,82 @@ Replacement::Replacement(FileLayer& files, std::filesystem::path target)
     : files_(files), target_(std::move(target)) {}
 
 Replacement::~Replacement() {
-    if (!temporary_.empty()) files_.Remove(temporary_);
+    if (!temporary_.empty()) static_cast<void>(files_.Remove(temporary_));
 }
 
-int Replacement::Create(std::unique_ptr<File>& file) {
+Result Replacement::Create(std::unique_ptr<File>& file) {
     FileStatus old;
-    if (const int error = files_.Status(target_, old)) return error;
+    if (Result failed = files_.Status(target_, old)) return failed;
     RemoveStaleTemporaries(files_, target_);
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         std::filesystem::path name = TemporaryNameFor(target_);
-        const int error = files_.CreateNew(name, kNewFileMode, file);
-        if (error == EEXIST) continue;
-        if (error) return error;
+        Result created = files_.CreateNew(name, kNewFileMode, file);
+        if (created.Code() == EEXIST) continue;
+        if (created) return AsTarget(std::move(created), name, target_);
         temporary_ = std::move(name);
         if (old.exists && old.regular) {
-            if (const int failed = file->SetMode(old.mode)) return failed;
+            if (Result failed = file->SetMode(old.mode)) {
+                return AsTarget(std::move(failed), temporary_, target_);
+            }
         }
-        return 0;
+        return {};
     }
-    return EEXIST;
+    return SystemFailure(EEXIST, target_);
 }
 
-int Replacement::Commit(bool moveOldAside, bool flushDirectory) {
-    if (temporary_.empty()) return EBADF;
-    if (const int error = moveOldAside ? SwapIntoPlace() : files_.Rename(temporary_, target_)) {
-        return error;
+Result Replacement::Commit(bool moveOldAside, bool flushDirectory) {
+    if (temporary_.empty()) return SystemFailure(EBADF, target_);
+    if (Result failed = moveOldAside ? SwapIntoPlace() : files_.Rename(temporary_, target_)) {
+        return failed;
     }
     temporary_.clear();
     // The new file is in place either way; a directory that cannot be flushed only makes the
     // rename less certain to survive a crash, and there is nothing left to undo.
     if (flushDirectory) static_cast<void>(files_.SyncDirectory(DirectoryOf(target_)));
-    return 0;
+    return {};
 }
 
-int Replacement::SwapIntoPlace() {
+Result Replacement::SwapIntoPlace() {
     FileStatus old;
-    if (const int error = files_.Status(target_, old)) return error;
+    if (Result failed = files_.Status(target_, old)) return failed;
     if (!old.exists || !old.regular) return files_.Rename(temporary_, target_);
     // Swapped in one step, the name never goes missing; the temporary name then holds the old
     // file.
-    const int swapped = files_.Exchange(temporary_, target_);
-    if (swapped == 0) {
+    Result swapped = files_.Exchange(temporary_, target_);
+    if (!swapped) {
         static_cast<void>(files_.Remove(temporary_));
-        return 0;
+        return {};
     }
-    if (swapped != EINVAL && swapped != ENOSYS && swapped != ENOTSUP) return swapped;
+    const int code = swapped.Code();
+    if (code != EINVAL && code != ENOSYS && code != ENOTSUP) return swapped;
     // A file system that cannot swap: the old file steps aside for the rename.
     const std::filesystem::path aside = TemporaryNameFor(target_);
-    if (const int error = files_.Rename(target_, aside)) return error;
-    if (const int error = files_.Rename(temporary_, target_)) {
+    if (Result failed = files_.Rename(target_, aside)) {
+        return AsTarget(std::move(failed), aside, target_);
+    }
+    if (Result failed = files_.Rename(temporary_, target_)) {
         static_cast<void>(files_.Rename(aside, target_));
-        return error;
+        return failed;
     }
     static_cast<void>(files_.Remove(aside));
-    return 0;
+    return {};
 }
 
-int ReplaceFile(FileLayer& files, const std::filesystem::path& name,
-                const std::function<int(File&)>& write, const ReplaceOptions& options) {
+Result ReplaceFile(FileLayer& files, const std::filesystem::path& name,
+                   const std::function<Result(File&)>& write, const ReplaceOptions& options) {
     Replacement replacement(files, name);
     std::unique_ptr<File> file;
-    if (const int error = replacement.Create(file)) return error;
-    if (const int error = write(*file)) return error;
+    if (Result failed = replacement.Create(file)) return failed;
+    const std::filesystem::path& temporary = replacement.TemporaryName();
+    if (Result failed = write(*file)) return AsTarget(std::move(failed), temporary, name);
     if (options.flushToDisk) {
-        if (const int error = file->Sync()) return error;
+        if (Result failed = file->Sync()) return AsTarget(std::move(failed), temporary, name);
     }
-    if (const int error = file->Close()) return error;
+    if (Result failed = file->Close()) return AsTarget(std::move(failed), temporary, name);
     if (!options.timeStampFrom.empty()) {
-        if (const int error =
-                files.CopyTimeStamp(options.timeStampFrom, replacement.TemporaryName())) {
-            return error;
+        if (Result failed = files.CopyTimeStamp(options.timeStampFrom, temporary)) {
+            failed->file = name;
+            return failed;
         }
     }
     // A file not waited for gains nothing from a flushed directory, which would wait for its

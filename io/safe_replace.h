@@ -21,29 +21,27 @@ class Replacement {
     Replacement& operator=(const Replacement&) = delete;
     ~Replacement();
 
-    // Creates the new file, open for reading and writing, into `file`. 0 or the errno.
-    int Create(std::unique_ptr<File>& file);
+    // Creates the new file, open for reading and writing, into `file`. A failure names the
+    // target.
+    Result Create(std::unique_ptr<File>& file);
     // Renames the new file over the target and flushes the directory (unless `flushDirectory`
     // is false). The caller has written and flushed (or closed) the file; if it is still open
     // it stays open, at the target's name. With `moveOldAside` an existing regular target is
     // swapped with the new file in one step, or where the file system cannot, first renamed to
     // a name of its own and put back if the rename fails; then removed: see ReplaceOptions.
-    int Commit(bool moveOldAside = false, bool flushDirectory = true);
+    // A failure names the target.
+    Result Commit(bool moveOldAside = false, bool flushDirectory = true);
 
     const std::filesystem::path& Target() const { return target_; }
     const std::filesystem::path& TemporaryName() const { return temporary_; }
 
   private:
-    int SwapIntoPlace();
+    Result SwapIntoPlace();
 
     FileLayer& files_;
     std::filesystem::path target_;
     std::filesystem::path temporary_;  // empty until created, and again once committed
 };
-
-// Why ReplaceFile's `write` gave up when it was not the file that failed: the caller keeps
-// its own reason.
-inline constexpr int kWriteAbandoned = -1;
 
 struct ReplaceOptions {
     std::filesystem::path timeStampFrom;  // when not empty, the new file gets its time stamp
@@ -57,11 +55,11 @@ struct ReplaceOptions {
 
 // Writes file `name` whole or not at all: `write` fills a Replacement, which is flushed to
 // the disk (unless `options` say not to), closed, given the time stamp `options` name and
-// renamed over `name`. Every write, flush and close error counts. Returns 0, or the errno of
-// the first failure (or what `write` returned); `name` is then as it was and the new file is
-// gone.
-int ReplaceFile(FileLayer& files, const std::filesystem::path& name,
-                const std::function<int(File&)>& write, const ReplaceOptions& options = {});
+// renamed over `name`. Every write, flush and close error counts. Returns the first failure:
+// what `write` returned, or the file layer's; either names `name` where it named the new
+// file. `name` is then as it was and the new file is gone.
+Result ReplaceFile(FileLayer& files, const std::filesystem::path& name,
+                   const std::function<Result(File&)>& write, const ReplaceOptions& options = {});
 
 // The directory a file name lies in, "." for a bare name.
 std::filesystem::path DirectoryOf(const std::filesystem::path& name);

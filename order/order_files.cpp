@@ -16,51 +16,51 @@ namespace fs = std::filesystem;
 // file far larger is no order file.
 constexpr std::uint64_t kLargestOrderFile = OrderRecord::kImageSize + 64 * 1024;
 
-std::optional<FileError> Fail(int errorNumber) {
-    return FileError{errorNumber, FileErrorText(errorNumber)};
+Result ShortFile(const fs::path& file) {
+    return Failure{.what = kShortOrderFile,
+                   .code = 0,
+                   .file = file,
+                   .reason = "файл короче 1248 байт",
+                   .record = std::nullopt};
 }
 
-std::optional<FileError> FailShortFile() { return FileError{0, "файл короче 1248 байт"}; }
-
 // Reads up to a whole image from the start of regular file `file` into `image`; `count` is the
-// number of bytes it held. 0 or the errno.
-int ReadUpToImage(FileLayer& files, const fs::path& file, OrderImage& image, std::size_t& count) {
+// number of bytes it held.
+Result ReadUpToImage(FileLayer& files, const fs::path& file, OrderImage& image,
+                     std::size_t& count) {
     std::unique_ptr<File> input;
-    if (const int error = files.Open(file, FileAccess::kRead, input)) return error;
+    if (Result failed = files.Open(file, FileAccess::kRead, input)) return failed;
     std::uint64_t size = 0;
-    if (input->Size(size) == 0 && size > kLargestOrderFile) return kFileTooLarge;
+    if (input->Size(size).Ok() && size > kLargestOrderFile) {
+        return SystemFailure(kFileTooLarge, file);
+    }
     return input->Read(std::span(image), count);
 }
 
 }  // namespace
 
-std::optional<FileError> ReadOrderFile(const fs::path& file, OrderRecord& record) {
+Result ReadOrderFile(const fs::path& file, OrderRecord& record) {
     OrderImage image{};
     std::size_t count = 0;
-    if (const int error = ReadUpToImage(PosixFiles(), file, image, count)) return Fail(error);
-    if (count < image.size()) return FailShortFile();
+    if (Result failed = ReadUpToImage(PosixFiles(), file, image, count)) return failed;
+    if (count < image.size()) return ShortFile(file);
     record.FromImage(image);
-    return std::nullopt;
+    return {};
 }
 
-std::optional<FileError> WriteOrderFile(const fs::path& file, const OrderRecord& record) {
+Result WriteOrderFile(const fs::path& file, const OrderRecord& record) {
     return WriteOrderFile(PosixFiles(), file, record);
 }
 
-std::optional<FileError> WriteOrderFile(FileLayer& files, const fs::path& file,
-                                        const OrderRecord& record) {
+Result WriteOrderFile(FileLayer& files, const fs::path& file, const OrderRecord& record) {
     const OrderImage image = record.ToImage();
-    if (const int error = ReplaceFile(
-            files, file, [&](File& output) { return output.Write(std::span(image)); })) {
-        return Fail(error);
-    }
-    return std::nullopt;
+    return ReplaceFile(files, file, [&](File& output) { return output.Write(std::span(image)); });
 }
 
 void LoadLastOrder(OrderRecord& record, const fs::path& file) {
     OrderImage read{};
     std::size_t count = 0;
-    if (ReadUpToImage(PosixFiles(), file, read, count) != 0) return;
+    if (!ReadUpToImage(PosixFiles(), file, read, count).Ok()) return;
     OrderImage image = record.ToImage();
     std::copy_n(read.begin(), count, image.begin());
     record.FromImage(image);

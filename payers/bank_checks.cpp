@@ -9,8 +9,12 @@ namespace {
 
 int Digit(char c) { return c - '0'; }
 
+// A plain loop: an import runs it for every number of every payer.
 bool AllDigits(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    for (const char c : text) {
+        if (c < '0' || c > '9') return false;
+    }
+    return true;
 }
 
 // The ИНН's check digit over its first weights.size() digits.
@@ -24,9 +28,11 @@ int InnDigit(std::string_view digits, std::span<const int> weights) {
 // 7, 1, 3 (repeated) ends in 0.
 bool ControlKeyAgrees(std::string_view prefix, std::string_view account) {
     constexpr std::array<int, 3> kWeights = {7, 1, 3};
-    const std::string digits = std::string(prefix) + std::string(account);
     int sum = 0;
-    for (std::size_t i = 0; i < digits.size(); ++i) sum += Digit(digits[i]) * kWeights[i % 3];
+    std::size_t i = 0;
+    for (const std::string_view part : {prefix, account}) {
+        for (const char c : part) sum += Digit(c) * kWeights[i++ % kWeights.size()];
+    }
     return sum % 10 == 0;
 }
 
@@ -70,8 +76,9 @@ bool SettlementAccountAgrees(std::string_view account, std::string_view bik) {
 }
 
 bool CorrespondentAccountAgrees(std::string_view account, std::string_view bik) {
-    return IsAccount(account, bik) &&
-           ControlKeyAgrees("0" + std::string(bik.substr(4, 2)), account);
+    if (!IsAccount(account, bik)) return false;
+    const std::array<char, 3> prefix = {'0', bik[4], bik[5]};
+    return ControlKeyAgrees(std::string_view(prefix.data(), prefix.size()), account);
 }
 
 std::vector<BankDetailProblem> CheckBankDetails(const PayerRecord& payer) {

@@ -13,7 +13,11 @@ namespace {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool AllDigits(std::string_view text) {
-    return !text.empty() && std::all_of(text.begin(), text.end(), IsDigit);
+    // A plain loop: it runs for every number of every payer of an import.
+    for (const char c : text) {
+        if (!IsDigit(c)) return false;
+    }
+    return !text.empty();
 }
 
 std::string_view Trimmed(std::string_view text) {
@@ -76,6 +80,13 @@ constexpr char kRedo[] = "; задайте столбцу текстовый ф�
 std::optional<std::string> SpreadsheetDamage(const PayerRecord& payer) {
     for (const NumberField& number : kNumberFields) {
         const std::string_view text = Trimmed(payer.fields[number.field]);
+        // Most numbers are digits alone, which only a dropped leading zero can have damaged.
+        if (text.empty()) continue;
+        const bool digits = AllDigits(text);
+        if (digits && std::find(number.shortened.begin(), number.shortened.end(), text.size()) ==
+                          number.shortened.end()) {
+            continue;
+        }
         // Made only for a message: this runs for every payer of an import.
         const auto where = [&] {
             return std::string(number.label) + ": «" + std::string(text) + "» ";
@@ -88,8 +99,7 @@ std::optional<std::string> SpreadsheetDamage(const PayerRecord& payer) {
         if (WithDecimalTail(text)) {
             return where() + "записан как число с дробной частью" + kRedo;
         }
-        if (AllDigits(text) && std::find(number.shortened.begin(), number.shortened.end(),
-                                         text.size()) != number.shortened.end()) {
+        if (digits) {
             return where() + "короче на одну цифру: табличный редактор отбросил ведущий ноль" +
                    kRedo;
         }

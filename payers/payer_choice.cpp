@@ -40,9 +40,9 @@ PayerResult TakePayer(DbfTable& table, std::int32_t index, OrderRecord& order, P
     constexpr int kSlot = 0;
     if (auto error = table.OpenTable(kPayerTableName, kSlot)) return TableMessage(*error);
     // An empty table reads as a record of spaces; that is no payer to take.
-    TableResult read = index >= 0 && std::cmp_less(index, table.Info(kSlot).recordCount)
-                           ? table.ReadRecord(kSlot, index)
-                           : Refusal(TableFault::kNoSuchRecord, kPayerTableName);
+    Result read = index >= 0 && std::cmp_less(index, table.Info(kSlot).recordCount)
+                      ? table.ReadRecord(kSlot, index)
+                      : Refusal(TableFault::kNoSuchRecord, kPayerTableName);
     const std::string name = CurrentPayerName(table, kSlot);
     table.CloseTable(kSlot);
     if (read) return TableMessage(*read);

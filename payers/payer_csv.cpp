@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 
+#include "payers/clean_values.h"
 #include "text/code_pages.h"
 #include "text/csv_rows.h"
 #include "text/csv_values.h"
@@ -100,60 +101,8 @@ std::string DialectText(std::string_view headerLine, const CsvDialect& dialect) 
     return text;
 }
 
-bool IsBlank(const std::vector<std::string>& fields) {
+bool IsBlank(const std::vector<std::string_view>& fields) {
     return fields.size() == 1 && fields.front().empty();
-}
-
-// `value` as ConvertValue makes it, the same bytes, when it converts without a problem: one
-// pass and no copies, for the many values of a large file. False on any problem, which
-// ConvertValue then names.
-bool ConvertCleanly(std::string_view value, CsvEncoding encoding, const PayerField& field,
-                    std::string& scratch, std::string& cp1251) {
-    const std::array<std::int16_t, 256>& oem = AnsiToOemBytes();
-    // A plain form is at most three bytes ("..."), a character at least one. The scratch room
-    // only grows, so it is cleared only when it does.
-    if (scratch.size() < value.size() * 3) scratch.resize(value.size() * 3);
-    char* const first = scratch.data();
-    char* out = first;
-    const auto* at = reinterpret_cast<const unsigned char*>(value.data());
-    const auto* const end = at + value.size();
-    while (at != end) {
-        // A run of ASCII other than NUL is the same bytes in every code page here.
-        if (*at - 1u < 0x7Fu) {
-            *out++ = static_cast<char>(*at++);
-            continue;
-        }
-        if (*at == 0) return false;
-        char32_t character = 0;
-        if (encoding == CsvEncoding::kWindows1251) {
-            character = Cp1251ToUnicode(static_cast<char>(*at++));
-        } else if (*at >= 0xC2 && *at <= 0xDF && end - at >= 2 && (at[1] & 0xC0) == 0x80) {
-            // Two bytes: every Cyrillic letter.
-            character = static_cast<char32_t>((at[0] & 0x1Fu) << 6 | (at[1] & 0x3Fu));
-            at += 2;
-        } else {
-            const auto* const begin = reinterpret_cast<const unsigned char*>(value.data());
-            auto pos = static_cast<std::size_t>(at - begin);
-            const std::optional<char32_t> decoded = DecodeUtf8(value, pos);
-            if (!decoded) return false;
-            character = *decoded;
-            at = begin + pos;
-        }
-        if (MayHavePlainForm(character)) {
-            const std::string_view plain = PlainFormOf(character);
-            if (!plain.empty()) {
-                out = std::copy(plain.begin(), plain.end(), out);
-                continue;
-            }
-        }
-        const std::optional<char> byte = UnicodeToCp1251(character);
-        if (!byte || oem[static_cast<unsigned char>(*byte)] < 0) return false;
-        *out++ = *byte;
-    }
-    const auto length = static_cast<std::size_t>(out - first);
-    if (length >= field.length) return false;
-    cp1251.assign(first, length);
-    return true;
 }
 
 // How the file was written, as told from its header row (see ParsePayersCsv).
@@ -247,9 +196,10 @@ bool PayerCsvReader::ReadRows(bool more) {
     }
 }
 
-bool PayerCsvReader::CheckHeader(const std::vector<std::string>& fields, std::size_t line) {
+bool PayerCsvReader::CheckHeader(const std::vector<std::string_view>& fields,
+                                 std::size_t line) {
     const auto labels = HeaderLabels();
-    const auto sameLabel = [&](const std::string& field, const std::string& label) {
+    const auto sameLabel = [&](std::string_view field, const std::string& label) {
         return utf8_ ? field == label : Cp1251ToUtf8(field) == label;
     };
     if (!std::equal(fields.begin(), fields.end(), labels.begin(), labels.end(), sameLabel)) {
@@ -261,7 +211,7 @@ bool PayerCsvReader::CheckHeader(const std::vector<std::string>& fields, std::si
     return true;
 }
 
-bool PayerCsvReader::TakeRow(const std::vector<std::string>& fields, std::size_t line) {
+bool PayerCsvReader::TakeRow(const std::vector<std::string_view>& fields, std::size_t line) {
     if (fields.size() > kPayerFieldCount) {
         return Refuse(line, "полей больше десяти (" + std::to_string(fields.size()) + ")");
     }
@@ -276,7 +226,7 @@ bool PayerCsvReader::TakeRow(const std::vector<std::string>& fields, std::size_t
         if (value.size() >= 2 && value[0] == '\'' && StartsLikeAFormula(value[1])) {
             value.remove_prefix(1);
         }
-        if (ConvertCleanly(value, encoding, kPayerFields[k], scratch_, text)) continue;
+        if (ConvertCleanly(value, utf8_, kPayerFields[k].length - 1u, scratch_, text)) continue;
         if (auto bad = ConvertValue(value, encoding, kPayerFields[k], text)) {
             return Refuse(line, *bad);
         }

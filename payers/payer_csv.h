@@ -77,8 +77,8 @@ class PayerCsvReader {
   private:
     bool ReadRows(bool more);
     bool Refuse(std::size_t line, std::string reason);
-    bool CheckHeader(const std::vector<std::string>& fields, std::size_t line);
-    bool TakeRow(const std::vector<std::string>& fields, std::size_t line);
+    bool CheckHeader(const std::vector<std::string_view>& fields, std::size_t line);
+    bool TakeRow(const std::vector<std::string_view>& fields, std::size_t line);
 
     Take take_;
     std::string pending_;  // the bytes not yet read as rows
@@ -87,7 +87,7 @@ class PayerCsvReader {
     bool utf8_ = true;
     std::string headerLine_;  // for the refusal of a wrong header
     bool headerSeen_ = false;
-    std::vector<std::string> fields_;
+    std::vector<std::string_view> fields_;
     PayerRecord payer_;  // reused from row to row, so its texts keep their room
     std::string scratch_;
     std::optional<PayerCsvError> error_;

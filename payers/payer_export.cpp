@@ -99,9 +99,9 @@ std::string PayerCsvRows::Header() const {
     return header;
 }
 
-TableResult WritePayerCsv(const DbfTable& table, int slot, const std::filesystem::path& tableName,
-                          TableFile& csv, const std::filesystem::path& csvName,
-                          PayerCsvDialect dialect) {
+Result WritePayerCsv(const DbfTable& table, int slot, const std::filesystem::path& tableName,
+                     TableFile& csv, const std::filesystem::path& csvName,
+                     PayerCsvDialect dialect) {
     const TableInfo& info = table.Info(slot);
     const auto fields = table.Fields(slot);
     std::array<std::size_t, kPayerFieldCount> offsets{};
@@ -112,10 +112,10 @@ TableResult WritePayerCsv(const DbfTable& table, int slot, const std::filesystem
     }
 
     std::unique_ptr<TableFile> file;
-    if (int error = PosixFiles().Open(tableName, FileAccess::kRead, file)) {
-        return SystemError(error, tableName);
+    if (Result failed = PosixFiles().Open(tableName, FileAccess::kRead, file)) {
+        return SystemError(failed.Code(), tableName);
     }
-    if (int error = file->Seek(info.headerLength)) return SystemError(error, tableName);
+    if (Result failed = file->Seek(info.headerLength)) return SystemError(failed.Code(), tableName);
 
     const PayerCsvRows rows(dialect);
     const std::size_t recordLength = info.recordLength;
@@ -124,9 +124,9 @@ TableResult WritePayerCsv(const DbfTable& table, int slot, const std::filesystem
     std::vector<char> out(kWriteBlock + PayerCsvRows::MostBytes(recordLength, kPayerFieldCount));
     const std::string header = rows.Header();
     char* end = std::copy(header.begin(), header.end(), out.data());
-    const auto flush = [&]() -> TableResult {
+    const auto flush = [&]() -> Result {
         const std::span<const char> block(out.data(), static_cast<std::size_t>(end - out.data()));
-        if (int error = csv.Write(block)) return SystemError(error, csvName);
+        if (Result failed = csv.Write(block)) return SystemError(failed.Code(), csvName);
         end = out.data();
         return {};
     };
@@ -136,7 +136,7 @@ TableResult WritePayerCsv(const DbfTable& table, int slot, const std::filesystem
         const std::size_t count = std::min<std::size_t>(perRead, info.recordCount - done);
         const std::span<char> block(records.data(), count * recordLength);
         std::size_t got = 0;
-        if (int error = file->Read(block, got)) return SystemError(error, tableName);
+        if (Result failed = file->Read(block, got)) return SystemError(failed.Code(), tableName);
         if (got < block.size()) return Refusal(TableFault::kRecordsPastEnd, tableName);
         for (const char* record = block.data(); record < block.data() + block.size();
              record += recordLength) {

@@ -52,8 +52,7 @@ class PayerCsvRows {
 // into `csv`, in table order, reading the table's file `tableName` itself in large blocks.
 // The table must have the payer structure (HasPayerStructure). Returns the failure of a read
 // (naming the table) or a write (naming `csvName`).
-TableResult WritePayerCsv(const DbfTable& table, int slot, const std::filesystem::path& tableName,
-                          TableFile& csv, const std::filesystem::path& csvName,
-                          PayerCsvDialect dialect);
+Result WritePayerCsv(const DbfTable& table, int slot, const std::filesystem::path& tableName,
+                     TableFile& csv, const std::filesystem::path& csvName, PayerCsvDialect dialect);
 
 }  // namespace pko

@@ -16,7 +16,7 @@ PayerResult Fail(const char* what, const std::string& reason) {
     return std::string(what) + " " + reason;
 }
 
-PayerResult FailAt(const char* what, const TableError& error) {
+PayerResult FailAt(const char* what, const Failure& error) {
     return Fail(what, TableMessage(error));
 }
 
@@ -108,7 +108,7 @@ PayerResult AppendPayers(DbfTable& table, const PayerRecordBlocks& records) {
     const std::size_t length = table.Info(kSlot).recordLength;
     std::vector<char> widened;
     std::uint32_t n = count;
-    for (const std::vector<char>& block : records.Blocks()) {
+    for (const std::span<const char> block : records.Blocks()) {
         std::span<const char> written(block);
         // Another program's records may be longer than the ten fields: the rest stays NUL.
         if (length != PayerRecordBlocks::kRecordLength) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string>
 
 #include "text/code_pages.h"
@@ -9,7 +10,9 @@
 namespace pko {
 namespace {
 
-constexpr std::size_t kRecordsPerBlock = (std::size_t{1} << 20) / PayerRecordBlocks::kRecordLength;
+// Two huge pages: few blocks, and little room left unused in the last.
+constexpr std::size_t kBlockBytes = 2 * RecordMemory::kGrain;
+constexpr std::size_t kRecordsPerBlock = kBlockBytes / PayerRecordBlocks::kRecordLength;
 
 static_assert([] {
     std::size_t length = 1;
@@ -31,32 +34,47 @@ PayerRecord PayerRecordBlocks::Payer(std::span<const char> record) {
     return payer;
 }
 
+std::vector<std::span<const char>> PayerRecordBlocks::Blocks() const {
+    std::vector<std::span<const char>> blocks;
+    blocks.reserve(blocks_.size());
+    for (const Block& block : blocks_) blocks.emplace_back(block.memory.Data(), block.used);
+    return blocks;
+}
+
 PayerResult PayerRecordBlocks::Append(const PayerRecord& payer) {
     const std::array<std::int16_t, 256>& oem = AnsiToOemBytes();
-    if (blocks_.empty() || blocks_.back().size() == kRecordsPerBlock * kRecordLength) {
-        blocks_.emplace_back().reserve(kRecordsPerBlock * kRecordLength);
+    if (blocks_.empty() || blocks_.back().used == kRecordsPerBlock * kRecordLength) {
+        blocks_.push_back({RecordMemory(kBlockBytes), 0});
     }
-    std::vector<char>& block = blocks_.back();
-    const std::size_t start = block.size();
-    block.resize(start + kRecordLength, '\0');
-    char* out = block.data() + start;
+    Block& block = blocks_.back();
+    char* out = block.memory.Data() + block.used;
     *out++ = ' ';
-    // Converted and checked in one pass; a character CP866 cannot hold takes the record back.
+    // Converted and checked in one pass, every byte written once: a record taken back leaves
+    // its bytes to the next.
     for (std::size_t k = 0; k < kPayerFieldCount; ++k) {
         const std::string& text = payer.fields[k];
         const std::size_t length = std::min<std::size_t>(text.size(), kPayerFields[k].length);
-        for (std::size_t i = 0; i < length; ++i) {
+        std::size_t i = 0;
+        // Runs of ASCII, the digits of the numbers above all, are the same bytes in CP866.
+        for (; i + 8 <= length; i += 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, text.data() + i, sizeof word);
+            if ((word & 0x8080808080808080u) != 0) break;
+            std::memcpy(out + i, &word, sizeof word);
+        }
+        for (; i < length; ++i) {
             const std::int16_t byte = oem[static_cast<unsigned char>(text[i])];
             if (byte < 0) {
-                block.resize(start);
                 return "В поле «" + std::string(kPayerFields[k].csvLabel) + "» есть знак «" +
                        Cp1251ToUtf8(text.substr(i, 1)) +
                        "», которого нет в кодировке таблицы плательщиков (CP866).";
             }
             out[i] = static_cast<char>(byte);
         }
+        std::memset(out + length, 0, kPayerFields[k].length - length);
         out += kPayerFields[k].length;
     }
+    block.used += kRecordLength;
     ++count_;
     return {};
 }

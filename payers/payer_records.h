@@ -7,13 +7,14 @@
 
 #include "payers/payer_structure.h"
 #include "payers/payer_table.h"
+#include "payers/record_memory.h"
 
 namespace pko {
 
 // Payers as the payer table holds them, gathered in blocks of whole records: the records an
 // import adds, made as its file is read, so that they are kept once, in the table's own
 // bytes, and written a block at a time. Blocks are filled one after another and never grow
-// by copying, so the memory they take is the records' own size.
+// by copying, so the memory they take is the records' own size and at most a block more.
 class PayerRecordBlocks {
   public:
     // The deletion flag and the ten payer fields.
@@ -29,11 +30,15 @@ class PayerRecordBlocks {
     static PayerRecord Payer(std::span<const char> record);
 
     std::uint32_t Count() const { return count_; }
-    // Whole records, kRecordLength bytes each.
-    const std::vector<std::vector<char>>& Blocks() const { return blocks_; }
+    // Whole records, kRecordLength bytes each, block by block.
+    std::vector<std::span<const char>> Blocks() const;
 
   private:
-    std::vector<std::vector<char>> blocks_;
+    struct Block {
+        RecordMemory memory;
+        std::size_t used = 0;  // bytes of whole records
+    };
+    std::vector<Block> blocks_;
     std::uint32_t count_ = 0;
 };
 

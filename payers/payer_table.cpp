@@ -22,7 +22,7 @@ namespace {
 constexpr int kTableSlot = 0;
 constexpr int kBackupSlot = 1;
 
-PayerResult Fail(const TableError& error) { return TableMessage(error); }
+PayerResult Fail(const Failure& error) { return TableMessage(error); }
 
 std::tm LocalNow() {
     const std::time_t now = std::time(nullptr);
@@ -61,7 +61,7 @@ PayerResult CreatePayerTable(DbfTable& table, const PayerTableFiles& files,
 // the last opening then costs no writes. Before the first record is changed the backup is
 // made sure to be on the disk, so the table can be restored from it whatever happens to the
 // rewrite.
-TableResult CopyBackRecords(DbfTable& table, const std::vector<std::uint32_t>& dirty) {
+Result CopyBackRecords(DbfTable& table, const std::vector<std::uint32_t>& dirty) {
     const std::uint32_t count = table.Info(kBackupSlot).recordCount;
     const int fieldCount = table.Info(kBackupSlot).fieldCount;
     if (!dirty.empty()) {
@@ -84,7 +84,7 @@ TableResult CopyBackRecords(DbfTable& table, const std::vector<std::uint32_t>& d
 PayerResult RebuildPayerTable(DbfTable& table, const PayerTableFiles& files,
                               const std::vector<std::uint32_t>& dirty) {
     if (auto error = table.OpenTable(files.backup, kBackupSlot)) return Fail(*error);
-    TableResult result;
+    Result result;
     if (table.Info(kBackupSlot).recordCount > 0 && OnlyCharacterFields(table, kBackupSlot)) {
         result = CopyBackRecords(table, dirty);
     }
@@ -201,18 +201,19 @@ void RemoveLeftTemporaries() {
 
 }  // namespace
 
-std::string TableMessage(const TableError& error) {
-    std::string message = "«" + error.file.generic_string() + "»: " + error.reason + ".";
-    if (error.record) {
-        message += " Запись прервалась на плательщике № " + std::to_string(*error.record + 1) + ".";
+std::string TableMessage(const Failure& failure) {
+    std::string message = "«" + failure.file.generic_string() + "»: " + failure.reason + ".";
+    if (failure.record) {
+        message +=
+            " Запись прервалась на плательщике № " + std::to_string(*failure.record + 1) + ".";
     }
     return message;
 }
 
 PayerResult LockPayerTable(DirectoryLock& lock, std::chrono::milliseconds patience) {
     if (auto error = EnsurePayerDirectory()) return error;
-    int errorNumber = 0;
-    switch (lock.Take(kPayerDirectory, patience, errorNumber)) {
+    Result failure;
+    switch (lock.Take(kPayerDirectory, patience, failure)) {
         case DirectoryLock::Outcome::kTaken:
             RemoveLeftTemporaries();
             return {};
@@ -223,7 +224,7 @@ PayerResult LockPayerTable(DirectoryLock& lock, std::chrono::milliseconds patien
             break;
     }
     return "Не удалось занять таблицу плательщиков в папке «" + std::string(kPayerDirectory) +
-           "»: " + SystemError(errorNumber, kPayerDirectory).reason + ".";
+           "»: " + failure->reason + ".";
 }
 
 PayerTableFiles ResolvePayerTableFiles() {
@@ -272,7 +273,7 @@ PayerResult PreparePayerTable(DbfTable& table, const PrepareOptions& options) {
     return result;
 }
 
-TableResult ReadPayerNames(DbfTable& table, TextBlock& names) {
+Result ReadPayerNames(DbfTable& table, TextBlock& names) {
     names.Clear();
     names.Reserve(table.Info(kTableSlot).recordCount);
     return table.ReadRecords(kTableSlot, [&](std::uint32_t, std::span<const char> records) {

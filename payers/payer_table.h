@@ -25,7 +25,7 @@ inline constexpr char kPayerStructureFile[] = "attr/cli.ini";
 using PayerResult = std::optional<std::string>;
 
 // "«file»: reason" for an engine error.
-std::string TableMessage(const TableError& error);
+std::string TableMessage(const Failure& failure);
 
 // What the user is told when another program holds the payer table.
 inline constexpr char kPayerTableBusy[] = "Таблица плательщиков занята другой программой";
@@ -95,7 +95,7 @@ struct PrepareOptions {
 
 // Field 1 of every record of slot 0 (CP866, as FieldView gives it) into `names`, in record
 // order, replacing what it held. On failure it holds the names read before.
-[[nodiscard]] TableResult ReadPayerNames(DbfTable& table, TextBlock& names);
+Result ReadPayerNames(DbfTable& table, TextBlock& names);
 
 // The ten fields of slot 0's current record as the edit dialog shows them: CP1251, each cut
 // to one character less than its field (the dialog's buffers keep a NUL at the end).

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "dbf/dbf_table.h"
-#include "dbf/replace_file.h"
 #include "dbf/table_error.h"
 #include "io/directory_lock.h"
 #include "io/safe_replace.h"
@@ -56,17 +55,17 @@ std::string TooLargeMessage(const std::filesystem::path& csvFile) {
 std::optional<std::string> ReadCsvFile(const std::filesystem::path& csvFile,
                                        PayerCsvReader& reader) {
     std::unique_ptr<File> file;
-    if (int error = OpenInput(PosixFiles(), csvFile, file)) {
-        return "Не удалось прочитать файл " + TableMessage(SystemError(error, csvFile));
+    if (Result failed = OpenInput(PosixFiles(), csvFile, file)) {
+        return "Не удалось прочитать файл " + TableMessage(SystemError(failed.Code(), csvFile));
     }
     std::uint64_t size = 0;
-    if (file->Size(size) == 0 && size > kMaxPayerCsvBytes) return TooLargeMessage(csvFile);
+    if (file->Size(size).Ok() && size > kMaxPayerCsvBytes) return TooLargeMessage(csvFile);
     std::vector<char> block(kReadBlock);
     std::uint64_t total = 0;
     for (;;) {
         std::size_t got = 0;
-        if (int error = file->Read(block, got)) {
-            return "Не удалось прочитать файл " + TableMessage(SystemError(error, csvFile));
+        if (Result failed = file->Read(block, got)) {
+            return "Не удалось прочитать файл " + TableMessage(SystemError(failed.Code(), csvFile));
         }
         total += got;
         if (total > kMaxPayerCsvBytes) return TooLargeMessage(csvFile);
@@ -83,8 +82,8 @@ std::optional<std::string> ReadCsvFile(const std::filesystem::path& csvFile,
 // (which would make the file system write the new one out at once): the export is made again
 // from the table in a moment, while waiting costs more than the export itself. Every write
 // and close error still counts.
-TableResult WriteExportFile(const std::filesystem::path& name,
-                            const std::function<TableResult(TableFile&)>& write) {
+Result WriteExportFile(const std::filesystem::path& name,
+                       const std::function<Result(TableFile&)>& write) {
     ReplaceOptions options;
     options.flushToDisk = false;
     options.moveOldAside = true;
@@ -114,7 +113,7 @@ PayerResult CountKnownPayers(DbfTable& table, const PayerRecordBlocks& records,
         if (auto error = ReadPayer(table, n, payer)) return error;
         held.insert(NameAndInn(payer));
     }
-    for (const std::vector<char>& block : records.Blocks()) {
+    for (const std::span<const char> block : records.Blocks()) {
         for (std::size_t at = 0; at < block.size(); at += PayerRecordBlocks::kRecordLength) {
             const std::span<const char> record(block.data() + at, PayerRecordBlocks::kRecordLength);
             if (held.contains(NameAndInn(PayerRecordBlocks::Payer(record)))) ++known;
@@ -138,7 +137,7 @@ int RunPayersExport(const std::filesystem::path& csvFile, std::ostream& err,
     }
     if (!HasPayerStructure(table, kSlot)) return Fail(err, WrongStructureMessage());
 
-    const TableResult written = WriteExportFile(csvFile, [&](TableFile& file) {
+    const Result written = WriteExportFile(csvFile, [&](TableFile& file) {
         return WritePayerCsv(table, kSlot, kPayerTableName, file, csvFile, dialect);
     });
     table.CloseTable(kSlot);

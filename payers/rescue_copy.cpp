@@ -16,13 +16,13 @@ constexpr int kNameAttempts = 100;
 constexpr std::size_t kCopyBlock = 1024 * 1024;
 constexpr unsigned kNewFileMode = 0666;
 
-int CopyWhole(File& from, File& to) {
+Result CopyWhole(File& from, File& to) {
     std::vector<char> block(kCopyBlock);
     for (;;) {
         std::size_t got = 0;
-        if (const int error = from.Read(block, got)) return error;
-        if (got == 0) return 0;
-        if (const int error = to.Write(std::span(block.data(), got))) return error;
+        if (Result failed = from.Read(block, got)) return failed;
+        if (got == 0) return {};
+        if (Result failed = to.Write(std::span(block.data(), got))) return failed;
         to.StartWriteOut();
     }
 }
@@ -39,32 +39,32 @@ std::filesystem::path RescueFileName(const std::filesystem::path& table, const s
     return DirectoryOf(table) / (name + table.extension().string());
 }
 
-std::optional<TableError> MakeRescueCopy(FileLayer& files, const std::filesystem::path& table,
-                                         const std::tm& now, std::filesystem::path& rescue) {
+Result MakeRescueCopy(FileLayer& files, const std::filesystem::path& table, const std::tm& now,
+                      std::filesystem::path& rescue) {
     std::unique_ptr<File> source;
-    if (const int error = files.Open(table, FileAccess::kRead, source)) {
-        return SystemError(error, table);
+    if (Result failed = files.Open(table, FileAccess::kRead, source)) {
+        return SystemError(failed.Code(), table);
     }
     FileStatus status;
-    if (const int error = files.Status(table, status)) return SystemError(error, table);
+    if (Result failed = files.Status(table, status)) return SystemError(failed.Code(), table);
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         const std::filesystem::path name = RescueFileName(table, now, attempt);
         std::unique_ptr<File> copy;
-        const int created = files.CreateNew(name, kNewFileMode, copy);
-        if (created == EEXIST) continue;
-        if (created) return SystemError(created, name);
-        int error = copy->SetMode(status.mode);
-        if (!error) error = CopyWhole(*source, *copy);
-        if (!error) error = copy->Sync();
-        if (!error) error = copy->Close();
-        if (!error) error = files.SyncDirectory(DirectoryOf(name));
-        if (error) {
+        const Result created = files.CreateNew(name, kNewFileMode, copy);
+        if (created.Code() == EEXIST) continue;
+        if (created) return SystemError(created.Code(), name);
+        Result failed = copy->SetMode(status.mode);
+        if (!failed) failed = CopyWhole(*source, *copy);
+        if (!failed) failed = copy->Sync();
+        if (!failed) failed = copy->Close();
+        if (!failed) failed = files.SyncDirectory(DirectoryOf(name));
+        if (failed) {
             static_cast<void>(files.Remove(name));
-            return SystemError(error, name);
+            return SystemError(failed.Code(), name);
         }
         static_cast<void>(files.CopyTimeStamp(table, name));
         rescue = name;
-        return std::nullopt;
+        return {};
     }
     return SystemError(EEXIST, RescueFileName(table, now));
 }

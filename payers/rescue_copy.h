@@ -21,9 +21,7 @@ std::filesystem::path RescueFileName(const std::filesystem::path& table, const s
 // is cut, so nothing cut is lost. An existing file is never replaced; a name taken already
 // moves on to the next attempt. On success `rescue` names the copy; on failure no copy is
 // left.
-[[nodiscard]] std::optional<TableError> MakeRescueCopy(FileLayer& files,
-                                                       const std::filesystem::path& table,
-                                                       const std::tm& now,
-                                                       std::filesystem::path& rescue);
+Result MakeRescueCopy(FileLayer& files, const std::filesystem::path& table, const std::tm& now,
+                      std::filesystem::path& rescue);
 
 }  // namespace pko

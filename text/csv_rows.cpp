@@ -1,6 +1,25 @@
 #include "text/csv_rows.h"
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
 namespace pko {
+namespace {
+
+constexpr std::uint64_t Repeated(char byte) {
+    return 0x0101010101010101u * static_cast<unsigned char>(byte);
+}
+
+// The bytes of `word` that are the byte `repeated` repeats, by their high bits: not zero
+// when there is one, and the lowest bit set is the first of them (the bits above it may be
+// wrong).
+constexpr std::uint64_t Matches(std::uint64_t word, std::uint64_t repeated) {
+    const std::uint64_t x = word ^ repeated;
+    return (x - Repeated(1)) & ~x & Repeated(static_cast<char>(0x80));
+}
+
+}  // namespace
 
 bool CsvReader::AtRowEnd() const {
     return position_ == csv_.size() || csv_[position_] == '\n' || csv_[position_] == '\r';
@@ -22,8 +41,11 @@ void CsvReader::SkipRowEnd() {
     ++line_;
 }
 
-std::optional<std::string> CsvReader::ReadQuoted(std::string& field, bool& incomplete) {
+std::optional<std::string> CsvReader::ReadQuoted(std::string_view& field, std::size_t index,
+                                                 bool& incomplete) {
     ++position_;  // the opening quote
+    const std::size_t start = position_;
+    std::string* room = nullptr;  // once a doubled quote is met
     for (;;) {
         const std::size_t quote = csv_.find('"', position_);
         if (quote == std::string_view::npos) {
@@ -34,11 +56,15 @@ std::optional<std::string> CsvReader::ReadQuoted(std::string& field, bool& incom
             return "кавычка не закрыта до конца файла";
         }
         const std::string_view part = csv_.substr(position_, quote - position_);
-        for (std::size_t i = 0; i < part.size(); ++i) {
-            const bool crlf = part[i] == '\r' && i + 1 < part.size() && part[i + 1] == '\n';
-            if (part[i] == '\n' || (part[i] == '\r' && !crlf)) ++line_;
+        // Line breaks inside a value are rare: two quick searches spare the count a look at
+        // each byte.
+        if (part.find('\n') != std::string_view::npos || part.find('\r') != std::string_view::npos) {
+            for (std::size_t i = 0; i < part.size(); ++i) {
+                const bool crlf = part[i] == '\r' && i + 1 < part.size() && part[i + 1] == '\n';
+                if (part[i] == '\n' || (part[i] == '\r' && !crlf)) ++line_;
+            }
         }
-        field.append(part);
+        if (room != nullptr) room->append(part);
         position_ = quote + 1;
         // A quote at the end of the text may be the first of a doubled one.
         if (position_ == csv_.size() && more_) {
@@ -46,7 +72,12 @@ std::optional<std::string> CsvReader::ReadQuoted(std::string& field, bool& incom
             return {};
         }
         if (position_ < csv_.size() && csv_[position_] == '"') {
-            field += '"';
+            if (room == nullptr) {
+                while (rooms_.size() <= index) rooms_.emplace_back();
+                room = &rooms_[index];
+                room->assign(csv_.substr(start, quote - start));
+            }
+            *room += '"';
             ++position_;
             continue;
         }
@@ -54,34 +85,52 @@ std::optional<std::string> CsvReader::ReadQuoted(std::string& field, bool& incom
             return std::string("после закрывающей кавычки идёт не разделитель «") + separator_ +
                    "»";
         }
+        field = room != nullptr ? std::string_view(*room) : csv_.substr(start, quote - start);
         return {};
     }
 }
 
-std::optional<std::string> CsvReader::ReadPlain(std::string& field, bool& incomplete) {
-    // A plain loop: most fields are plain, and a search for any of three bytes would look at
-    // each byte three times.
+std::optional<std::string> CsvReader::ReadPlain(std::string_view& field, bool& incomplete) {
+    // Most fields are plain, and a search for any of four bytes would look at each byte four
+    // times: eight bytes are looked at together, the first special one told by its bit.
     const char* const begin = csv_.data();
     const char* const end = begin + csv_.size();
     const char* at = begin + position_;
-    bool quote = false;
-    for (; at != end; ++at) {
-        const char c = *at;
-        if (c == separator_ || c == '\n' || c == '\r') break;
-        quote |= c == '"';
+    const std::uint64_t separators = Repeated(separator_);
+    for (;;) {
+        if (end - at < 8) {
+            while (at != end && *at != separator_ && *at != '\n' && *at != '\r' && *at != '"') {
+                ++at;
+            }
+            break;
+        }
+        std::uint64_t word = 0;
+        std::memcpy(&word, at, sizeof word);
+        const std::uint64_t found = Matches(word, separators) | Matches(word, Repeated('\n')) |
+                                    Matches(word, Repeated('\r')) | Matches(word, Repeated('"'));
+        if (found == 0) {
+            at += 8;
+            continue;
+        }
+        if constexpr (std::endian::native == std::endian::little) {
+            at += std::countr_zero(found) / 8;
+        } else {
+            while (*at != separator_ && *at != '\n' && *at != '\r' && *at != '"') ++at;
+        }
+        break;
     }
-    if (quote) return "кавычка внутри поля, которое не заключено в кавычки";
+    if (at != end && *at == '"') return "кавычка внутри поля, которое не заключено в кавычки";
     const auto stop = static_cast<std::size_t>(at - begin);
     if (stop == csv_.size() && more_) {
         incomplete = true;
         return {};
     }
-    field.assign(begin + position_, at);
+    field = csv_.substr(position_, stop - position_);
     position_ = stop;
     return {};
 }
 
-CsvReader::Outcome CsvReader::Read(std::vector<std::string>& fields, std::size_t& line,
+CsvReader::Outcome CsvReader::Read(std::vector<std::string_view>& fields, std::size_t& line,
                                    std::optional<std::string>& error) {
     error.reset();
     const std::size_t rowStart = position_;
@@ -95,13 +144,14 @@ CsvReader::Outcome CsvReader::Read(std::vector<std::string>& fields, std::size_t
     line = line_;
     std::size_t count = 0;
     for (;;) {
-        // The fields' strings are kept from row to row, so their room is reused.
         if (count == fields.size()) fields.emplace_back();
-        std::string& field = fields[count++];
-        field.clear();
+        std::string_view& field = fields[count];
+        field = {};
         bool incomplete = false;
-        error = position_ < csv_.size() && csv_[position_] == '"' ? ReadQuoted(field, incomplete)
-                                                                  : ReadPlain(field, incomplete);
+        error = position_ < csv_.size() && csv_[position_] == '"'
+                    ? ReadQuoted(field, count, incomplete)
+                    : ReadPlain(field, incomplete);
+        ++count;
         if (incomplete) return needMore();
         if (error) {
             position_ = csv_.size();

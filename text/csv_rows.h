@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <optional>
 #include <span>
 #include <string>
@@ -27,12 +28,14 @@ class CsvReader {
     // The next row into `fields`, with `line` the number (from 1) of the line it starts on:
     // kRow; kEnd at the end of the text; kNeedMore when the row may go on past the text
     // given (only while more may follow). On malformed quoting `error` receives the reason in
-    // Russian (UTF-8), the outcome is kRow and the reader stops.
-    Outcome Read(std::vector<std::string>& fields, std::size_t& line,
+    // Russian (UTF-8), the outcome is kRow and the reader stops. The fields point into the
+    // text given, or into the reader's own room for a quoted field with doubled quotes, and
+    // stay valid until the next Read or Continue.
+    Outcome Read(std::vector<std::string_view>& fields, std::size_t& line,
                  std::optional<std::string>& error);
 
     // Read for a whole text given at once: false at its end.
-    bool Next(std::vector<std::string>& fields, std::size_t& line,
+    bool Next(std::vector<std::string_view>& fields, std::size_t& line,
               std::optional<std::string>& error) {
         return Read(fields, line, error) == Outcome::kRow;
     }
@@ -52,15 +55,20 @@ class CsvReader {
     bool NeedsMoreAtRowEnd() const;
     void SkipRowEnd();
     // Each returns nullopt when read, else the reason; `incomplete` is set when the field may
-    // go on past the text given.
-    std::optional<std::string> ReadQuoted(std::string& field, bool& incomplete);
-    std::optional<std::string> ReadPlain(std::string& field, bool& incomplete);
+    // go on past the text given. A quoted field with doubled quotes is undone into the room
+    // of field `index`.
+    std::optional<std::string> ReadQuoted(std::string_view& field, std::size_t index,
+                                          bool& incomplete);
+    std::optional<std::string> ReadPlain(std::string_view& field, bool& incomplete);
 
     std::string_view csv_;
     char separator_;
     bool more_;
     std::size_t position_ = 0;
     std::size_t line_ = 1;
+    // Room for the fields with doubled quotes, by field, kept from row to row so that it is
+    // reused; a deque, since a view into one must outlive the growth of the others.
+    std::deque<std::string> rooms_;
 };
 
 }  // namespace pko

@@ -5,29 +5,6 @@
 
 namespace pko {
 
-std::string_view PlainFormOf(char32_t character) {
-    switch (character) {
-        case U'«':
-        case U'»':
-        case U'„':
-        case U'“':
-        case U'”':
-            return "\"";
-        case U'‘':
-        case U'’':
-            return "'";
-        case U'–':
-        case U'—':
-            return "-";
-        case U'…':
-            return "...";
-        case U'\u00A0':
-            return " ";
-        default:
-            return {};
-    }
-}
-
 std::string WithPlainTypography(std::string_view cp1251) {
     std::string out;
     out.reserve(cp1251.size());

@@ -10,8 +10,30 @@ namespace pko {
 // none of them. They stand for plain ones, which replace them: « » „ “ ” become ", ‘ ’
 // become ', – — become -, … becomes ... and a no-break space a blank.
 
-// The plain form of `character`; empty when it is not one of those above.
-std::string_view PlainFormOf(char32_t character);
+// The plain form of `character`; empty when it is not one of those above. Known at compile
+// time, so that converters can build their tables from it.
+constexpr std::string_view PlainFormOf(char32_t character) {
+    switch (character) {
+        case U'«':
+        case U'»':
+        case U'„':
+        case U'“':
+        case U'”':
+            return "\"";
+        case U'‘':
+        case U'’':
+            return "'";
+        case U'–':
+        case U'—':
+            return "-";
+        case U'…':
+            return "...";
+        case U'\u00A0':
+            return " ";
+        default:
+            return {};
+    }
+}
 
 // False for every character whose PlainFormOf is empty but the few near them: a test that
 // spares a converter of long texts the call for most letters. It covers every character

@@ -1,5 +1,6 @@
 // Whole-process timings: `pko --export-pdf` of a filled-in order from start to exit, and, as
-// the yardstick, an office suite turning a one-page document into PDF; `pko --version`.
+// the yardsticks, an office suite turning a one-page document into PDF and a one-line
+// QPdfWriter program; `pko --version`, alone and beside a five-line C++ program.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -36,6 +37,35 @@ void BM_ExportPdfProcess(benchmark::State& state) {
 }
 BENCHMARK(BM_ExportPdfProcess)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
+// `pko --export-pdf` and the one-line QPdfWriter program of bench/app/one_line_pdf.cpp in
+// pairs: the export's cost beside what Qt itself takes to write a PDF.
+void BM_ExportPdfPairedWithOneLinePdf(benchmark::State& state) {
+    const fs::path order = WorkDirectory() / "sample.zet";
+    if (pko::WriteOrderFile(order, pko::test::SampleOrder())) {
+        state.SkipWithError("cannot write the sample order");
+        return;
+    }
+    const fs::path pdf = WorkDirectory() / "out.pdf";
+    const fs::path line = WorkDirectory() / "line.pdf";
+    const std::vector<std::string> pko = {PKO_BINARY, "--export-pdf", pdf.string(), order.string()};
+    const std::vector<std::string> oneLine = {PKO_ONE_LINE_PDF, line.string()};
+    for (auto _ : state) {
+        const pko::bench::PairedRuns runs =
+            pko::bench::RunPaired(pko, {}, oneLine, {}, 21, pdf, line);
+        if (runs.failed) {
+            state.SkipWithError("pko or the one-line program failed or wrote no PDF");
+            break;
+        }
+        state.SetIterationTime(runs.firstMedian);
+        state.counters["one_line_ms"] = runs.secondMedian * 1000;
+        state.counters["times_one_line"] = runs.ratioMedian;
+    }
+}
+BENCHMARK(BM_ExportPdfPairedWithOneLinePdf)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1);
+
 // A program that loads nothing it does not use starts and ends in about a millisecond.
 void BM_VersionProcess(benchmark::State& state) {
     const std::vector<std::string> command = {PKO_BINARY, "--version"};
@@ -44,6 +74,26 @@ void BM_VersionProcess(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_VersionProcess)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+
+// `pko --version` and the five-line C++ program of bench/app/five_line_version.cpp in pairs.
+void BM_VersionPairedWithFiveLines(benchmark::State& state) {
+    const std::vector<std::string> pko = {PKO_BINARY, "--version"};
+    const std::vector<std::string> fiveLines = {PKO_FIVE_LINE_VERSION};
+    for (auto _ : state) {
+        const pko::bench::PairedRuns runs = pko::bench::RunPaired(pko, {}, fiveLines, {}, 101);
+        if (runs.failed) {
+            state.SkipWithError("pko --version or the five-line program failed");
+            break;
+        }
+        state.SetIterationTime(runs.firstMedian);
+        state.counters["five_lines_ms"] = runs.secondMedian * 1000;
+        state.counters["times_five_lines"] = runs.ratioMedian;
+    }
+}
+BENCHMARK(BM_VersionPairedWithFiveLines)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1);
 
 // The PDF the office suite's conversion writes.
 fs::path OfficePdf() { return WorkDirectory() / "letter.pdf"; }

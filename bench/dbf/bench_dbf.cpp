@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 
 std::string Oem(std::string_view utf8) { return AnsiToOemText(Utf8ToCp1251(utf8).text).text; }
 
-void Check(const TableResult& result) {
+void Check(const Result& result) {
     if (result) throw std::runtime_error(result->file.string() + ": " + result->reason);
 }
 

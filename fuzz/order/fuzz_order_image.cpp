@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
     pko::OrderRecord opened{};
-    const bool failed = pko::ReadOrderFile(ScratchFile(), opened).has_value();
+    const bool failed = static_cast<bool>(pko::ReadOrderFile(ScratchFile(), opened));
     Check(failed == (size < pko::OrderRecord::kImageSize));
     CheckRecord(opened);
     if (!failed) Check(opened.ToImage() == record.ToImage());

@@ -148,8 +148,8 @@ TEST_F(CupsPrintTest, QueuePrintsTheOrderAsPostScriptMatchingThePdfExport) {
     EXPECT_EQ(PostScriptTitle(job), kDocumentName.toUtf8());
 
     const QString pdf = scheduler_->OutputDirectory() + QStringLiteral("/order.pdf");
-    const std::optional<QString> exportError = ExportPdf(pdf, order, appearance);
-    ASSERT_FALSE(exportError) << exportError->toStdString();
+    const Result exportError = ExportPdf(pdf, order, appearance);
+    ASSERT_FALSE(exportError) << ExportFailureMessage(*exportError).toStdString();
     QString error;
     const QImage printed = RasterizePage(JobFile(), 1, 75, error);
     ASSERT_FALSE(printed.isNull()) << error.toStdString();

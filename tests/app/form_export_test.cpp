@@ -257,10 +257,10 @@ TEST(PdfExport, AJobOfSeveralOrdersIsNamedAfterTheirDaysAndCount) {
 TEST(Export, UnwritableOutputNamesTheFileAndLeavesNothing) {
     const QString file = QStringLiteral("no-such-folder/out");
     for (const auto write : {ExportPdf, ExportPng}) {
-        const std::optional<QString> failure =
-            write(file, test::SampleOrder(), FormAppearance{}, PosixFiles());
-        ASSERT_TRUE(failure);
-        EXPECT_TRUE(failure->contains(file)) << failure->toStdString();
+        const Result failed = write(file, test::SampleOrder(), FormAppearance{}, PosixFiles());
+        ASSERT_TRUE(failed);
+        const QString failure = ExportFailureMessage(*failed);
+        EXPECT_TRUE(failure.contains(file)) << failure.toStdString();
     }
     EXPECT_FALSE(QDir(QStringLiteral("no-such-folder")).exists());
 }
@@ -285,12 +285,12 @@ TEST(Export, EveryWriteFailureIsReportedAndKeepsTheOldFile) {
             test::WriteFileBytes("kept.out", "old export");
             FailingFiles files(UINT64_MAX, ENOSPC);
             c.fail(files);
-            const std::optional<QString> failure =
-                write(file, test::SampleOrder(), FormAppearance{}, files);
-            ASSERT_TRUE(failure);
-            EXPECT_TRUE(failure->contains(file)) << failure->toStdString();
-            EXPECT_TRUE(failure->contains(QString::fromStdString(FileErrorText(c.errorNumber))))
-                << failure->toStdString();
+            const Result failed = write(file, test::SampleOrder(), FormAppearance{}, files);
+            ASSERT_TRUE(failed);
+            const QString failure = ExportFailureMessage(*failed);
+            EXPECT_TRUE(failure.contains(file)) << failure.toStdString();
+            EXPECT_TRUE(failure.contains(QString::fromStdString(FileErrorText(c.errorNumber))))
+                << failure.toStdString();
             EXPECT_EQ(test::ReadFileBytes("kept.out"), "old export");
             EXPECT_EQ(QDir().entryList(QStringList{".kept.out*"}, QDir::Hidden | QDir::Files),
                       QStringList{});

@@ -288,6 +288,40 @@ TEST(CommandLine, ExportsDoNotFollowOtherPreferredFamilies) {
     }
 }
 
+// The font system's answer about the blank's faces is kept between runs: the next export
+// reads it and draws the same page, until the configuration it came from changes.
+TEST(CommandLine, AKeptFontLookUpServesUntilTheConfigurationChanges) {
+    ASSERT_FALSE(WriteOrderFile("good.zet", test::SampleOrder()));
+    ASSERT_FALSE(ExportPdf("here.pdf", test::SampleOrder(), FormAppearance{1, 1, kBlack}));
+    QString error;
+    const QImage page = test::RasterizePage("here.pdf", 1, 150, error);
+    ASSERT_FALSE(page.isNull()) << error.toStdString();
+    // In a folder of its own: the folder of a configuration file is among what the answer
+    // came from, and this one's stays unchanged while the exports write theirs.
+    std::filesystem::create_directory("fontconfig");
+    const QString config = SystemFontsWith("fontconfig/fonts.conf", "");
+    const std::filesystem::path kept = "cache/pko/blank-faces";  // in this test's XDG_CACHE_HOME
+    std::filesystem::file_time_type keptAt;
+    for (const char* pdf : {"asked.pdf", "kept.pdf"}) {
+        SCOPED_TRACE(pdf);
+        ASSERT_EQ(RunPkoWithFonts({"--export-pdf", pdf, "good.zet"}, config).exitCode, 0);
+        EXPECT_TRUE(test::RasterizePage(pdf, 1, 150, error) == page);
+        ASSERT_TRUE(std::filesystem::exists(kept));
+        // Read, the answer is not written again.
+        if (std::string(pdf) == "kept.pdf") {
+            EXPECT_EQ(std::filesystem::last_write_time(kept), keptAt);
+        }
+        keptAt = std::filesystem::last_write_time(kept);
+    }
+
+    // Without the faces it named, the kept answer no longer holds.
+    SystemFontsWith("fontconfig/fonts.conf",
+                    "<selectfont><rejectfont><glob>*LiberationMono*</glob></rejectfont>"
+                    "</selectfont>");
+    const Finished run = RunPkoWithFonts({"--export-pdf", "changed.pdf", "good.zet"}, config);
+    EXPECT_TRUE(run.exitCode != 0 || test::RasterizePage("changed.pdf", 1, 150, error) != page);
+}
+
 TEST(CommandLine, MissingFacesNameThePackageToInstall) {
     std::filesystem::create_directory("no-fonts");
     test::WriteFileBytes("empty.conf",

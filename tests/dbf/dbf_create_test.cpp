@@ -127,16 +127,16 @@ TEST_F(CreateTest, RefusesStructuresItCannotBuild) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         test::WriteFileBytes("bad.ini", c.text);
-        const TableResult result = table_.CreateTable("old.dbf", "bad.ini", 0);
-        ASSERT_TRUE(result.has_value());
-        EXPECT_EQ(result->fault, c.fault);
+        const Result result = table_.CreateTable("old.dbf", "bad.ini", 0);
+        ASSERT_TRUE(result);
+        EXPECT_EQ(TableFaultOf(*result), c.fault);
         EXPECT_FALSE(result->reason.empty());
         EXPECT_EQ(ReadFileBytes("old.dbf"), "old table");
         EXPECT_FALSE(table_.IsOpen(0));
     }
-    const TableResult missing = table_.CreateTable("old.dbf", "missing.ini", 0);
-    ASSERT_TRUE(missing.has_value());
-    EXPECT_EQ(missing->dosCode, 2);
+    const Result missing = table_.CreateTable("old.dbf", "missing.ini", 0);
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(DosCodeOf(*missing), 2);
     EXPECT_EQ(missing->file, "missing.ini");
 }
 

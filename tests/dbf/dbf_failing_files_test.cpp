@@ -33,11 +33,10 @@ TEST(FailingFilesTest, CreatingLeavesTheOldFilesWholeWhenAWriteFails) {
         FailingFiles files(budget);
         DbfTable table(files);
         table.SetStructureFile("cli.ini");
-        const TableResult result =
-            table.CreateTableFromList("yb_clt.dbf", test::PayerStructureLines());
-        ASSERT_TRUE(result.has_value());
-        EXPECT_EQ(result->fault, TableFault::kSystem);
-        EXPECT_EQ(result->errorNumber, EIO);
+        const Result result = table.CreateTableFromList("yb_clt.dbf", test::PayerStructureLines());
+        ASSERT_TRUE(result);
+        EXPECT_EQ(TableFaultOf(*result), TableFault::kSystem);
+        EXPECT_EQ(result->code, EIO);
         EXPECT_TRUE(files.Failed());
         EXPECT_EQ(ReadFileBytes("yb_clt.dbf"), "old table");
         if (budget < kStructureBytes) {
@@ -63,7 +62,7 @@ TEST(FailingFilesTest, CopyLeavesTheOldBackupWhole) {
         FailingFiles files(budget);
         DbfTable table(files);
         EXPECT_NE(table.CopyTableFile("yb_clt.dbf", "~yb_clt.dbf"), 0);
-        ASSERT_TRUE(table.LastTableFailure().has_value());
+        ASSERT_TRUE(table.LastTableFailure());
         EXPECT_EQ(table.LastTableFailure()->file, "~yb_clt.dbf");
         EXPECT_EQ(ReadFileBytes("~yb_clt.dbf"), "old backup");
         EXPECT_TRUE(NoTemporaryFiles());
@@ -111,9 +110,9 @@ TEST(FailingFilesTest, FailedWritesInsideATableAreReported) {
     ASSERT_EQ(table.OpenTable("t.dbf", 0), std::nullopt);
     ASSERT_EQ(table.ReadRecord(0, 1), std::nullopt);
 
-    const TableResult write = table.WriteRecord(0, 3);
-    ASSERT_TRUE(write.has_value());
-    EXPECT_EQ(write->errorNumber, EIO);
+    const Result write = table.WriteRecord(0, 3);
+    ASSERT_TRUE(write);
+    EXPECT_EQ(write->code, EIO);
     // The flag of a record that was not stored is kept for the next try; an appended record
     // takes the end byte with it.
     files.SetBudget(6);
@@ -121,11 +120,11 @@ TEST(FailingFilesTest, FailedWritesInsideATableAreReported) {
 
     files.SetBudget(0);
     table.SetRecordCount(0, 4);
-    EXPECT_TRUE(table.UpdateHeader(0).has_value());
+    EXPECT_TRUE(table.UpdateHeader(0));
 
     files.SetBudget(0);
-    const TableResult deleted = table.DeleteRecords(0, 0, 1);
-    ASSERT_TRUE(deleted.has_value());
+    const Result deleted = table.DeleteRecords(0, 0, 1);
+    ASSERT_TRUE(deleted);
     EXPECT_EQ(table.Info(0).recordCount, 4u);
     table.CloseTable(0);
 
@@ -154,14 +153,14 @@ TEST(FailingFilesTest, FailedCollectedWritesNameTheirFirstRecord) {
         DbfTable table(files);
         ASSERT_EQ(table.OpenTable("t.dbf", 0), std::nullopt);
         table.CollectWrites(0);
-        TableResult failed;
+        Result failed;
         for (std::int32_t k = 0; k < kCount && !failed; ++k) {
             table.SetField(0, 1, "new " + std::to_string(k));
             failed = table.WriteRecord(0, k);
         }
         if (!failed) failed = table.WriteCollected(0);
-        ASSERT_TRUE(failed.has_value());
-        EXPECT_EQ(failed->errorNumber, EIO);
+        ASSERT_TRUE(failed);
+        EXPECT_EQ(failed->code, EIO);
         EXPECT_EQ(failed->file, "t.dbf");
         ASSERT_TRUE(failed->record.has_value());
         const std::uint32_t first = *failed->record;

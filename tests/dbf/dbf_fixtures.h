@@ -8,6 +8,7 @@
 
 #include "dbf/dbf_table.h"
 #include "dbf/table_info.h"
+#include "print_result.h"
 
 namespace pko::test {
 
@@ -43,11 +44,3 @@ std::string ThousandByteRecords(std::uint32_t count);
 void PutNumber(std::string& bytes, std::size_t at, std::uint32_t value, std::size_t size);
 
 }  // namespace pko::test
-
-namespace pko {
-// Readable failures in the test output.
-inline void PrintTo(const TableError& error, std::ostream* out) {
-    *out << "fault " << static_cast<int>(error.fault) << ", DOS " << static_cast<int>(error.dosCode)
-         << ", errno " << error.errorNumber << ", " << error.file << ": " << error.reason;
-}
-}  // namespace pko

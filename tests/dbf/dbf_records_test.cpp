@@ -77,19 +77,19 @@ TEST_F(RecordsTest, RefusesRecordsOutsideTheTableAndKeepsTheCurrentOne) {
     ASSERT_EQ(table_.ReadRecord(0, 1), std::nullopt);
     for (const std::int32_t n : {-1, 2, 65535}) {
         SCOPED_TRACE(n);
-        const TableResult read = table_.ReadRecord(0, n);
-        ASSERT_TRUE(read.has_value());
-        EXPECT_EQ(read->fault, TableFault::kNoSuchRecord);
+        const Result read = table_.ReadRecord(0, n);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(TableFaultOf(*read), TableFault::kNoSuchRecord);
         EXPECT_EQ(table_.GetField(0, 1), "B");
     }
-    const TableResult gap = table_.WriteRecord(0, 3);
-    ASSERT_TRUE(gap.has_value());
-    EXPECT_EQ(gap->fault, TableFault::kNoSuchRecord);
+    const Result gap = table_.WriteRecord(0, 3);
+    ASSERT_TRUE(gap);
+    EXPECT_EQ(TableFaultOf(*gap), TableFault::kNoSuchRecord);
     EXPECT_EQ(ReadFileBytes("t.dbf"),
               TwoFields({Record(' ', "A", "1"), Record(' ', "B", "2")}).Bytes());
 
     table_.CloseTable(0);
-    EXPECT_EQ(table_.ReadRecord(0, 0)->fault, TableFault::kNotOpen);
+    EXPECT_EQ(TableFaultOf(*table_.ReadRecord(0, 0)), TableFault::kNotOpen);
     EXPECT_EQ(table_.Info(0).recordCount, 2u);  // kept after closing
 }
 
@@ -97,11 +97,11 @@ TEST_F(RecordsTest, AppendStopsAtTheRecordLimit) {
     test::TableImage image;  // no fields: every record is its flag alone
     image.records.assign(kMaxRecords, " ");
     Open(image);
-    const TableResult append = table_.WriteRecord(0, static_cast<std::int32_t>(kMaxRecords));
-    ASSERT_TRUE(append.has_value());
-    EXPECT_EQ(append->fault, TableFault::kNoSuchRecord);
+    const Result append = table_.WriteRecord(0, static_cast<std::int32_t>(kMaxRecords));
+    ASSERT_TRUE(append);
+    EXPECT_EQ(TableFaultOf(*append), TableFault::kNoSuchRecord);
     table_.SetRecordCount(0, kMaxRecords + 1);
-    EXPECT_EQ(table_.UpdateHeader(0)->fault, TableFault::kTooManyRecords);
+    EXPECT_EQ(TableFaultOf(*table_.UpdateHeader(0)), TableFault::kTooManyRecords);
     EXPECT_EQ(ReadFileBytes("t.dbf"), image.Bytes());
 }
 
@@ -113,9 +113,9 @@ TEST_F(RecordsTest, UpdateHeaderCutsTrailingBytesAndRefusesCountsTheFileLacks) {
     EXPECT_EQ(ReadFileBytes("t.dbf"), image.Bytes());
 
     table_.SetRecordCount(0, 2);
-    const TableResult result = table_.UpdateHeader(0);
-    ASSERT_TRUE(result.has_value());
-    EXPECT_EQ(result->fault, TableFault::kRecordsPastEnd);
+    const Result result = table_.UpdateHeader(0);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(TableFaultOf(*result), TableFault::kRecordsPastEnd);
     EXPECT_EQ(ReadFileBytes("t.dbf"), image.Bytes());
 }
 
@@ -359,9 +359,9 @@ TEST(RecordBlocksTest, ReadingAndCopyingHandEveryRecordOnceInOrder) {
     // records handed.
     std::filesystem::resize_file("t.dbf", table.size() - 207 * 10);
     Seen cut;
-    const TableResult failed = engine.ReadRecords(0, lookInto(cut));
+    const Result failed = engine.ReadRecords(0, lookInto(cut));
     ASSERT_TRUE(failed);
-    EXPECT_EQ(failed->fault, TableFault::kRecordsPastEnd);
+    EXPECT_EQ(TableFaultOf(*failed), TableFault::kRecordsPastEnd);
     EXPECT_EQ(cut.bytes, all.substr(0, cut.bytes.size()));
     EXPECT_LT(cut.bytes.size(), all.size());
 }

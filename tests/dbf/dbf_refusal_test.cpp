@@ -71,10 +71,10 @@ TEST(RefusalTest, RefusesTablesThatDoNotHoldTogether) {
     for (const RefusalCase& c : cases) {
         SCOPED_TRACE(c.what);
         WriteFileBytes("bad.dbf", c.bytes);
-        const TableResult result = table.OpenTable("bad.dbf", 0);
-        ASSERT_TRUE(result.has_value());
-        EXPECT_EQ(result->fault, c.fault);
-        EXPECT_EQ(result->dosCode, 11);
+        const Result result = table.OpenTable("bad.dbf", 0);
+        ASSERT_TRUE(result);
+        EXPECT_EQ(TableFaultOf(*result), c.fault);
+        EXPECT_EQ(DosCodeOf(*result), 11);
         EXPECT_EQ(result->file, "bad.dbf");
         EXPECT_FALSE(result->reason.empty());
         EXPECT_EQ(table.LastTableError(), 11);
@@ -82,8 +82,8 @@ TEST(RefusalTest, RefusesTablesThatDoNotHoldTogether) {
 
         // Nothing reads or writes through a refused slot.
         EXPECT_EQ(table.Info(0).fieldCount, 0);
-        EXPECT_EQ(table.ReadRecord(0, 0)->fault, TableFault::kNotOpen);
-        EXPECT_EQ(table.UpdateHeader(0)->fault, TableFault::kNotOpen);
+        EXPECT_EQ(TableFaultOf(*table.ReadRecord(0, 0)), TableFault::kNotOpen);
+        EXPECT_EQ(TableFaultOf(*table.UpdateHeader(0)), TableFault::kNotOpen);
         EXPECT_EQ(ReadFileBytes("bad.dbf"), c.bytes);
     }
 }
@@ -130,9 +130,9 @@ TEST(RefusalTest, MissingFilesSetTheDosCode) {
     } cases[] = {{"missing.dbf", 2}, {"no_dir/t.dbf", 2}, {"plain/t.dbf", 3}, {"dir.dbf", 5}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const TableResult result = table.OpenTable(c.name, 1);
-        ASSERT_TRUE(result.has_value());
-        EXPECT_EQ(result->fault, TableFault::kSystem);
+        const Result result = table.OpenTable(c.name, 1);
+        ASSERT_TRUE(result);
+        EXPECT_EQ(TableFaultOf(*result), TableFault::kSystem);
         EXPECT_EQ(table.LastTableError(), c.code);
         EXPECT_FALSE(table.IsOpen(1));
     }

@@ -40,13 +40,13 @@ TEST(AppearanceSettings, ReadsTheLittleEndianBlock) {
 
 TEST(AppearanceSettings, SaveWritesExactlyTheBlockAndKeepsReserved) {
     const std::filesystem::path file = "config/pko/appearance.dat";
-    ASSERT_TRUE(SaveAppearance(kSample, file));  // creates the missing folders
+    ASSERT_TRUE(SaveAppearance(kSample, file).Ok());  // creates the missing folders
     EXPECT_EQ(ReadFileBytes(file), kSampleBytes);
 
     AppearanceSettings changed = LoadAppearance(file);
     changed.TextWeight = AppearanceSettings::kThin;
-    ASSERT_TRUE(SaveAppearance(changed, file));
-    ASSERT_TRUE(SaveAppearance(changed, file));
+    ASSERT_TRUE(SaveAppearance(changed, file).Ok());
+    ASSERT_TRUE(SaveAppearance(changed, file).Ok());
     const std::string bytes = ReadFileBytes(file);
     EXPECT_EQ(bytes.size(), kAppearanceFileSize);
     EXPECT_EQ(bytes.substr(2, 2), std::string("\x01\x00", 2));
@@ -65,14 +65,14 @@ TEST(AppearanceSettings, FifoGivesBuiltInValuesAtOnce) {
 
 TEST(AppearanceSettings, SaveSeesEveryFailureAndKeepsTheOldFile) {
     const std::filesystem::path file = "kept/appearance.dat";
-    ASSERT_TRUE(SaveAppearance(kSample, file));
+    ASSERT_TRUE(SaveAppearance(kSample, file).Ok());
     for (const auto fail :
          {+[](FailingFiles& f) { f.SetBudget(5); }, +[](FailingFiles& f) { f.FailSync(EIO); },
           +[](FailingFiles& f) { f.FailClose(ENOSPC); },
           +[](FailingFiles& f) { f.FailRename(EACCES); }}) {
         FailingFiles files;
         fail(files);
-        EXPECT_FALSE(SaveAppearance(files, kBuiltIn, file));
+        EXPECT_FALSE(SaveAppearance(files, kBuiltIn, file).Ok());
         EXPECT_EQ(ReadFileBytes(file), kSampleBytes);
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator("kept"),
                                 std::filesystem::directory_iterator{}),
@@ -82,8 +82,9 @@ TEST(AppearanceSettings, SaveSeesEveryFailureAndKeepsTheOldFile) {
 
 TEST(AppearanceSettings, FailedSaveReportsAndLeavesNoFile) {
     WriteFileBytes("not_a_folder", "x");
-    std::error_code reason;
-    EXPECT_FALSE(SaveAppearance(kSample, "not_a_folder/appearance.dat", &reason));
+    const Result failed = SaveAppearance(kSample, "not_a_folder/appearance.dat");
+    EXPECT_FALSE(failed.Ok());
+    const std::error_code reason(failed.Code(), std::generic_category());
     EXPECT_TRUE(reason == std::errc::file_exists || reason == std::errc::not_a_directory)
         << reason.message();
     EXPECT_EQ(ReadFileBytes("not_a_folder"), "x");

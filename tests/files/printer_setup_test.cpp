@@ -12,12 +12,12 @@ namespace {
 
 TEST(PrinterSetupTest, TheFileKeepsTheSetUpAndAnUnusableOneKeepsNothing) {
     const PrinterSetup setup{"Канцелярия HP", "A5", true};
-    ASSERT_EQ(SavePrinterSetup(setup, "config/pko/printer_setup.txt"), 0);
+    ASSERT_EQ(SavePrinterSetup(setup, "config/pko/printer_setup.txt").Code(), 0);
     EXPECT_EQ(test::ReadFileBytes("config/pko/printer_setup.txt"),
               "printer=Канцелярия HP\npaper=A5\norientation=landscape\n");
     EXPECT_EQ(LoadPrinterSetup("config/pko/printer_setup.txt"), setup);
     const PrinterSetup twoPerSheet{"", "A4", false, PageLayout::kTwoPerA4};
-    ASSERT_EQ(SavePrinterSetup(twoPerSheet, "two.txt"), 0);
+    ASSERT_EQ(SavePrinterSetup(twoPerSheet, "two.txt").Code(), 0);
     EXPECT_EQ(test::ReadFileBytes("two.txt"), "printer=\npaper=A4\norientation=portrait\nlayout=two-per-a4\n");
     EXPECT_EQ(LoadPrinterSetup("two.txt"), twoPerSheet);
 

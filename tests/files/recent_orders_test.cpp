@@ -37,7 +37,7 @@ TEST(RecentOrdersTest, TheFileKeepsTheListAcrossARestart) {
     EXPECT_EQ(LoadRecentOrders("recent.txt").Files(), (Paths{"/po/приход.zet", "/po/a b.zet"}));
     EXPECT_TRUE(LoadRecentOrders("missing.txt").Files().empty());
 
-    ASSERT_EQ(SaveRecentOrders(recent, "config/pko/recent.txt"), 0);
+    ASSERT_EQ(SaveRecentOrders(recent, "config/pko/recent.txt").Code(), 0);
     EXPECT_EQ(LoadRecentOrders("config/pko/recent.txt").Files(), recent.Files());
 }
 

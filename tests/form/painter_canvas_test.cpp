@@ -199,6 +199,31 @@ TEST(PainterCanvasTest, FontsAreFittedToTheCellAndTheAverageWidth) {
     }
 }
 
+// Fitting loads the blank's faces through a font configuration of their own. A style strategy
+// the renderer ignores makes Qt load the same font anew, the ordinary way: both must draw
+// alike, at small and large sizes and both weights.
+TEST(PainterCanvasTest, FittedFontsDrawAsTheSystemsConfigurationLoadsThem) {
+    QImage screen(1, 1, QImage::Format_RGB32);
+    const auto draw = [](const QFont& font) {
+        QImage image(700, 80, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setFont(font);
+        painter.drawText(5, 60, QStringLiteral("Приходный кассовый ордер № 17, 1250,50"));
+        return image;
+    };
+    struct DrawCase {
+        std::int32_t height, width, weight;
+    };
+    for (const auto& [height, width, weight] : {DrawCase{9, 5, 0}, DrawCase{16, 8, 0},
+                                                DrawCase{22, 10, 700}, DrawCase{48, 26, 0}}) {
+        const QFont fitted = MeasureFont(FormFont(height, width, weight), screen).font;
+        QFont anew = fitted;
+        anew.setStyleStrategy(QFont::StyleStrategy(fitted.styleStrategy() | QFont::PreferMatch));
+        EXPECT_TRUE(draw(fitted) == draw(anew)) << height << " " << weight;
+    }
+}
+
 TEST(PainterCanvasTest, ACondensedTextEndsAtItsLengthAtTheSameHeight) {
     const auto paint = [](BackgroundMode mode, bool condensed) {
         return PaintImage(400, 60, [=](Canvas& canvas) {

@@ -18,7 +18,7 @@ using namespace std::chrono_literals;
 
 TEST_F(DirectoryLockTest, SecondHolderWaitsThenIsRefusedUntilTheFirstLetsGo) {
     std::filesystem::create_directory("attr");
-    int error = 0;
+    Result error;
     DirectoryLock first;
     ASSERT_EQ(first.Take("attr", 0ms, error), DirectoryLock::Outcome::kTaken);
 
@@ -27,7 +27,7 @@ TEST_F(DirectoryLockTest, SecondHolderWaitsThenIsRefusedUntilTheFirstLetsGo) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         DirectoryLock second;
-        int childError = 0;
+        Result childError;
         const auto started = std::chrono::steady_clock::now();
         const bool busy = second.Take("attr", 100ms, childError) == DirectoryLock::Outcome::kBusy;
         const bool waited = std::chrono::steady_clock::now() - started >= 100ms;
@@ -45,10 +45,10 @@ TEST_F(DirectoryLockTest, SecondHolderWaitsThenIsRefusedUntilTheFirstLetsGo) {
 }
 
 TEST_F(DirectoryLockTest, MissingDirectoryFailsWithTheReason) {
-    int error = 0;
+    Result error;
     DirectoryLock lock;
     EXPECT_EQ(lock.Take("missing", 0ms, error), DirectoryLock::Outcome::kFailed);
-    EXPECT_EQ(error, ENOENT);
+    EXPECT_EQ(error.Code(), ENOENT);
     EXPECT_FALSE(lock.Held());
 }
 

@@ -31,7 +31,7 @@ std::vector<std::string> Entries() {
     return names;
 }
 
-int WriteText(File& file) { return file.Write(std::string_view("new content")); }
+Result WriteText(File& file) { return file.Write(std::string_view("new content")); }
 
 TEST_F(ReplaceFileTest, EveryFailureKeepsTheOldFileAndLeavesNoTemporary) {
     struct Case {
@@ -52,7 +52,12 @@ TEST_F(ReplaceFileTest, EveryFailureKeepsTheOldFileAndLeavesNoTemporary) {
         WriteFileBytes("out.pdf", "old content");
         FailingFiles files;
         c.fail(files);
-        EXPECT_EQ(ReplaceFile(files, "out.pdf", WriteText), c.error);
+        const Result failed = ReplaceFile(files, "out.pdf", WriteText);
+        EXPECT_EQ(failed.Code(), c.error);
+        // The user knows of the file, not of its temporary.
+        if (failed) {
+            EXPECT_EQ(failed->file, "out.pdf");
+        }
         EXPECT_EQ(ReadFileBytes("out.pdf"), "old content");
         EXPECT_EQ(Entries(), std::vector<std::string>{"out.pdf"});
     }
@@ -60,8 +65,14 @@ TEST_F(ReplaceFileTest, EveryFailureKeepsTheOldFileAndLeavesNoTemporary) {
 
 TEST_F(ReplaceFileTest, WriterFailureOfItsOwnIsPassedOnAndCleanedUp) {
     WriteFileBytes("out", "old");
-    EXPECT_EQ(ReplaceFile(PosixFiles(), "out", [](File&) { return kWriteAbandoned; }),
-              kWriteAbandoned);
+    const Failure abandoned{
+        .what = 1, .code = 0, .file = "source", .reason = "запись отменена", .record = {}};
+    const Result passed =
+        ReplaceFile(PosixFiles(), "out", [&](File&) -> Result { return abandoned; });
+    ASSERT_TRUE(passed);
+    EXPECT_EQ(passed->what, abandoned.what);
+    EXPECT_EQ(passed->file, abandoned.file);
+    EXPECT_EQ(passed->reason, abandoned.reason);
     EXPECT_EQ(Entries(), std::vector<std::string>{"out"});
 }
 
@@ -71,7 +82,7 @@ TEST_F(ReplaceFileTest, ReplacedFileKeepsItsModeAndIsANewFile) {
     // A second name of the old file sees the old bytes: the new file came by rename, it was
     // not written into the old one.
     fs::create_hard_link("order.zet", "old-name");
-    ASSERT_EQ(ReplaceFile(PosixFiles(), "order.zet", WriteText), 0);
+    ASSERT_EQ(ReplaceFile(PosixFiles(), "order.zet", WriteText).Code(), 0);
     EXPECT_EQ(ReadFileBytes("order.zet"), "new content");
     EXPECT_EQ(ReadFileBytes("old-name"), "old content");
     struct stat status {};
@@ -89,7 +100,7 @@ TEST_F(ReplaceFileTest, PlantedLinksAreNotFollowed) {
     FileLayer& files = PosixFiles();
     for (const char* link : {"planted", "dangling"}) {
         std::unique_ptr<File> file;
-        EXPECT_EQ(files.CreateNew(link, 0666, file), EEXIST) << link;
+        EXPECT_EQ(files.CreateNew(link, 0666, file).Code(), EEXIST) << link;
         EXPECT_FALSE(file);
     }
     EXPECT_EQ(ReadFileBytes("victim"), "precious");
@@ -98,10 +109,10 @@ TEST_F(ReplaceFileTest, PlantedLinksAreNotFollowed) {
     // Whatever the temporary's name, every one of them here is a planted link.
     Replacement replacement(files, "table.dbf");
     std::unique_ptr<File> file;
-    ASSERT_EQ(replacement.Create(file), 0);
+    ASSERT_EQ(replacement.Create(file).Code(), 0);
     const fs::path name = replacement.TemporaryName();
-    ASSERT_EQ(file->Write(std::string_view("mine")), 0);
-    ASSERT_EQ(replacement.Commit(), 0);
+    ASSERT_EQ(file->Write(std::string_view("mine")).Code(), 0);
+    ASSERT_EQ(replacement.Commit().Code(), 0);
     EXPECT_EQ(ReadFileBytes("table.dbf"), "mine");
     EXPECT_FALSE(fs::exists(name));
     EXPECT_EQ(ReadFileBytes("victim"), "precious");
@@ -112,7 +123,7 @@ TEST_F(ReplaceFileTest, UncommittedReplacementIsRemoved) {
     {
         Replacement replacement(PosixFiles(), "t.dbf");
         std::unique_ptr<File> file;
-        ASSERT_EQ(replacement.Create(file), 0);
+        ASSERT_EQ(replacement.Create(file).Code(), 0);
         name = replacement.TemporaryName();
         EXPECT_TRUE(fs::exists(name));
     }
@@ -135,8 +146,9 @@ TEST_F(TemporaryNameTest, ANameOfTwoHundredFiftyBytesIsWrittenAndReplaced) {
                              std::string(250 - 124 - 63 - 2 - 4, 'c');
     ASSERT_EQ(name.size(), 250u);
     for (const std::string_view content : {"first", "second"}) {
-        ASSERT_EQ(ReplaceFile(PosixFiles(), name, [&](File& file) { return file.Write(content); }),
-                  0);
+        ASSERT_EQ(
+            ReplaceFile(PosixFiles(), name, [&](File& file) { return file.Write(content); }).Code(),
+            0);
         EXPECT_EQ(test::ReadFileBytes(name), content);
     }
     EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);
@@ -159,7 +171,8 @@ TEST_F(TemporaryNameTest, TheNextWriteRemovesWhatAKilledWriterLeft) {
     for (const auto& name : left) test::WriteFileBytes(name, "half");
     for (const auto& name : kept) test::WriteFileBytes(name, "other");
     ASSERT_EQ(ReplaceFile(PosixFiles(), "zet_p.dat",
-                          [](File& file) { return file.Write(std::string_view("order")); }),
+                          [](File& file) { return file.Write(std::string_view("order")); })
+                  .Code(),
               0);
     for (const auto& name : left) EXPECT_FALSE(fs::exists(name)) << name;
     for (const auto& name : kept) EXPECT_TRUE(fs::exists(name)) << name;

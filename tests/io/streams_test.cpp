@@ -45,7 +45,7 @@ TEST_F(ReadersTest, TakeRegularFilesOnlyAndNeverWait) {
           Case{"missing", FileAccess::kReadWrite, ENOENT}}) {
         SCOPED_TRACE(c.name);
         std::unique_ptr<File> file;
-        EXPECT_EQ(PosixFiles().Open(c.name, c.access, file), c.error);
+        EXPECT_EQ(PosixFiles().Open(c.name, c.access, file).Code(), c.error);
         EXPECT_FALSE(file);
     }
     EXPECT_NE(FileErrorText(kNotRegularFile).find("не обычный файл"), std::string::npos);
@@ -69,8 +69,8 @@ TEST_F(ReadersTest, StandardInputIsReadToItsEnd) {
     ::close(pipeFds[0]);
     std::unique_ptr<File> file;
     std::string read;
-    const int opened = OpenInput(PosixFiles(), kStandardStreamName, file);
-    const int error = opened ? opened : ReadToEnd(*file, read);
+    const Result opened = OpenInput(PosixFiles(), kStandardStreamName, file);
+    const int error = opened ? opened.Code() : ReadToEnd(*file, read).Code();
     writer.join();
     file.reset();
     ::dup2(savedInput, STDIN_FILENO);
@@ -79,14 +79,14 @@ TEST_F(ReadersTest, StandardInputIsReadToItsEnd) {
     EXPECT_EQ(read, text);
 }
 
-int WriteHello(File& file) { return file.Write(std::string_view("hello")); }
+Result WriteHello(File& file) { return file.Write(std::string_view("hello")); }
 
 // An output that is not a regular file is written into and stays what it was.
 TEST_F(WriteOutputTest, FifoIsWrittenIntoNotReplaced) {
     ASSERT_EQ(::mkfifo("fifo.csv", 0600), 0);
     std::string received;
     std::thread reader([&] { received = ReadFileBytes("fifo.csv"); });
-    EXPECT_EQ(WriteOutput(PosixFiles(), "fifo.csv", WriteHello), 0);
+    EXPECT_EQ(WriteOutput(PosixFiles(), "fifo.csv", WriteHello).Code(), 0);
     reader.join();
     EXPECT_EQ(received, "hello");
     EXPECT_TRUE(fs::is_fifo("fifo.csv"));
@@ -101,7 +101,7 @@ TEST_F(WriteOutputTest, DashIsStandardOutput) {
         ::dup2(pipeFds[1], STDOUT_FILENO);
         ::close(pipeFds[0]);
         ::close(pipeFds[1]);
-        ::_exit(WriteOutput(PosixFiles(), "-", WriteHello) == 0 ? 0 : 1);
+        ::_exit(WriteOutput(PosixFiles(), "-", WriteHello).Ok() ? 0 : 1);
     }
     ::close(pipeFds[1]);
     char buffer[16] = {};
@@ -117,10 +117,13 @@ TEST_F(WriteOutputTest, DashIsStandardOutput) {
 TEST_F(WriteOutputTest, RegularFileIsReplacedWhole) {
     WriteFileBytes("out.csv", "old");
     fs::create_hard_link("out.csv", "old-name");
-    EXPECT_EQ(WriteOutput(PosixFiles(), "out.csv", WriteHello), 0);
+    EXPECT_EQ(WriteOutput(PosixFiles(), "out.csv", WriteHello).Code(), 0);
     EXPECT_EQ(ReadFileBytes("out.csv"), "hello");
     EXPECT_EQ(ReadFileBytes("old-name"), "old");
-    EXPECT_EQ(WriteOutput(PosixFiles(), "out.csv", [](File&) { return EIO; }), EIO);
+    EXPECT_EQ(WriteOutput(PosixFiles(), "out.csv",
+                          [](File& file) -> Result { return SystemFailure(EIO, file.Name()); })
+                  .Code(),
+              EIO);
     EXPECT_EQ(ReadFileBytes("out.csv"), "hello");
 }
 
@@ -141,9 +144,9 @@ TEST_F(BoundedReadTest, PastTheLimitIsRefusedAtOnceFromAFileAndOnTheWayFromAPipe
     for (const auto& [name, error, read] :
          {std::tuple{"small", 0, "0123456789"}, std::tuple{"large", kFileTooLarge, ""}}) {
         std::unique_ptr<File> file;
-        ASSERT_EQ(PosixFiles().Open(name, FileAccess::kRead, file), 0);
+        ASSERT_EQ(PosixFiles().Open(name, FileAccess::kRead, file).Code(), 0);
         std::string bytes;
-        EXPECT_EQ(ReadToEnd(*file, bytes, 10), error) << name;
+        EXPECT_EQ(ReadToEnd(*file, bytes, 10).Code(), error) << name;
         EXPECT_EQ(bytes, read) << name;
     }
 
@@ -161,9 +164,9 @@ TEST_F(BoundedReadTest, PastTheLimitIsRefusedAtOnceFromAFileAndOnTheWayFromAPipe
         const int saved = ::dup(STDIN_FILENO);
         ::dup2(ends[0], STDIN_FILENO);
         std::unique_ptr<File> input;
-        ASSERT_EQ(OpenInput(PosixFiles(), "-", input), 0);
+        ASSERT_EQ(OpenInput(PosixFiles(), "-", input).Code(), 0);
         std::string bytes;
-        EXPECT_EQ(ReadToEnd(*input, bytes, 1 << 20), kFileTooLarge);
+        EXPECT_EQ(ReadToEnd(*input, bytes, 1 << 20).Code(), kFileTooLarge);
         input.reset();
         ::dup2(saved, STDIN_FILENO);
         ::close(saved);

@@ -90,9 +90,9 @@ TEST_F(OrderFilesTest, ShortFileIsRefusedAndTheRecordKept) {
         WriteFileBytes("short.zet", image.substr(0, size));
         OrderRecord record{};
         record.payerName = "kept";
-        const std::optional<FileError> error = ReadOrderFile("short.zet", record);
+        const Result error = ReadOrderFile("short.zet", record);
         ASSERT_TRUE(error);
-        EXPECT_EQ(error->errorNumber, 0);
+        EXPECT_EQ(error->code, 0);
         EXPECT_EQ(error->reason, kShortFileReason);
         EXPECT_EQ(record.payerName, "kept");
         EXPECT_EQ(record.orgNameLine1, "");
@@ -133,10 +133,11 @@ TEST_F(OrderFilesTest, UnreadableFileGivesTheReason) {
                           Case{"pipe.zet", kNotRegularFile}}) {
         SCOPED_TRACE(c.file);
         OrderRecord record = SampleRecord();
-        const std::optional<FileError> error = ReadOrderFile(c.file, record);
+        const Result error = ReadOrderFile(c.file, record);
         ASSERT_TRUE(error);
-        EXPECT_EQ(error->errorNumber, c.errorNumber);
+        EXPECT_EQ(error->code, c.errorNumber);
         EXPECT_EQ(error->reason, FileErrorText(c.errorNumber));
+        EXPECT_EQ(error->file, c.file);
         EXPECT_EQ(record.ToImage(), SampleRecord().ToImage());
 
         OrderRecord started = SampleRecord();
@@ -175,9 +176,9 @@ TEST_F(OrderFilesTest, FailedWriteLeavesNoTraceAndReportsTheReason) {
     };
     for (const Case& c : {Case{"taken", EISDIR}, Case{"no/such/dir/order.zet", ENOENT}}) {
         SCOPED_TRACE(c.file);
-        const std::optional<FileError> error = WriteOrderFile(c.file, SampleRecord());
+        const Result error = WriteOrderFile(c.file, SampleRecord());
         ASSERT_TRUE(error);
-        EXPECT_EQ(error->errorNumber, c.errorNumber);
+        EXPECT_EQ(error->code, c.errorNumber);
         EXPECT_FALSE(error->reason.empty());
     }
     EXPECT_EQ(DirectoryEntries("."), std::vector<std::string>{"taken"});
@@ -203,9 +204,9 @@ TEST_F(OrderFilesTest, EveryWriteFlushCloseOrRenameFailureKeepsTheOldFile) {
         SCOPED_TRACE(c.name);
         FailingFiles files;
         c.fail(files);
-        const std::optional<FileError> error = WriteOrderFile(files, "order.zet", SampleRecord());
+        const Result error = WriteOrderFile(files, "order.zet", SampleRecord());
         ASSERT_TRUE(error);
-        EXPECT_EQ(error->errorNumber, c.errorNumber);
+        EXPECT_EQ(error->code, c.errorNumber);
         EXPECT_EQ(error->reason, FileErrorText(c.errorNumber));
         EXPECT_EQ(ReadFileBytes("order.zet"), ImageBytes(old));
         EXPECT_EQ(DirectoryEntries("."), std::vector<std::string>{"order.zet"});
@@ -218,12 +219,12 @@ TEST_F(OrderFilesTest, WriteFailingHalfwayKeepsTheOldFile) {
     old.docNumber = "old";
     ASSERT_FALSE(WriteOrderFile("order.zet", old));
 
-    std::optional<FileError> error;
+    Result error;
     ASSERT_TRUE(test::RunWithFileSizeLimit(
         1000, [&] { error = WriteOrderFile("order.zet", SampleRecord()); }));
 
     ASSERT_TRUE(error);
-    EXPECT_EQ(error->errorNumber, EFBIG);
+    EXPECT_EQ(error->code, EFBIG);
     EXPECT_EQ(ReadFileBytes("order.zet"), ImageBytes(old));
     EXPECT_EQ(DirectoryEntries("."), std::vector<std::string>{"order.zet"});
 }

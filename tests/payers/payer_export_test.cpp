@@ -125,11 +125,11 @@ TEST_F(PayerExportTest, ATableCutShortAfterOpeningFailsAndLeavesNoFile) {
     ASSERT_FALSE(table.OpenTable(kPayerTableName, 0));
     std::filesystem::resize_file(kPayerTableName, 2000 * table.Info(0).recordLength);
     std::unique_ptr<TableFile> csv;
-    ASSERT_EQ(PosixFiles().CreateNew("cut.csv", 0644, csv), 0);
-    const TableResult failed =
+    ASSERT_EQ(PosixFiles().CreateNew("cut.csv", 0644, csv).Code(), 0);
+    const Result failed =
         WritePayerCsv(table, 0, kPayerTableName, *csv, "cut.csv", PayerCsvDialect::kUtf8);
     ASSERT_TRUE(failed);
-    EXPECT_EQ(failed->fault, TableFault::kRecordsPastEnd);
+    EXPECT_EQ(TableFaultOf(*failed), TableFault::kRecordsPastEnd);
     EXPECT_EQ(failed->file, kPayerTableName);
 }
 

@@ -8,6 +8,7 @@
 #include "file_bytes.h"
 #include "payer_fixture.h"
 #include "io/failing_files.h"
+#include "payers/payer_records.h"
 
 namespace pko {
 namespace {
@@ -72,6 +73,41 @@ TEST_F(PayerOperationsTest, AppendThatFailsLeavesTheFormerPayers) {
     EXPECT_NE(refused->find("«—»"), std::string::npos) << *refused;
     table.CloseTable(0);
     EXPECT_EQ(test::ReadPayers(), former);
+}
+
+// The records an import gathers, block after block, are the bytes the table's own writer
+// makes of the same payers, and a record refused halfway leaves nothing of itself in the next.
+TEST_F(PayerOperationsTest, GatheredRecordsAreTheBytesTheTableWriterMakes) {
+    PayerRecord full;
+    for (std::size_t k = 0; k < kPayerFieldCount; ++k) {
+        full.fields[k] = std::string(kPayerFields[k].length - 1u, '\xC6');  // Ж
+    }
+    PayerRecord refused = full;
+    refused.fields.back() += "\x97";  // a dash CP866 lacks, past every other text
+    std::vector<PayerRecord> payers;
+    PayerRecordBlocks records;
+    for (int n = 0; n < 7000; ++n) {
+        if (n % 100 == 0) {
+            ASSERT_TRUE(records.Append(refused));
+        }
+        PayerRecord payer = n % 2 == 0 ? SamplePayer("Бета " + std::to_string(n)) : full;
+        ASSERT_FALSE(records.Append(payer));
+        payers.push_back(std::move(payer));
+    }
+    std::string gathered;
+    for (const std::span<const char> block : records.Blocks()) {
+        gathered.append(block.begin(), block.end());
+    }
+    EXPECT_GT(records.Blocks().size(), 1u);
+    EXPECT_EQ(records.Count(), payers.size());
+
+    DbfTable table;
+    ASSERT_FALSE(PreparePayerTable(table));
+    for (const PayerRecord& payer : payers) ASSERT_FALSE(AppendPayer(table, payer));
+    table.CloseTable(0);
+    const std::string written = ReadFileBytes(kPayerTableName);
+    ASSERT_EQ(written.size(), 354u + payers.size() * 608u + 1u);
+    EXPECT_TRUE(written.substr(354, gathered.size()) == gathered);
 }
 
 TEST_F(PayerOperationsTest, FailuresOfWriteAndDeleteNameTheTable) {

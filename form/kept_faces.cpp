@@ -1,0 +1,214 @@
+#include "form/kept_faces.h"
+
+#include <sys/stat.h>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <fstream>
+#include <span>
+#include <sstream>
+#include <string_view>
+#include <system_error>
+#include <utility>
+
+#include "io/file_layer.h"
+#include "io/safe_replace.h"
+
+namespace pko {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kFirstLine = "pko blank faces 1";
+
+// What fontconfig reads besides its files: where they are, the language its rules may test.
+constexpr std::array<const char*, 11> kEnvironment = {"FONTCONFIG_FILE",
+                                                      "FONTCONFIG_PATH",
+                                                      "FONTCONFIG_SYSROOT",
+                                                      "FC_LANG",
+                                                      "LC_ALL",
+                                                      "LC_CTYPE",
+                                                      "LANG",
+                                                      "HOME",
+                                                      "XDG_CONFIG_HOME",
+                                                      "XDG_DATA_HOME",
+                                                      "XDG_CACHE_HOME"};
+
+// One line's field: tabs, line ends and backslashes written as escapes.
+std::string Escaped(std::string_view text) {
+    std::string escaped;
+    for (const char c : text) {
+        if (c == '\\') {
+            escaped += "\\\\";
+        } else if (c == '\n') {
+            escaped += "\\n";
+        } else if (c == '\t') {
+            escaped += "\\t";
+        } else {
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
+std::optional<std::string> Unescaped(std::string_view text) {
+    std::string plain;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\') {
+            plain += text[i];
+            continue;
+        }
+        if (++i == text.size()) return std::nullopt;
+        switch (text[i]) {
+            case '\\':
+                plain += '\\';
+                break;
+            case 'n':
+                plain += '\n';
+                break;
+            case 't':
+                plain += '\t';
+                break;
+            default:
+                return std::nullopt;
+        }
+    }
+    return plain;
+}
+
+// The state of what stands at `path`, links followed: any change to a file or a folder's
+// list of names changes it.
+std::string Stamp(const fs::path& path) {
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0) return "missing";
+    std::ostringstream stamp;
+    stamp << status.st_dev << ':' << status.st_ino << ':' << status.st_mode << ':' << status.st_size
+          << ':' << status.st_mtim.tv_sec << '.' << status.st_mtim.tv_nsec << ':'
+          << status.st_ctim.tv_sec << '.' << status.st_ctim.tv_nsec;
+    return stamp.str();
+}
+
+// The lines an answer is kept under in this run: the program (fontconfig's rules may test its
+// name) and the environment.
+std::string Circumstances(const std::function<const char*(const char*)>& environment) {
+    std::error_code unknown;
+    std::string lines = std::string(kFirstLine) + "\nprogram " +
+                        Escaped(fs::read_symlink("/proc/self/exe", unknown).filename().string()) +
+                        '\n';
+    for (const char* name : kEnvironment) {
+        const char* value = environment(name);
+        lines += value != nullptr ? "set " + std::string(name) + ' ' + Escaped(value) + '\n'
+                                  : "unset " + std::string(name) + '\n';
+    }
+    return lines;
+}
+
+// `line` split at its first space into a tag and the rest.
+std::pair<std::string_view, std::string_view> Tagged(std::string_view line) {
+    const std::size_t space = line.find(' ');
+    if (space == std::string_view::npos) return {line, {}};
+    return {line.substr(0, space), line.substr(space + 1)};
+}
+
+// The answer in `lines`, which follow the circumstances and the sources; none when damaged.
+std::optional<FacesAnswer> ParseAnswer(std::span<const std::string> lines) {
+    FacesAnswer answer;
+    for (const std::string& line : lines) {
+        const auto [tag, rest] = Tagged(line);
+        if (tag == "end") {
+            if (answer.family.empty() || answer.faces.empty()) return std::nullopt;
+            return answer;
+        }
+        if (tag == "others") {
+            answer.otherFiles = rest == "1";
+            continue;
+        }
+        if (tag == "face") {
+            const std::size_t tab = rest.find('\t');
+            const std::optional<std::string> file =
+                tab == std::string_view::npos ? std::nullopt : Unescaped(rest.substr(tab + 1));
+            int index = 0;
+            std::istringstream number{std::string(rest.substr(0, tab))};
+            if (!file || !(number >> index) || !number.eof()) return std::nullopt;
+            answer.faces.push_back({*file, index});
+            continue;
+        }
+        std::optional<std::string> value = Unescaped(rest);
+        if (!value) return std::nullopt;
+        if (tag == "family") {
+            answer.family = std::move(*value);
+        } else if (tag == "export") {
+            answer.exportRendering = std::move(*value);
+        } else if (tag == "loading") {
+            answer.loadingRendering = std::move(*value);
+        } else {
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;  // cut short
+}
+
+}  // namespace
+
+fs::path KeptFacesFile(const std::function<const char*(const char*)>& environment) {
+    const char* cache = environment("XDG_CACHE_HOME");
+    if (cache != nullptr && *cache == '/') return fs::path(cache) / "pko" / "blank-faces";
+    const char* home = environment("HOME");
+    if (home != nullptr && *home == '/') return fs::path(home) / ".cache" / "pko" / "blank-faces";
+    return {};
+}
+
+std::optional<FacesAnswer> ReadKeptFaces(
+    const fs::path& file, const std::function<const char*(const char*)>& environment) {
+    // A few kilobytes; anything much larger is not ours.
+    constexpr std::uintmax_t kLargest = 1 << 20;
+    std::error_code unknown;
+    const std::uintmax_t size = file.empty() ? 0 : fs::file_size(file, unknown);
+    if (unknown || size == 0 || size > kLargest) return std::nullopt;
+    std::ifstream stream(file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << stream.rdbuf();
+    const std::string kept = bytes.str();
+    const std::string circumstances = Circumstances(environment);
+    if (!stream || kept.compare(0, circumstances.size(), circumstances) != 0) return std::nullopt;
+    std::vector<std::string> lines;
+    std::istringstream rest(kept.substr(circumstances.size()));
+    for (std::string line; std::getline(rest, line);) lines.push_back(std::move(line));
+    std::size_t first = 0;
+    for (; first < lines.size(); ++first) {
+        const auto [tag, source] = Tagged(lines[first]);
+        if (tag != "source") break;
+        const std::size_t tab = source.find('\t');
+        if (tab == std::string_view::npos) return std::nullopt;
+        const std::optional<std::string> path = Unescaped(source.substr(tab + 1));
+        if (!path || Stamp(*path) != source.substr(0, tab)) return std::nullopt;
+    }
+    return ParseAnswer(std::span(lines).subspan(first));
+}
+
+void KeepFaces(const fs::path& file, const FacesAnswer& answer,
+               const std::vector<fs::path>& sources,
+               const std::function<const char*(const char*)>& environment) {
+    if (file.empty()) return;
+    std::string kept = Circumstances(environment);
+    for (const fs::path& source : sources) {
+        kept += "source " + Stamp(source) + '\t' + Escaped(source.string()) + '\n';
+    }
+    kept += "family " + Escaped(answer.family) + '\n';
+    for (const FacesAnswer::Face& face : answer.faces) {
+        kept += "face " + std::to_string(face.index) + '\t' + Escaped(face.file) + '\n';
+    }
+    kept += "export " + Escaped(answer.exportRendering) + '\n';
+    if (answer.loadingRendering) kept += "loading " + Escaped(*answer.loadingRendering) + '\n';
+    kept += std::string("others ") + (answer.otherFiles ? "1" : "0") + "\nend\n";
+    std::error_code unknown;
+    fs::create_directories(file.parent_path(), unknown);
+    // Not flushed to the disk: an answer lost in a crash is asked again.
+    ReplaceOptions options;
+    options.flushToDisk = false;
+    static_cast<void>(ReplaceFile(
+        PosixFiles(), file, [&kept](File& out) { return out.Write(std::span(kept)); }, options));
+}
+
+}  // namespace pko

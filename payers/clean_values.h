@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace pko {
+
+// One value of a CSV file of payers as the payer table will hold it: CP1251 with the
+// typographic characters in their plain forms (see PlainFormOf), each character one that CP866
+// holds too, at most `most` bytes. `value` is UTF-8 when `utf8`, else Windows-1251.
+//
+// Made in one pass with no copies, for the many values of a large file: true with `cp1251`
+// set when the value converts without any problem; false on a problem of any kind (malformed
+// UTF-8, a NUL, a character either code page lacks, a text too long), which the caller then
+// names the slow way. `scratch` is room kept from value to value.
+bool ConvertCleanly(std::string_view value, bool utf8, std::size_t most, std::string& scratch,
+                    std::string& cp1251);
+
+}  // namespace pko
