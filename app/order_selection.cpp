@@ -9,9 +9,9 @@
 #include <QPrinter>
 
 #include "app/print_commands.h"
-#include "io/default_extension.h"
 #include "form/form_export.h"
 #include "form/orders_printout.h"
+#include "io/default_extension.h"
 #include "order/order_files.h"
 #include "text/qt_text.h"
 #include "words/typed_mistakes.h"
@@ -91,7 +91,11 @@ bool ConfirmSelection(QWidget* parent, const OrderSelection& selection, const QS
 
 void PrintOrderSelection(QWidget* parent, QPrinter& printer, const FormAppearance& appearance,
                          PageLayout layout, const std::vector<std::filesystem::path>& files) {
-    const OrderSelection selection = ReadOrderSelection(files);
+    PrintOrderSelection(parent, printer, appearance, layout, ReadOrderSelection(files));
+}
+
+void PrintOrderSelection(QWidget* parent, QPrinter& printer, const FormAppearance& appearance,
+                         PageLayout layout, const OrderSelection& selection) {
     if (!ConfirmSelection(parent, selection, QStringLiteral("Печатать"))) return;
     if (!HasPrintQueue()) {
         ShowWarning(parent, QStringLiteral("Ордера не напечатаны: в системе не установлен ни один "
@@ -111,7 +115,12 @@ void PrintOrderSelection(QWidget* parent, QPrinter& printer, const FormAppearanc
 void ExportOrderSelectionPdf(QWidget* parent, const FormAppearance& appearance, PageLayout layout,
                              const std::vector<std::filesystem::path>& files,
                              QString& lastExportFolder) {
-    const OrderSelection selection = ReadOrderSelection(files);
+    ExportOrderSelectionPdf(parent, appearance, layout, ReadOrderSelection(files),
+                            lastExportFolder);
+}
+
+void ExportOrderSelectionPdf(QWidget* parent, const FormAppearance& appearance, PageLayout layout,
+                             const OrderSelection& selection, QString& lastExportFolder) {
     if (!ConfirmSelection(parent, selection, QStringLiteral("Записать в PDF"))) return;
     QString file = QFileDialog::getSaveFileName(parent, QStringLiteral("PDF выбранных ордеров"),
                                                 PdfExportFolder(lastExportFolder),

@@ -34,14 +34,19 @@ QStringList SelectionMistakes(const std::vector<OrderRecord>& records);
 bool ConfirmSelection(QWidget* parent, const OrderSelection& selection, const QString& what);
 
 // "Печатать выбранные": the orders of `files` as one job on `printer`, after its print
-// dialog, laid out as `layout` says; a failure is told.
+// dialog, laid out as `layout` says; a failure is told. The second form takes the orders
+// read already (from the office's register).
 void PrintOrderSelection(QWidget* parent, QPrinter& printer, const FormAppearance& appearance,
                          PageLayout layout, const std::vector<std::filesystem::path>& files);
+void PrintOrderSelection(QWidget* parent, QPrinter& printer, const FormAppearance& appearance,
+                         PageLayout layout, const OrderSelection& selection);
 
 // "PDF выбранных...": the orders of `files` into one PDF file the user names; the dialog
 // starts in `lastExportFolder`, which then becomes the file's folder.
 void ExportOrderSelectionPdf(QWidget* parent, const FormAppearance& appearance, PageLayout layout,
                              const std::vector<std::filesystem::path>& files,
                              QString& lastExportFolder);
+void ExportOrderSelectionPdf(QWidget* parent, const FormAppearance& appearance, PageLayout layout,
+                             const OrderSelection& selection, QString& lastExportFolder);
 
 }  // namespace pko

@@ -419,6 +419,13 @@ void OrderWindow::SaveOrder() {
 
 bool OrderWindow::SaveToFile() {
     if (!orderFiles_.Save(this, record_)) return false;
+    // The number another desk took meanwhile gave way to the next free one.
+    if (const std::optional<OrderRecord> renumbered = orderFiles_.TakeRenumbered()) {
+        record_ = *renumbered;
+        ShowRecordInEditor();
+        TakeStep(QStringLiteral("Номер ордера"));
+        RepaintForm();
+    }
     KeepAsUnchanged();
     RememberOrderFile(orderFiles_.LastFile());
     return true;

@@ -16,7 +16,6 @@
 #include "app/vat_rate_dialog.h"
 #include "journal/journal_dialog.h"
 #include "journal/order_journal.h"
-#include "journal/order_numbers.h"
 #include "order/form_place.h"
 #include "order/order_files.h"
 #include "text/qt_text.h"
@@ -78,10 +77,11 @@ bool OrderWindow::MayReplaceOrder() {
 void OrderWindow::NewOrder() {
     if (!MayReplaceOrder()) return;
     const CalendarDate today = today_();
-    std::string folderProblem;
-    // A folder that cannot be read gives no numbers: the order on the screen gives one.
-    const OrderJournal journal = ReadOrderJournal(kOrderFolderName, folderProblem);
-    record_ = NextOrder(record_, today, HighestNumberOfYear(journal, today.year));
+    const HighestNumber highest = orderFiles_.Register().HighestNumberOfYear(record_, today.year);
+    // Without the register's answer the order on the screen gives the number; the cashier is
+    // told, since another desk may hold it already.
+    if (highest.failure) ShowWarning(this, QString::fromStdString(*highest.failure));
+    record_ = NextOrder(record_, today, highest.number);
     KeepAsUnchanged();
     orderFiles_.ForgetLastFile();
     ShowRecordInEditor();

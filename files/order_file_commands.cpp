@@ -8,13 +8,12 @@
 
 #include <filesystem>
 
-#include "io/default_extension.h"
-#include "journal/order_journal.h"
-#include "journal/order_numbers.h"
 #include "files/yes_no_question.h"
+#include "io/default_extension.h"
 #include "order/order_files.h"
 #include "text/qt_text.h"
 #include "words/calendar_date.h"
+#include "words/next_order.h"
 #include "words/order_number.h"
 
 namespace pko {
@@ -103,7 +102,8 @@ QString ProposedOrderFileName(const OrderRecord& order) {
     return name + QString::fromLatin1(kOrderFileExtension);
 }
 
-OrderFileCommands::OrderFileCommands(OrderFilePrompts prompts) : prompts_(std::move(prompts)) {
+OrderFileCommands::OrderFileCommands(OrderFilePrompts prompts)
+    : prompts_(std::move(prompts)), folderRegister_(kOrderFolderName) {
     const OrderFilePrompts real = FileDialogPrompts();
     if (!prompts_.chooseFile) prompts_.chooseFile = real.chooseFile;
     if (!prompts_.showFailure) prompts_.showFailure = real.showFailure;
@@ -128,24 +128,28 @@ std::optional<OrderRecord> OrderFileCommands::OpenFile(QWidget* parent, const QS
     return record;
 }
 
-bool OrderFileCommands::Save(QWidget* parent, const OrderRecord& record) {
+bool OrderFileCommands::Save(QWidget* parent, const OrderRecord& given) {
+    renumbered_.reset();
     const QString folder = OrderFolder();
-    const bool sameOrder = !lastFile_.isEmpty() && record.docNumber.View() == lastNumber_ &&
-                           record.docDate.View() == lastDate_;
-    const QString name = ProposedOrderFileName(record);
+    const bool sameOrder = !lastFile_.isEmpty() && given.docNumber.View() == lastNumber_ &&
+                           given.docDate.View() == lastDate_;
+    const QString name = ProposedOrderFileName(given);
     const QString proposed = sameOrder        ? lastFile_
                              : name.isEmpty() ? folder
                                               : FreeFileName(QDir(folder), name);
     const QString chosen = prompts_.chooseFile(parent, OrderFileDialog::kSave, proposed);
     if (chosen.isEmpty()) return false;
-    const QString file = FromPath(WithDefaultExtension(ToPath(chosen), kOrderFileExtension));
-    if (!MaySaveAnotherWithItsNumber(parent, record, file)) return false;
+    QString file = FromPath(WithDefaultExtension(ToPath(chosen), kOrderFileExtension));
+    if (!MaySaveAnotherWithItsNumber(parent, given, file)) return false;
+    OrderRecord record = given;
+    if (!RecordInRegister(parent, record, file)) return false;
     if (const auto failure = WriteOrderFile(ToPath(file), record)) {
         prompts_.showFailure(parent, kSaveTitle,
                              QStringLiteral("Не удалось сохранить ордер в файл «%1»: %2")
                                  .arg(file, Reason(*failure)));
         return false;
     }
+    if (record.docNumber.View() != given.docNumber.View()) renumbered_ = record;
     Remember(file, record);
     return true;
 }
@@ -155,17 +159,47 @@ bool OrderFileCommands::MaySaveAnotherWithItsNumber(QWidget* parent, const Order
     const std::optional<OrderNumber> number = ReadOrderNumber(record.docNumber.View());
     const std::optional<CalendarDate> date = ParseTypedDate(record.docDate.View());
     if (!number || !date) return true;
-    std::string folderProblem;
-    // A folder that cannot be read holds no order to compare with.
-    const OrderJournal journal = ReadOrderJournal(ToPath(OrderFolder()), folderProblem);
-    const auto other = FileWithNumber(journal, *number, date->year, ToPath(file));
+    const std::optional<std::string> other =
+        Register().OtherWithNumber(record, *number, date->year, ToPath(file));
     if (!other) return true;
     return prompts_.confirm(parent, kSaveTitle,
                             QStringLiteral("Ордер № %1 за %2 год уже есть: «%3». Сохранить ещё "
                                            "один?")
                                 .arg(NamePart(record.docNumber.View()))
                                 .arg(date->year)
-                                .arg(FromPath(other->filename())));
+                                .arg(QFile::decodeName(QByteArray::fromStdString(*other))));
+}
+
+bool OrderFileCommands::RecordInRegister(QWidget* parent, OrderRecord& record, QString& file) {
+    for (;;) {
+        const RecordAnswer answer = Register().Record(record, ToPath(file));
+        switch (answer.kind) {
+            case RecordAnswer::Kind::kRecorded:
+                return true;
+            case RecordAnswer::Kind::kFailed:
+                // The file is the cashier's copy either way.
+                prompts_.showFailure(parent, kSaveTitle, QString::fromStdString(answer.message));
+                return true;
+            case RecordAnswer::Kind::kNumberTaken:
+                break;
+        }
+        if (!answer.nextFree) {
+            prompts_.showFailure(parent, kSaveTitle, QString::fromStdString(answer.message));
+            return false;
+        }
+        const QString next = QString::fromStdString(FormatOrderNumber(*answer.nextFree));
+        if (!prompts_.confirm(parent, kSaveTitle,
+                              QString::fromStdString(answer.message) +
+                                  QStringLiteral(" Сохранить ордер под № %1?").arg(next))) {
+            return false;
+        }
+        const QString oldProposal = ProposedOrderFileName(record);
+        Renumber(record, *answer.nextFree);
+        // The name the dialog proposed carries the old number: it follows the new one.
+        if (!oldProposal.isEmpty() && QFileInfo(file).fileName() == oldProposal) {
+            file = FreeFileName(QFileInfo(file).dir(), ProposedOrderFileName(record));
+        }
+    }
 }
 
 void OrderFileCommands::Remember(const QString& file, const OrderRecord& record) {

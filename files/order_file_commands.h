@@ -3,9 +3,12 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
+#include "files/order_register.h"
 #include "order/order_files.h"
 #include "order/order_record.h"
 
@@ -57,11 +60,25 @@ class OrderFileCommands {
     std::optional<OrderRecord> OpenFile(QWidget* parent, const QString& file);
 
     // Asks for a file name and writes `record` to it, replacing a file the user agreed to
-    // replace. When another order file in "po" holds the same number in the same year (as the
-    // journal reads them), asks first whether to save one more. Returns false when the user
-    // cancelled or declined, or the file could not be written (a message names the file and
-    // the reason; an old file stays whole).
+    // replace. When another order of the register holds the same number in the same year (in
+    // the folder: another order file in "po", as the journal reads them), asks first whether
+    // to save one more. Returns false when the user cancelled or declined, or the file could
+    // not be written (a message names the file and the reason; an old file stays whole).
+    //
+    // The order is recorded in the register before its file is written. A number another
+    // desk took meanwhile is refused there: the user is offered the next free number, and
+    // with "Да" the order is recorded and written under it (and the file proposed takes it
+    // too), and TakeRenumbered gives it to the caller; with "Нет" nothing is saved. A register
+    // that cannot be reached is named in a message and the file is written all the same, so
+    // that opening and saving it again records it later.
     bool Save(QWidget* parent, const OrderRecord& record);
+    // The order the last Save wrote when it took another number than it was given, once.
+    std::optional<OrderRecord> TakeRenumbered() { return std::exchange(renumbered_, {}); }
+
+    // Where the numbers are checked and a saved order recorded; the folder "po" until set.
+    // `numbers` must outlive the commands.
+    void UseRegister(OrderRegister& numbers) { register_ = &numbers; }
+    OrderRegister& Register() { return register_ != nullptr ? *register_ : folderRegister_; }
 
     // The file last opened or saved in this run; empty before.
     const QString& LastFile() const { return lastFile_; }
@@ -72,9 +89,16 @@ class OrderFileCommands {
   private:
     bool MaySaveAnotherWithItsNumber(QWidget* parent, const OrderRecord& record,
                                      const QString& file);
+    // Records `record` in the register, renumbering it when the user takes the next free
+    // number (and `file` with it when it is the name proposed); false when nothing is to be
+    // saved.
+    bool RecordInRegister(QWidget* parent, OrderRecord& record, QString& file);
     void Remember(const QString& file, const OrderRecord& record);
 
     OrderFilePrompts prompts_;
+    FolderOrderRegister folderRegister_;
+    OrderRegister* register_ = nullptr;  // the folder's while null: the commands are copied
+    std::optional<OrderRecord> renumbered_;
     QString lastFile_;
     // The number and date of the order last opened or saved.
     std::string lastNumber_;

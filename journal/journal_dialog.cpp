@@ -102,16 +102,29 @@ JournalDialog::JournalDialog(OrderJournal journal, QWidget* parent, CsvFileChoos
         buttons->addButton(QStringLiteral("&Экспорт в CSV"), QDialogButtonBox::ActionRole);
     buttons->addButton(QStringLiteral("&Закрыть"), QDialogButtonBox::RejectRole);
     buttons->addButton(dayTotalsButton_, QDialogButtonBox::ActionRole);
-    const auto addSelectionButton = [&](const QString& text, SelectionAction action) {
-        if (!action) return;
+    const auto addSelectionButton = [&](const QString& text, SelectionAction action,
+                                        RecordedAction recorded) {
+        if (journal_.FromRegister() ? !recorded : !action) return;
         QPushButton* button = buttons->addButton(text, QDialogButtonBox::ActionRole);
+        if (journal_.FromRegister()) {
+            connect(button, &QPushButton::clicked, this, [this, recorded = std::move(recorded)] {
+                std::vector<std::int64_t> ids;
+                for (const std::size_t row : SelectedRows()) {
+                    ids.push_back(journal_.RegisterId(row));
+                }
+                if (!ids.empty()) recorded(this, ids);
+            });
+            return;
+        }
         connect(button, &QPushButton::clicked, this, [this, action = std::move(action)] {
             const std::vector<std::filesystem::path> files = SelectedFiles();
             if (!files.empty()) action(this, files);
         });
     };
-    addSelectionButton(QStringLiteral("&Печатать выбранные"), std::move(actions.print));
-    addSelectionButton(QStringLiteral("PD&F выбранных..."), std::move(actions.exportPdf));
+    addSelectionButton(QStringLiteral("&Печатать выбранные"), std::move(actions.print),
+                       std::move(actions.printRecorded));
+    addSelectionButton(QStringLiteral("PD&F выбранных..."), std::move(actions.exportPdf),
+                       std::move(actions.exportRecordedPdf));
     connect(open, &QPushButton::clicked, this,
             [this] { OpenRow(orders_->currentIndex().isValid() ? orders_->currentIndex().row()
                                                                 : -1); });
@@ -139,9 +152,10 @@ void JournalDialog::SizeColumns() {
         int widestCharacters;
     } columns[] = {
         {JournalModel::kNumber, 15}, {JournalModel::kDate, 15},   {JournalModel::kPayer, 36},
-        {JournalModel::kAmount, 18}, {JournalModel::kFile, 24},
+        {JournalModel::kAmount, 18}, {JournalModel::kFile, 24},   {JournalModel::kSavedBy, 36},
     };
     for (const auto& [column, widestCharacters] : columns) {
+        if (column >= ordersModel_->columnCount()) continue;
         const int heading = metrics.horizontalAdvance(
             ordersModel_->headerData(column, Qt::Horizontal).toString());
         const int content = metrics.horizontalAdvance(ordersModel_->LongestText(column));
@@ -168,7 +182,8 @@ void JournalDialog::ShowTotal() {
 
 void JournalDialog::OpenRow(int row) {
     if (row < 0 || row >= static_cast<int>(journal_.size())) return;
-    chosen_ = journal_.File(static_cast<std::size_t>(row));
+    chosenRow_ = static_cast<std::size_t>(row);
+    chosen_ = journal_.File(chosenRow_);
     accept();
 }
 
@@ -179,20 +194,25 @@ void JournalDialog::SelectDay() {
     const int first = static_cast<int>(total.first);
     const int last = static_cast<int>(total.first + total.orders) - 1;
     const QItemSelection rows(ordersModel_->index(first, 0),
-                              ordersModel_->index(last, JournalModel::kColumnCount - 1));
+                              ordersModel_->index(last, ordersModel_->columnCount() - 1));
     orders_->selectionModel()->select(rows, QItemSelectionModel::ClearAndSelect);
     orders_->selectionModel()->setCurrentIndex(ordersModel_->index(first, 0),
                                                QItemSelectionModel::NoUpdate);
     orders_->scrollTo(ordersModel_->index(first, 0), QAbstractItemView::PositionAtTop);
 }
 
+std::vector<std::size_t> JournalDialog::SelectedRows() const {
+    const QModelIndexList selected = orders_->selectionModel()->selectedRows();
+    std::vector<std::size_t> rows;
+    rows.reserve(static_cast<std::size_t>(selected.size()));
+    for (const QModelIndex& row : selected) rows.push_back(static_cast<std::size_t>(row.row()));
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
 std::vector<std::filesystem::path> JournalDialog::SelectedFiles() const {
-    QModelIndexList rows = orders_->selectionModel()->selectedRows();
-    std::sort(rows.begin(), rows.end(),
-              [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
     std::vector<std::filesystem::path> files;
-    files.reserve(static_cast<std::size_t>(rows.size()));
-    for (const QModelIndex& row : rows) files.push_back(journal_.File(static_cast<std::size_t>(row.row())));
+    for (const std::size_t row : SelectedRows()) files.push_back(journal_.File(row));
     return files;
 }
 

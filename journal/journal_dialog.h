@@ -37,16 +37,22 @@ class JournalDialog : public QDialog {
     // "PDF выбранных...". Without them the dialog offers neither.
     using SelectionAction = std::function<void(QWidget* parent,
                                                const std::vector<std::filesystem::path>& files)>;
+    // The same for a journal of the register, with the orders' keys there.
+    using RecordedAction =
+        std::function<void(QWidget* parent, const std::vector<std::int64_t>& ids)>;
     struct SelectionActions {
         SelectionAction print;
         SelectionAction exportPdf;
+        RecordedAction printRecorded;
+        RecordedAction exportRecordedPdf;
     };
 
     JournalDialog(OrderJournal journal, QWidget* parent = nullptr,
                   CsvFileChooser chooseCsvFile = {}, SelectionActions actions = {});
 
-    // The file of the row chosen; meaningful after the dialog was accepted.
+    // The file of the row chosen, and the row; meaningful after the dialog was accepted.
     const std::filesystem::path& ChosenFile() const { return chosen_; }
+    std::size_t ChosenRow() const { return chosenRow_; }
 
     const OrderJournal& Journal() const { return journal_; }
     QTableView* Orders() const { return orders_; }
@@ -61,6 +67,8 @@ class JournalDialog : public QDialog {
     void SelectDay();
     // The files of the rows selected, in the journal's order.
     std::vector<std::filesystem::path> SelectedFiles() const;
+    // The rows selected, in the journal's order.
+    std::vector<std::size_t> SelectedRows() const;
 
   private:
     void ShowTotal();
@@ -69,6 +77,7 @@ class JournalDialog : public QDialog {
     OrderJournal journal_;
     CsvFileChooser chooseCsvFile_;
     std::filesystem::path chosen_;
+    std::size_t chosenRow_ = 0;
     JournalModel* ordersModel_;
     QTableView* orders_;
     DayTotalsModel* daysModel_ = nullptr;

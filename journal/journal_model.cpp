@@ -28,12 +28,14 @@ int JournalModel::rowCount(const QModelIndex& parent) const {
 }
 
 int JournalModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : kColumnCount;
+    if (parent.isValid()) return 0;
+    return journal_.FromRegister() ? kSavedBy + 1 : kColumnCount;
 }
 
 QString JournalModel::Text(std::size_t row, int column) const {
+    if (column == kSavedBy) return QString::fromStdString(std::string(journal_.SavedBy(row)));
     if (column == kFile) {
-        const std::string_view name = journal_.FileName(row);
+        const std::string_view name = journal_.ShownFileName(row);
         return QFile::decodeName(QByteArray(name.data(), static_cast<qsizetype>(name.size())));
     }
     if (!journal_.Readable(row)) {
@@ -90,9 +92,9 @@ QVariant JournalModel::headerData(int section, Qt::Orientation orientation, int 
     }
     if (role != Qt::DisplayRole) return {};
     static const char16_t* const kHeaders[] = {u"Номер",     u"Дата", u"Плательщик", u"Сумма",
-                                               u"Основание", u"Файл"};
-    return section >= 0 && section < kColumnCount ? QString::fromUtf16(kHeaders[section])
-                                                  : QVariant();
+                                               u"Основание", u"Файл", u"Сохранил"};
+    return section >= 0 && section < columnCount() ? QString::fromUtf16(kHeaders[section])
+                                                   : QVariant();
 }
 
 QString JournalModel::LongestText(Column column) const {
@@ -101,7 +103,9 @@ QString JournalModel::LongestText(Column column) const {
     for (std::size_t i = 0; i < journal_.size(); ++i) {
         std::size_t length = 0;
         if (column == kFile) {
-            length = journal_.FileName(i).size();
+            length = journal_.ShownFileName(i).size();
+        } else if (column == kSavedBy) {
+            length = journal_.SavedBy(i).size();
         } else if (column == kAmount) {
             // The grouped number is a few characters longer than the typed one at most.
             length = journal_.Text(i, JournalText::kAmount).size() + 3;

@@ -15,7 +15,10 @@ namespace pko {
 // thousand orders costs no more than its entries.
 class JournalModel : public QAbstractTableModel {
   public:
-    enum Column { kNumber, kDate, kPayer, kAmount, kBasis, kFile, kColumnCount };
+    enum Column { kNumber, kDate, kPayer, kAmount, kBasis, kFile, kSavedBy };
+    // The columns of a folder's journal; a journal of the register has kSavedBy too: who saved
+    // the order and when.
+    static constexpr int kColumnCount = kSavedBy;
 
     explicit JournalModel(const OrderJournal& journal, QObject* parent = nullptr);
 

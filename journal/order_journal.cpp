@@ -20,8 +20,8 @@
 #include "text/code_pages.h"
 #include "text/cp1251_table.h"
 #include "text/csv_values.h"
-#include "text/utf8.h"
 #include "text/transcode_table.h"
+#include "text/utf8.h"
 #include "words/typed_amount.h"
 
 namespace pko {
@@ -231,10 +231,23 @@ std::string_view OrderJournal::FileName(std::size_t index) const {
     return std::string_view(texts_).substr(start, record.lengths[kTextCount]);
 }
 
+std::string_view OrderJournal::ShownFileName(std::size_t index) const {
+    const std::string_view name = FileName(index);
+    if (!fromRegister_) return name;
+    const std::size_t slash = name.rfind('/');
+    return slash == std::string_view::npos ? name : name.substr(slash + 1);
+}
+
 std::optional<std::string> OrderJournal::Problem(std::size_t index) const {
     const Record& record = records_[index];
     if (record.readable) return std::nullopt;
     return record.errorNumber == 0 ? std::string(kShortFile) : FileErrorText(record.errorNumber);
+}
+
+std::string_view OrderJournal::SavedBy(std::size_t index) const {
+    if (!fromRegister_) return {};
+    const Registered& registered = registered_[index];
+    return std::string_view(savedBy_).substr(registered.savedByStart, registered.savedByLength);
 }
 
 JournalEntry OrderJournal::operator[](std::size_t index) const {
@@ -312,9 +325,10 @@ const TranscodeTable& Cp1251ToUtf8Table() {
 // typed or as a number.
 class CsvWriter {
   public:
-    explicit CsvWriter(JournalCsvDialect dialect)
+    CsvWriter(JournalCsvDialect dialect, bool fromRegister)
         : spreadsheet_(dialect == JournalCsvDialect::kSpreadsheet),
-          separator_(spreadsheet_ ? ';' : ',') {}
+          separator_(spreadsheet_ ? ';' : ','),
+          fromRegister_(fromRegister) {}
 
     void Header(std::string& csv) const {
         const std::string_view labels[] = {"Номер",     "Дата", "Плательщик", "Сумма",
@@ -322,6 +336,10 @@ class CsvWriter {
         for (const std::string_view label : labels) {
             if (label != labels[0]) csv += separator_;
             Utf8Value(csv, label);
+        }
+        if (fromRegister_) {
+            csv += separator_;
+            Utf8Value(csv, "Сохранил");
         }
         csv += "\r\n";
     }
@@ -342,9 +360,13 @@ class CsvWriter {
         csv += separator_;
         Cp1251Value(csv, journal.Text(index, JournalText::kBasis));
         csv += separator_;
-        Utf8Value(csv, EscapeMalformedUtf8(journal.FileName(index)));
+        Utf8Value(csv, EscapeMalformedUtf8(journal.ShownFileName(index)));
         csv += separator_;
         if (const auto problem = journal.Problem(index)) Utf8Value(csv, *problem);
+        if (fromRegister_) {
+            csv += separator_;
+            Utf8Value(csv, journal.SavedBy(index));
+        }
         csv += "\r\n";
     }
 
@@ -394,12 +416,13 @@ class CsvWriter {
 
     bool spreadsheet_;
     char separator_;
+    bool fromRegister_;
 };
 
 }  // namespace
 
 std::string JournalCsv(const OrderJournal& journal, JournalCsvDialect dialect) {
-    const CsvWriter writer(dialect);
+    const CsvWriter writer(dialect, journal.FromRegister());
     std::string csv;
     csv.reserve(128 + journal.size() * 160);
     writer.Header(csv);
@@ -421,7 +444,7 @@ std::optional<std::string> WriteJournalCsv(const std::filesystem::path& file,
     const Result written = WriteOutput(
         files, file,
         [&](File& output) {
-            const CsvWriter writer(dialect);
+            const CsvWriter writer(dialect, journal.FromRegister());
             std::string block;
             block.reserve(kBlock + 4096);
             writer.Header(block);

@@ -41,8 +41,11 @@ class OrderJournal {
 
     // CP1251, as in the order; empty for a file that cannot be read.
     std::string_view Text(std::size_t index, JournalText text) const;
-    // The file's name within the folder, in the file system's bytes.
+    // The file's name within the folder, in the file system's bytes; for the register, the
+    // whole path on the desk that saved it.
     std::string_view FileName(std::size_t index) const;
+    // The file's own name, without its folders: what the journal shows.
+    std::string_view ShownFileName(std::size_t index) const;
     std::filesystem::path File(std::size_t index) const { return folder_ / FileName(index); }
     // Why the file could not be read as an order (UTF-8); no value when it could.
     std::optional<std::string> Problem(std::size_t index) const;
@@ -56,6 +59,15 @@ class OrderJournal {
 
     // All of an entry at once, as copies.
     JournalEntry operator[](std::size_t index) const;
+
+    // Whether the orders come from the office's register rather than from the files of a
+    // folder: each then has its key there and who saved it, and its file is the name the desk
+    // that saved it gave it, on that desk.
+    bool FromRegister() const { return fromRegister_; }
+    std::int64_t RegisterId(std::size_t index) const { return registered_[index].id; }
+    // Who saved the order and when (UTF-8, "kassa1@desk, 24.12.2026 10:15:00"); empty for a
+    // folder's journal.
+    std::string_view SavedBy(std::size_t index) const;
 
     class Iterator {
       public:
@@ -77,6 +89,7 @@ class OrderJournal {
 
   private:
     friend class OrderJournalReader;
+    friend class RegisterJournalReader;
 
     static constexpr std::size_t kTextCount = 5;
     struct Record {
@@ -89,9 +102,18 @@ class OrderJournal {
         std::optional<std::int64_t> kopecks;
     };
 
+    struct Registered {
+        std::int64_t id = 0;
+        std::size_t savedByStart = 0;  // in savedBy_
+        std::uint16_t savedByLength = 0;
+    };
+
     std::filesystem::path folder_;
     std::string texts_;
     std::vector<Record> records_;
+    bool fromRegister_ = false;
+    std::vector<Registered> registered_;  // one per record when fromRegister_
+    std::string savedBy_;
 };
 
 // Called after each file read with the count done and the count in all; returning false stops
@@ -131,7 +153,8 @@ std::string FormatAmount(std::int64_t kopecks);
 enum class JournalCsvDialect : std::uint8_t { kUtf8, kSpreadsheet };
 
 // The journal as CSV (RFC 4180 quoting): a header row "Номер,Дата,Плательщик,Сумма,
-// Основание,Файл,Ошибка" and a row for each entry in its order.
+// Основание,Файл,Ошибка" and a row for each entry in its order; a journal of the register has
+// a last column "Сохранил" too.
 std::string JournalCsv(const OrderJournal& journal,
                        JournalCsvDialect dialect = JournalCsvDialect::kUtf8);
 

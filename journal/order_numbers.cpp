@@ -98,7 +98,7 @@ std::vector<std::string> JournalNumberMarks(const OrderJournal& journal) {
             for (std::size_t j = first; j < end; ++j) {
                 if (j == i) continue;
                 others += (others.empty() ? "«" : ", «") +
-                          std::string(journal.FileName(held[j].entry)) + "»";
+                          std::string(journal.ShownFileName(held[j].entry)) + "»";
             }
             add(held[i].entry, "№ " + std::to_string(value) + " за " + std::to_string(year) +
                                    " год есть и в " + others);

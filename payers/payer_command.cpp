@@ -7,6 +7,7 @@
 #include "payers/payer_choice.h"
 #include "payers/payer_list_dialog.h"
 #include "payers/payer_table.h"
+#include "payers/table_payer_store.h"
 
 namespace pko {
 namespace {
@@ -52,9 +53,16 @@ PayerCommandOutcome PayerCommand(QWidget* parent, OrderRecord& order) {
         ShowProblem(parent, *error);
         return {};
     }
+    TablePayerStore store(table);
+    return ChooseFromStore(parent, store, std::move(names), notice, order);
+}
+
+PayerCommandOutcome ChooseFromStore(QWidget* parent, PayerStore& store,
+                                    std::optional<TextBlock> names, const std::string& notice,
+                                    OrderRecord& order) {
     int result = 0;
     {
-        PayerListDialog dialog(table, SelectedPayerIndex(), parent, std::move(names));
+        PayerListDialog dialog(store, SelectedPayerIndex(), parent, std::move(names));
         // Over the list, once it shows: what was cut and where its copy is.
         if (!notice.empty()) {
             QTimer::singleShot(0, &dialog, [&dialog, &notice] { ShowProblem(&dialog, notice); });
@@ -62,12 +70,12 @@ PayerCommandOutcome PayerCommand(QWidget* parent, OrderRecord& order) {
         result = dialog.exec();
     }
     if (result != PayerListDialog::kPayerChosen) return {};
-    PutPayerName put;
-    if (auto error = TakePayer(table, SelectedPayerIndex(), order, put)) {
+    std::string name;
+    if (auto error = store.ReadName(SelectedPayerIndex(), name)) {
         ShowProblem(parent, *error);
         return {};
     }
-    return {true, ShortenedNameNotice(put)};
+    return {true, ShortenedNameNotice(PutPayerIntoOrder(order, name))};
 }
 
 }  // namespace pko

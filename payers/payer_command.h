@@ -2,11 +2,17 @@
 
 #include <QString>
 
+#include <optional>
+#include <string>
+
+#include "payers/text_block.h"
+
 class QWidget;
 
 namespace pko {
 
 struct OrderRecord;
+class PayerStore;
 
 // Menu command 105 "Плательщик": makes the payer table ready (see PreparePayerTable) and
 // runs the payer list over it; after "Выбор" the chosen payer's name fills payerName and
@@ -20,5 +26,12 @@ struct PayerCommandOutcome {
     QString notice;
 };
 PayerCommandOutcome PayerCommand(QWidget* parent, OrderRecord& order);
+
+// The list over `store` and, after "Выбор", the chosen payer's name into the order, as
+// PayerCommand does; `names` are the store's when already read, `notice` is shown over the
+// list once it opens when not empty.
+PayerCommandOutcome ChooseFromStore(QWidget* parent, PayerStore& store,
+                                    std::optional<TextBlock> names, const std::string& notice,
+                                    OrderRecord& order);
 
 }  // namespace pko

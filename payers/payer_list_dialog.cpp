@@ -13,14 +13,14 @@
 #include "payers/dialog_keys.h"
 #include "payers/payer_edit_dialog.h"
 #include "payers/payer_name_model.h"
-#include "payers/payer_operations.h"
+#include "payers/payer_versions.h"
+#include "payers/table_payer_store.h"
 #include "payers/two_answers.h"
+#include "text/code_pages.h"
 #include "ui_DIALOG_VFIR1.h"
 
 namespace pko {
 namespace {
-
-constexpr int kSlot = 0;
 
 bool IsListMove(const QKeyEvent& event) {
     switch (event.key()) {
@@ -38,10 +38,21 @@ bool IsListMove(const QKeyEvent& event) {
 
 PayerListDialog::PayerListDialog(DbfTable& table, std::int32_t& selectedPayerIndex, QWidget* parent,
                                  std::optional<TextBlock> names)
+    : PayerListDialog(std::make_unique<TablePayerStore>(table), nullptr, selectedPayerIndex, parent,
+                      std::move(names)) {}
+
+PayerListDialog::PayerListDialog(PayerStore& store, std::int32_t& selectedPayerIndex,
+                                 QWidget* parent, std::optional<TextBlock> names)
+    : PayerListDialog(nullptr, &store, selectedPayerIndex, parent, std::move(names)) {}
+
+PayerListDialog::PayerListDialog(std::unique_ptr<PayerStore> ownStore, PayerStore* store,
+                                 std::int32_t& selectedPayerIndex, QWidget* parent,
+                                 std::optional<TextBlock> names)
     : QDialog(parent),
       ui_(std::make_unique<Ui::PayerListDialog>()),
       names_(new PayerNameModel(this)),
-      table_(table),
+      ownStore_(std::move(ownStore)),
+      store_(store != nullptr ? *store : *ownStore_),
       selectedPayerIndex_(selectedPayerIndex) {
     ui_->setupUi(this);
     ui_->payerList->setModel(names_);
@@ -67,7 +78,7 @@ PayerListDialog::PayerListDialog(DbfTable& table, std::int32_t& selectedPayerInd
     std::string problem;
     if (names) {
         names_->Show(std::move(*names));
-    } else if (!names_->Fill(table_, problem)) {
+    } else if (!names_->Fill(store_, problem)) {
         ShowProblem(problem);
     }
     SelectRow(0);
@@ -105,7 +116,8 @@ void PayerListDialog::SortByName(bool byName) {
     Select(record);
 }
 
-PayerListDialog::~PayerListDialog() { table_.CloseTable(kSlot); }
+// The table's store closes its slot as it ends.
+PayerListDialog::~PayerListDialog() = default;
 
 QListView* PayerListDialog::List() const { return ui_->payerList; }
 
@@ -152,8 +164,31 @@ void PayerListDialog::ShowFailedChange(const std::string& message, std::int32_t 
     ShowProblem(message);
     // A change that failed half-way may have left the table otherwise than the list shows.
     std::string problem;
-    if (!names_->Fill(table_, problem)) ShowProblem(problem);
+    if (!names_->Fill(store_, problem)) ShowProblem(problem);
     Select(record);
+}
+
+bool PayerListDialog::SettleConflict(std::int32_t k, const PayerRecord& ours,
+                                     const PayerRecord& theirs) {
+    const QString text = "Плательщика «" + names_->Name(k) +
+                         "» изменили на другой кассе, пока он был открыт здесь. Ничего не "
+                         "записано.\n\n" +
+                         QString::fromStdString(PayerVersionsText(ours, theirs)) +
+                         "\n\nЗаписать ваш вариант вместо изменённого или оставить тот?";
+    if (!AskTwoWays(this, QMessageBox::Warning, windowTitle(), text, "Записать ваш",
+                    "Оставить тот")) {
+        return true;
+    }
+    // The store now holds their version as the one read: this write replaces it knowingly,
+    // and meets a conflict again only when a third change came in meanwhile.
+    const PayerWrite again = store_.Write(k, ours);
+    if (again.theirs) return SettleConflict(k, ours, *again.theirs);
+    if (again.failure) {
+        ShowFailedChange(*again.failure, k);
+        return false;
+    }
+    names_->SetName(k, store_.StoredName());
+    return false;
 }
 
 void PayerListDialog::ChoosePayer() {
@@ -175,12 +210,20 @@ void PayerListDialog::EditPayer() {
     const std::int32_t k = SelectedPosition();
     selectedPayerIndex_ = k;
     if (k < 0) return;
-    if (auto error = RequirePayerStructure(table_)) return ShowProblem(*error);
+    if (auto error = store_.RequireChangeable()) return ShowProblem(*error);
     PayerRecord payer;
-    if (auto error = ReadPayer(table_, k, payer)) return ShowProblem(*error);
+    if (auto error = store_.Read(k, payer)) return ShowProblem(*error);
     if (const std::optional<PayerRecord> entered = Edit(payer)) {
-        if (auto error = WritePayer(table_, k, *entered)) return ShowFailedChange(*error, k);
-        names_->SetName(k, table_.FieldView(kSlot, 1));
+        const PayerWrite written = store_.Write(k, *entered);
+        if (written.theirs) {
+            if (SettleConflict(k, *entered, *written.theirs)) {
+                names_->SetName(k, AnsiToOemText(written.theirs->fields[0]).text);
+            }
+        } else if (written.failure) {
+            return ShowFailedChange(*written.failure, k);
+        } else {
+            names_->SetName(k, store_.StoredName());
+        }
     }
     // The edited payer stays in view even when its new name no longer matches the search.
     if (names_->RowOf(k) < 0) ui_->searchLine->clear();
@@ -188,14 +231,14 @@ void PayerListDialog::EditPayer() {
 }
 
 void PayerListDialog::AddPayer(const PayerRecord& start) {
-    if (auto error = RequirePayerStructure(table_)) return ShowProblem(*error);
+    if (auto error = store_.RequireChangeable()) return ShowProblem(*error);
     const std::optional<PayerRecord> entered = Edit(start);
     if (!entered) return;
     const std::int32_t added = names_->RecordCount();
-    if (auto error = AppendPayer(table_, *entered)) {
+    if (auto error = store_.Append(*entered)) {
         return ShowFailedChange(*error, SelectedPosition());
     }
-    names_->AppendName(table_.FieldView(kSlot, 1));
+    names_->AppendName(store_.StoredName());
     if (names_->RowOf(added) < 0) ui_->searchLine->clear();
     Select(added);
 }
@@ -206,7 +249,7 @@ void PayerListDialog::CopyPayer() {
     const std::int32_t k = SelectedPosition();
     if (k < 0) return;
     PayerRecord payer;
-    if (auto error = ReadPayer(table_, k, payer)) return ShowProblem(*error);
+    if (auto error = store_.Read(k, payer)) return ShowProblem(*error);
     AddPayer(payer);
 }
 
@@ -220,7 +263,7 @@ void PayerListDialog::DeletePayer() {
     }
 
     const int row = names_->RowOf(k);
-    if (auto error = pko::DeletePayer(table_, k)) return ShowFailedChange(*error, k);
+    if (auto error = store_.Delete(k)) return ShowFailedChange(*error, k);
     names_->RemoveRecord(k);
     // The entry that took the deleted one's place, the one before after deleting the last.
     SelectRow(row < names_->rowCount() ? row : row - 1);

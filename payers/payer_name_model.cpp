@@ -4,8 +4,7 @@
 #include <array>
 #include <span>
 
-#include "dbf/dbf_table.h"
-#include "payers/payer_table.h"
+#include "payers/payer_store.h"
 #include "text/code_pages.h"
 #include "text/qt_text.h"
 #include "text/typography.h"
@@ -49,10 +48,10 @@ std::optional<std::string> SearchBytes(const QString& text) {
 
 }  // namespace
 
-bool PayerNameModel::Fill(DbfTable& table, std::string& problem) {
+bool PayerNameModel::Fill(PayerStore& store, std::string& problem) {
     beginResetModel();
-    const Result failed = ReadPayerNames(table, names_);
-    if (failed) problem = "Не удалось прочитать таблицу плательщиков " + TableMessage(*failed);
+    const PayerResult failed = store.ReadNames(names_);
+    if (failed) problem = *failed;
     FoldNames();
     endResetModel();
     return !failed;

@@ -12,7 +12,7 @@
 
 namespace pko {
 
-class DbfTable;
+class PayerStore;
 
 // The names the payer list shows: field 1 of every record, narrowed to those containing the
 // search text. Rows are the shown payers in record order, or by name (any case, then record
@@ -26,9 +26,10 @@ class PayerNameModel : public QAbstractListModel {
   public:
     using QAbstractListModel::QAbstractListModel;
 
-    // Reads every record of slot 0, keeping the search. Returns false (the list holding the
-    // records read so far) when one cannot be read; `problem` then receives the message.
-    bool Fill(DbfTable& table, std::string& problem);
+    // Reads every payer's name from `store`, keeping the search. Returns false (the list
+    // holding the names read so far) when one cannot be read; `problem` then receives the
+    // message.
+    bool Fill(PayerStore& store, std::string& problem);
     // Shows `names` (CP866, one per record, as ReadPayerNames reads them), keeping the search.
     void Show(TextBlock names);
 

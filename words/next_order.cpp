@@ -51,4 +51,10 @@ OrderRecord NextOrder(const OrderRecord& last, const CalendarDate& today,
     return next;
 }
 
+void Renumber(OrderRecord& order, const OrderNumber& number) {
+    const std::string text = FormatOrderNumber(number);
+    order.docNumber = text;
+    SyncReceipt(order, FormPlace::kDocNumber, text);
+}
+
 }  // namespace pko

@@ -17,4 +17,7 @@ namespace pko {
 OrderRecord NextOrder(const OrderRecord& last, const CalendarDate& today,
                       const std::optional<OrderNumber>& highestOfYear = std::nullopt);
 
+// Gives `order` the number `number`, its receipt copy following as typing it would.
+void Renumber(OrderRecord& order, const OrderNumber& number);
+
 }  // namespace pko
