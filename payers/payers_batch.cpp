@@ -14,7 +14,6 @@
 #include "io/directory_lock.h"
 #include "io/safe_replace.h"
 #include "io/streams.h"
-#include "text/csv_rows.h"
 #include "payers/import_checks.h"
 #include "payers/payer_csv.h"
 #include "payers/payer_export.h"
@@ -22,6 +21,7 @@
 #include "payers/payer_records.h"
 #include "payers/payer_table.h"
 #include "text/code_pages.h"
+#include "text/csv_rows.h"
 
 namespace pko {
 namespace {
