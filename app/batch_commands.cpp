@@ -2,6 +2,7 @@
 #include <limits>
 
 #include "app/command_line.h"
+#include "app/office_commands.h"
 #include "journal/order_journal.h"
 #include "order/order_files.h"
 #include "payers/payers_batch.h"
@@ -17,9 +18,10 @@ int RunPayersExportCommand(const std::vector<std::string>& operands) {
                   << '\n';
         return 2;
     }
-    return RunPayersExport(
-        operands[0], std::cerr,
-        operands.size() > 1 ? PayerCsvDialect::kSpreadsheet : PayerCsvDialect::kUtf8);
+    const PayerCsvDialect dialect =
+        operands.size() > 1 ? PayerCsvDialect::kSpreadsheet : PayerCsvDialect::kUtf8;
+    if (const auto office = ExportOfficePayers(operands[0], dialect)) return *office;
+    return RunPayersExport(operands[0], std::cerr, dialect);
 }
 constexpr std::string_view kForceOption = "--force";
 
@@ -29,6 +31,7 @@ int RunPayersImportCommand(const std::vector<std::string>& operands) {
                   << '\n';
         return 2;
     }
+    if (const auto office = ImportOfficePayers(operands[0], operands.size() > 1)) return *office;
     return RunPayersImport(operands[0], std::cerr, operands.size() > 1, &std::cout);
 }
 
@@ -65,17 +68,21 @@ constexpr BatchCommand kBatchCommands[] = {
     {"--export-png", "OUT.png [ORDER.zet]", "записать картинку бланка, как её показывает окно", 1,
      2, nullptr, WindowPart::kExportPng},
     {"--payers-export", "FILE.csv [--excel]",
-     "выгрузить таблицу плательщиков в файл CSV (UTF-8; с --excel - через «;» в Windows-1251, "
+     "выгрузить таблицу плательщиков (с сервером конторы - его плательщиков) в файл CSV (UTF-8; с --excel - через «;» в Windows-1251, "
      "как его открывает табличный редактор)",
      1, 2, RunPayersExportCommand},
     {"--payers-import", "FILE.csv [--force]",
-     "дописать плательщиков из файла CSV в таблицу плательщиков; ИНН, БИК и счета проверяются, "
+     "дописать плательщиков из файла CSV в таблицу плательщиков (или на сервер конторы); ИНН, БИК и счета проверяются, "
      "как при «Ввести» (с --force файл загружается и с ошибками в них)",
      1, 2, RunPayersImportCommand},
     {"--journal", "FILE.csv [FOLDER] [--excel]",
      "записать журнал ордеров папки FOLDER (без неё - папки «po») в файл CSV (UTF-8; с --excel - "
      "через «;» в Windows-1251, суммы числами)",
      1, 3, RunJournalCommand},
+    {"--office-import", "[FOLDER]",
+     "перенести на сервер конторы таблицу плательщиков и ордера папки FOLDER (без неё - папки "
+     "«po»); ордера с уже занятыми номерами называются и пропускаются",
+     0, 1, RunOfficeImport},
 };
 
 }  // namespace

@@ -9,9 +9,9 @@
 #include <QPrinter>
 
 #include "app/print_commands.h"
-#include "io/default_extension.h"
 #include "form/form_export.h"
 #include "form/orders_printout.h"
+#include "io/default_extension.h"
 #include "order/order_files.h"
 #include "text/qt_text.h"
 #include "words/typed_mistakes.h"

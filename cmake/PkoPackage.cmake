@@ -30,7 +30,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # menus' font is the desktop's.
 set(PKO_FONT_PACKAGES "fonts-liberation2 | fonts-liberation")
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcups2, ${PKO_FONT_PACKAGES}")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, qt6-wayland")
+# The office server's client library is opened by name only when an office server is set up.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, qt6-wayland, libpq5")
 
 # Binaries stripped as Debian's own packages are: no comment or note sections, no symbols
 # a loader does not need.

@@ -3,8 +3,8 @@
 #include <QFile>
 #include <QMessageBox>
 
-#include "files/appearance_menu.h"
 #include "files/appearance_file.h"
+#include "files/appearance_menu.h"
 #include "files/text_color_dialog.h"
 
 namespace pko {

@@ -8,8 +8,8 @@
 
 #include <filesystem>
 
-#include "io/default_extension.h"
 #include "files/yes_no_question.h"
+#include "io/default_extension.h"
 #include "order/order_files.h"
 #include "text/qt_text.h"
 #include "words/calendar_date.h"

@@ -20,8 +20,8 @@
 #include "text/code_pages.h"
 #include "text/cp1251_table.h"
 #include "text/csv_values.h"
-#include "text/utf8.h"
 #include "text/transcode_table.h"
+#include "text/utf8.h"
 #include "words/typed_amount.h"
 
 namespace pko {

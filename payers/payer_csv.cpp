@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "payers/clean_values.h"
-#include "text/csv_rows.h"
 #include "text/code_pages.h"
+#include "text/csv_rows.h"
 #include "text/csv_values.h"
 #include "text/typography.h"
 #include "text/utf8.h"

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "text/csv_rows.h"
 #include "payers/payer_structure.h"
+#include "text/csv_rows.h"
 
 namespace pko {
 

@@ -14,7 +14,6 @@
 #include "io/directory_lock.h"
 #include "io/safe_replace.h"
 #include "io/streams.h"
-#include "text/csv_rows.h"
 #include "payers/import_checks.h"
 #include "payers/payer_csv.h"
 #include "payers/payer_export.h"
@@ -22,6 +21,7 @@
 #include "payers/payer_records.h"
 #include "payers/payer_table.h"
 #include "text/code_pages.h"
+#include "text/csv_rows.h"
 
 namespace pko {
 namespace {
@@ -148,11 +148,10 @@ int RunPayersExport(const std::filesystem::path& csvFile, std::ostream& err,
     return 0;
 }
 
-int RunPayersImport(const std::filesystem::path& csvFile, std::ostream& err, bool force,
-                    std::ostream* out) {
-    // The payers become the table's records as their rows are read; the file itself is never
-    // held whole. Each payer's numbers are checked as its row is read.
-    PayerRecordBlocks records;
+std::optional<std::string> ReadPayerCsvFile(const std::filesystem::path& csvFile, bool force,
+                                            PayerRecordBlocks& records, std::string_view untouched) {
+    // The payers become records as their rows are read; the file itself is never held whole.
+    // Each payer's numbers are checked as its row is read.
     PayerCsvReader reader([&](const PayerRecord& payer, std::size_t) -> std::optional<std::string> {
         if (records.Count() == kMaxRecords) {
             return "плательщиков больше, чем может быть в таблице (" + std::to_string(kMaxRecords) +
@@ -161,11 +160,54 @@ int RunPayersImport(const std::filesystem::path& csvFile, std::ostream& err, boo
         if (auto fault = ImportedPayerFault(payer, force)) return fault;
         return records.Append(payer);
     });
-    if (auto failed = ReadCsvFile(csvFile, reader)) return Fail(err, *failed);
+    if (auto failed = ReadCsvFile(csvFile, reader)) return failed;
     if (const auto& refused = reader.Error()) {
-        return Fail(err, "Файл " + CsvName(csvFile) + ", строка " + std::to_string(refused->line) +
-                             ": " + refused->reason +
-                             ". Файл не загружен, таблица плательщиков не изменена.");
+        return "Файл " + CsvName(csvFile) + ", строка " + std::to_string(refused->line) + ": " +
+               refused->reason + ". Файл не загружен, " + std::string(untouched) + ".";
+    }
+    return std::nullopt;
+}
+
+int WritePayersCsvFile(std::span<const PayerRecord> payers, const std::filesystem::path& csvFile,
+                       std::ostream& err, PayerCsvDialect dialect) {
+    const PayerCsvRows rows(dialect);
+    const Result written = WriteExportFile(csvFile, [&](TableFile& file) -> Result {
+        const std::string header = rows.Header();
+        if (Result failed = file.Write(header)) return SystemError(failed.Code(), csvFile);
+        std::string block;
+        std::array<std::string, kPayerFieldCount> oem;
+        std::array<std::string_view, kPayerFieldCount> values;
+        for (std::size_t n = 0; n < payers.size(); ++n) {
+            const PayerRecord& payer = payers[n];
+            std::size_t bytes = 0;
+            for (std::size_t field = 0; field < kPayerFieldCount; ++field) {
+                // A character the table's code page lacks stands as "?", as in the table.
+                oem[field] = AnsiToOemText(payer.fields[field]).text;
+                values[field] = oem[field];
+                bytes += oem[field].size();
+            }
+            const std::size_t start = block.size();
+            block.resize(start + PayerCsvRows::MostBytes(bytes, kPayerFieldCount));
+            block.resize(static_cast<std::size_t>(rows.Write(values, block.data() + start) - block.data()));
+            if (block.size() >= kReadBlock || n + 1 == payers.size()) {
+                if (Result failed = file.Write(block)) return SystemError(failed.Code(), csvFile);
+                block.clear();
+            }
+        }
+        return {};
+    });
+    if (written) {
+        return Fail(err, "Плательщики не выгружены в файл " + CsvName(csvFile) + ". " +
+                             TableMessage(*written));
+    }
+    return 0;
+}
+
+int RunPayersImport(const std::filesystem::path& csvFile, std::ostream& err, bool force,
+                    std::ostream* out) {
+    PayerRecordBlocks records;
+    if (auto failed = ReadPayerCsvFile(csvFile, force, records, "таблица плательщиков не изменена")) {
+        return Fail(err, *failed);
     }
 
     DirectoryLock lock;

@@ -2,9 +2,15 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <ostream>
+#include <span>
+#include <string>
+#include <string_view>
 
 #include "payers/payer_export.h"
+#include "payers/payer_records.h"
+#include "payers/payer_structure.h"
 
 namespace pko {
 
@@ -32,5 +38,16 @@ inline constexpr std::uint64_t kMaxPayerCsvBytes = std::uint64_t{256} << 20;
 // `err`.
 int RunPayersImport(const std::filesystem::path& csvFile, std::ostream& err, bool force = false,
                     std::ostream* out = nullptr);
+
+// The reading and checking of RunPayersImport alone, into `records`: empty, or the message
+// of the refusal, which ends saying that the file was not loaded and `untouched` (what stays
+// as it was, e.g. "таблица плательщиков не изменена").
+std::optional<std::string> ReadPayerCsvFile(const std::filesystem::path& csvFile, bool force,
+                                            PayerRecordBlocks& records, std::string_view untouched);
+
+// Writes `payers` (CP1251) to the CSV file as RunPayersExport writes the table's: the same
+// header, values, quoting and output rules. Returns 0, or 1 after a message on `err`.
+int WritePayersCsvFile(std::span<const PayerRecord> payers, const std::filesystem::path& csvFile,
+                       std::ostream& err, PayerCsvDialect dialect = PayerCsvDialect::kUtf8);
 
 }  // namespace pko

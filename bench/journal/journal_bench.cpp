@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <string>
 
+#include "first_paint.h"
 #include "journal/journal_dialog.h"
 #include "journal/order_journal.h"
-#include "first_paint.h"
 #include "order_folder.h"
 #include "scratch_directory.h"
 

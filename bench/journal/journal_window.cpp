@@ -17,8 +17,8 @@
 #include "app/form_view.h"
 #include "app/menu_table.h"
 #include "app/order_window.h"
-#include "journal/journal_dialog.h"
 #include "first_paint.h"
+#include "journal/journal_dialog.h"
 
 namespace {
 

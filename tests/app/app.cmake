@@ -24,3 +24,11 @@ add_dependencies(app_process_tests pko)
 pko_add_test(NAME app_tests
     SOURCES working_directory_test.cpp
     LIBS app_qt)
+
+# The batch commands on the build's private PostgreSQL server.
+pko_add_test(NAME app_office_tests
+    SOURCES office_batch_test.cpp
+    LIBS order office_test_server
+    OFFICE)
+target_compile_definitions(app_office_tests PRIVATE PKO_BINARY="$<TARGET_FILE:pko>")
+add_dependencies(app_office_tests pko)

@@ -344,6 +344,8 @@ QStringList LoadedLibraries(const QStringList& arguments, int expectedExit) {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("LD_DEBUG", "files");
+    // Without the office setting: the server's library is looked for among the rest.
+    environment.remove("PKO_DATABASE");
     process.setProcessEnvironment(environment);
     process.start(QStringLiteral(PKO_BINARY), arguments);
     EXPECT_TRUE(process.waitForFinished(60000));
@@ -387,7 +389,7 @@ TEST(Launcher, CommandsThatDrawNothingLoadNeitherQtNorThePrintSystem) {
         const QStringList libraries = LoadedLibraries(c.arguments, c.exitCode);
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
         EXPECT_FALSE(libraries.isEmpty()) << "the loader reported nothing";
-        for (const char* prefix : {"libQt6", "libcups", "libpko_", "libfontconfig"}) {
+        for (const char* prefix : {"libQt6", "libcups", "libpko_", "libfontconfig", "libpq"}) {
             EXPECT_FALSE(LoadsAny(libraries, prefix)) << libraries.join(' ').toStdString();
         }
     }

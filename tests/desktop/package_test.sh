@@ -302,6 +302,8 @@ while read -r entry; do
     esac
 done <depends-entries
 for package in $recommends; do
+    # The office server's client library is opened by name when a connection is made.
+    [ "$package" = libpq5 ] && grep -q 'libpq\.so\.5' "$pko" && continue
     case " $(echo $window_used) " in *" $package "*) ;; *)
         fail "Recommends names $package, which the window under Wayland in Russian does not use" ;;
     esac

@@ -1,0 +1,89 @@
+#include "office/server_text.h"
+
+#include <algorithm>
+
+#include "text/code_pages.h"
+#include "text/cp1251_table.h"
+
+namespace pko {
+namespace {
+
+char32_t LowerCase(char32_t c) {
+    if (c >= U'A' && c <= U'Z') return c + (U'a' - U'A');
+    if (c >= U'А' && c <= U'Я') return c + (U'а' - U'А');
+    if (c >= U'Ѐ' && c <= U'Џ') return c + (U'ѐ' - U'Ѐ');
+    if (c == U'Ґ') return U'ґ';
+    return c;
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+}  // namespace
+
+bool ToServerText(std::string_view cp1251, std::string& utf8) {
+    if (cp1251.find('\0') != std::string_view::npos) return false;
+    utf8 = Cp1251ToUtf8(cp1251);
+    return true;
+}
+
+std::string ToServerTextDroppingNul(std::string_view cp1251) {
+    std::string text(cp1251);
+    std::erase(text, '\0');
+    return Cp1251ToUtf8(text);
+}
+
+std::string FromServerText(std::string_view utf8) { return Utf8ToCp1251(utf8).text; }
+
+std::string FoldedForSearch(std::string_view cp1251) {
+    std::string folded(cp1251);
+    for (char& c : folded) c = UnicodeToCp1251(LowerCase(Cp1251ToUnicode(c))).value_or(c);
+    return folded;
+}
+
+std::string SearchKey(std::string_view cp1251) { return ToServerTextDroppingNul(FoldedForSearch(cp1251)); }
+
+void AppendArrayElement(std::string& array, const std::optional<std::string>& element) {
+    if (array.size() > 1) array += ',';
+    if (!element) {
+        array += "NULL";
+        return;
+    }
+    array += '"';
+    for (const char c : *element) {
+        if (c == '"' || c == '\\') array += '\\';
+        array += c;
+    }
+    array += '"';
+}
+
+std::string ToByteaText(std::string_view bytes) {
+    constexpr char kDigits[] = "0123456789abcdef";
+    std::string text = "\\x";
+    text.reserve(2 + 2 * bytes.size());
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        text += kDigits[b >> 4];
+        text += kDigits[b & 0xF];
+    }
+    return text;
+}
+
+bool FromByteaText(std::string_view text, std::string& bytes) {
+    if (!text.starts_with("\\x") || text.size() % 2 != 0) return false;
+    bytes.clear();
+    bytes.reserve(text.size() / 2 - 1);
+    for (std::size_t i = 2; i < text.size(); i += 2) {
+        const int high = HexDigit(text[i]);
+        const int low = HexDigit(text[i + 1]);
+        if (high < 0 || low < 0) return false;
+        bytes += static_cast<char>(high * 16 + low);
+    }
+    return true;
+}
+
+}  // namespace pko
