@@ -35,6 +35,7 @@
 #include "app/kept_printer_setup.h"
 #include "app/last_order_on_close.h"
 #include "app/menu_table.h"
+#include "app/office_desk.h"
 #include "app/order_questions.h"
 #include "app/print_commands.h"
 #include "app/weight_marks.h"
@@ -114,10 +115,24 @@ OrderWindow::OrderWindow(const OrderRecord& startOrder, const AppearanceSettings
     InitResources();
     SetUpWindow();
     SetUpMenu();
+    SetUpOffice();
     // Placed once the menu is there: its height counts in the size that shows the blank.
     if (geometryFile_.empty() || !RestoreWindowGeometry(*this, geometryFile_)) PlaceAtStart();
     UpdateMistakeMarks();
     KeepLastOrderWhileOpen();
+}
+
+void OrderWindow::SetUpOffice() {
+    QString problem;
+    office_ = OfficeDesk::Find(this, problem);
+    if (office_) orderFiles_.UseRegister(office_->Register());
+    if (problem.isEmpty()) return;
+    // Told once the window shows: numbering from the folder alone may collide with the
+    // other desks' numbers.
+    QTimer::singleShot(0, this, [this, problem] {
+        ShowWarning(this, problem + QStringLiteral("\n\nПока настройка не читается, номера и "
+                                                   "плательщики берутся из папки этой кассы."));
+    });
 }
 
 void OrderWindow::KeepLastOrderWhileOpen() {
@@ -386,7 +401,9 @@ void OrderWindow::ClearAllFields() {
 void OrderWindow::ChoosePayer() {
     StoreEditorText();
     // A name longer than «Принято от» takes is shortened; say so for a while.
-    const QString notice = PayerCommand(this, record_).notice;
+    const QString notice = (office_ ? OfficePayerCommand(this, office_->Link(), record_)
+                                    : PayerCommand(this, record_))
+                               .notice;
     if (!notice.isEmpty()) statusBar()->showMessage(notice, kStatusNoticeMs);
     // The chosen payer, not the text typed before, is what the open editor stores later.
     ShowRecordInEditor();

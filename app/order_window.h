@@ -27,6 +27,7 @@ namespace pko {
 
 class FieldEdit;
 class FormView;
+class OfficeDesk;
 
 // The one main window: owns the order being edited, the appearance in effect, the view over
 // the form and the printer, and routes every menu command by its number. Closing it stores
@@ -69,6 +70,9 @@ class OrderWindow final : public QMainWindow {
     const AppearanceSettings& Appearance() const { return appearance_; }
     // "Открыть" and "Сохранить" ask and tell through these; a test puts its own prompts in.
     OrderFileCommands& OrderFiles() { return orderFiles_; }
+    // The office server's side of the window; null without the office setting, when the
+    // folder and the payer table serve.
+    OfficeDesk* Office() const { return office_.get(); }
     FormView& View() const { return *view_; }
     // Made on first use: a printer loads the print system's libraries.
     QPrinter& Printer() const;
@@ -139,6 +143,10 @@ class OrderWindow final : public QMainWindow {
     void Redo();
     void FillVat();
     void ShowJournal();
+    // The journal of the office's register; a row opens its order from this desk's file
+    // when it is there, else from the register.
+    void ShowRegisterJournal();
+    void SetUpOffice();
     void RebuildRecentMenu();
     void RememberOrderFile(const QString& file);
     // Replaces the whole order, the open editor's text included, and shows it.
@@ -166,6 +174,7 @@ class OrderWindow final : public QMainWindow {
     FormAppearance formAppearance_;  // appearance_ as the drawing takes it
     ColorDialogState colorState_;
     OrderFileCommands orderFiles_;
+    std::unique_ptr<OfficeDesk> office_;
     FormView* view_ = nullptr;
     mutable std::unique_ptr<QPrinter> printer_;
     std::filesystem::path geometryFile_;

@@ -8,6 +8,7 @@
 #include <QUndoStack>
 
 #include "app/field_edit.h"
+#include "app/office_desk.h"
 #include "app/form_view.h"
 #include "app/order_questions.h"
 #include "app/order_selection.h"
@@ -140,6 +141,10 @@ void OrderWindow::OpenOrderFile(const std::filesystem::path& file) {
 }
 
 void OrderWindow::ShowJournal() {
+    if (office_) {
+        ShowRegisterJournal();
+        return;
+    }
     // The selections print and export as the window's own order does: its printer, its
     // appearance, the page layout chosen.
     JournalDialog::SelectionActions actions;
@@ -152,6 +157,40 @@ void OrderWindow::ShowJournal() {
     if (const auto file = RunOrderJournal(this, kOrderFolderName, std::move(actions))) {
         OpenOrderFile(*file);
     }
+}
+
+void OrderWindow::ShowRegisterJournal() {
+    std::optional<OrderJournal> journal = office_->ReadJournal(this);
+    if (!journal) return;
+    JournalDialog::SelectionActions actions;
+    actions.printRecorded = [this](QWidget* parent, const std::vector<std::int64_t>& ids) {
+        PrintOrderSelection(parent, Printer(), formAppearance_, pageLayout_,
+                            office_->ReadOrders(ids));
+    };
+    actions.exportRecordedPdf = [this](QWidget* parent, const std::vector<std::int64_t>& ids) {
+        ExportOrderSelectionPdf(parent, formAppearance_, pageLayout_, office_->ReadOrders(ids),
+                                lastExportFolder_);
+    };
+    JournalDialog dialog(std::move(*journal), this, {}, std::move(actions));
+    if (dialog.exec() != QDialog::Accepted) return;
+    const OrderJournal& shown = dialog.Journal();
+    const std::size_t row = dialog.ChosenRow();
+    // This desk's own file: saving it again replaces its record.
+    const std::filesystem::path file = shown.File(row);
+    if (file.is_absolute() && QFileInfo(FileName(file)).isFile()) {
+        OpenOrderFile(file);
+        return;
+    }
+    if (!MayReplaceOrder()) return;
+    const std::optional<OrderRecord> recorded = office_->ReadOrder(this, shown.RegisterId(row));
+    if (!recorded) return;
+    record_ = *recorded;
+    KeepAsUnchanged();
+    orderFiles_.ForgetLastFile();
+    ShowRecordInEditor();
+    TakeStep(QStringLiteral("Открыть"));
+    view_->setFocus();
+    RepaintForm();
 }
 
 void OrderWindow::RememberOrderFile(const QString& file) {

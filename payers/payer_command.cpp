@@ -4,6 +4,7 @@
 #include <QString>
 #include <QTimer>
 
+#include "payers/office_payer_store.h"
 #include "payers/payer_choice.h"
 #include "payers/payer_list_dialog.h"
 #include "payers/payer_table.h"
@@ -55,6 +56,17 @@ PayerCommandOutcome PayerCommand(QWidget* parent, OrderRecord& order) {
     }
     TablePayerStore store(table);
     return ChooseFromStore(parent, store, std::move(names), notice, order);
+}
+
+PayerCommandOutcome OfficePayerCommand(QWidget* parent, OfficeLink& link, OrderRecord& order) {
+    OfficePayerStore store(link);
+    // Read before the list opens: a server away is told once, not over an empty list.
+    TextBlock names;
+    if (auto error = store.ReadNames(names)) {
+        ShowProblem(parent, *error);
+        return {};
+    }
+    return ChooseFromStore(parent, store, std::move(names), {}, order);
 }
 
 PayerCommandOutcome ChooseFromStore(QWidget* parent, PayerStore& store,

@@ -11,6 +11,7 @@ class QWidget;
 
 namespace pko {
 
+class OfficeLink;
 struct OrderRecord;
 class PayerStore;
 
@@ -26,6 +27,10 @@ struct PayerCommandOutcome {
     QString notice;
 };
 PayerCommandOutcome PayerCommand(QWidget* parent, OrderRecord& order);
+
+// The same with the office configured: the list over the server's payers (OfficePayerStore
+// over `link`). A server that cannot be reached is named in a message and the order stays.
+PayerCommandOutcome OfficePayerCommand(QWidget* parent, OfficeLink& link, OrderRecord& order);
 
 // The list over `store` and, after "Выбор", the chosen payer's name into the order, as
 // PayerCommand does; `names` are the store's when already read, `notice` is shown over the

@@ -11,6 +11,12 @@ pko_add_test(NAME app_window_tests
     QT)
 target_include_directories(app_window_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/payers)
 
+# The window with the office setting, on the build's private PostgreSQL server.
+pko_add_test(NAME app_office_window_tests
+    SOURCES office_window_test.cpp
+    LIBS app_qt pko_sample_order office_test_server Qt6::Test
+    QT OFFICE)
+
 # The real pko binary: the command line and the termination signals.
 pko_add_test(NAME app_process_tests
     SOURCES pko_process_test.cpp page_raster.cpp
