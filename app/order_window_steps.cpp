@@ -175,9 +175,13 @@ void OrderWindow::ShowRegisterJournal() {
     if (dialog.exec() != QDialog::Accepted) return;
     const OrderJournal& shown = dialog.Journal();
     const std::size_t row = dialog.ChosenRow();
-    // This desk's own file: saving it again replaces its record.
+    // This desk's own file, when it still holds that order: saving it again replaces its
+    // record. Another machine's path may name a file of another order here.
     const std::filesystem::path file = shown.File(row);
-    if (file.is_absolute() && QFileInfo(FileName(file)).isFile()) {
+    OrderRecord local;
+    if (file.is_absolute() && !ReadOrderFile(file, local) &&
+        local.docNumber.View() == shown.Text(row, JournalText::kNumber) &&
+        local.docDate.View() == shown.Text(row, JournalText::kDate)) {
         OpenOrderFile(file);
         return;
     }

@@ -148,6 +148,14 @@ TEST_F(OfficeWindowTest, NumbersComeFromTheServerAndATakenOneGivesWayToTheNextFr
     window_->RunCommand(kJournalCommand);
     EXPECT_EQ(steps.Seen(), 2);
     EXPECT_EQ(Number(), QStringLiteral("42"));
+    EXPECT_TRUE(window_->OrderFiles().LastFile().isEmpty()) << "from the register, no file";
+
+    // This desk's own 43 opens from its file, so saving it again replaces its record.
+    steps.Then([](QWidget* modal) { dynamic_cast<JournalDialog*>(modal)->OpenRow(2); });
+    window_->RunCommand(kJournalCommand);
+    EXPECT_EQ(Number(), QStringLiteral("43"));
+    EXPECT_EQ(window_->OrderFiles().LastFile(),
+              QDir::current().absoluteFilePath(QStringLiteral("po/ПКО-43 от 22.12.2026.zet")));
 }
 
 // With the server away the cashier is told, with the server's reason, and goes on: the number
