@@ -27,7 +27,7 @@ std::string Failed(const char* what, const OfficeResult& result) {
     return std::string(what) + " " + OfficeMessage(result);
 }
 
-constexpr char kGone[] = "Этого плательщика уже удалили на другой кассе. Список показан заново.";
+constexpr char kGone[] = "Этого плательщика уже удалили на другой кассе.";
 
 }  // namespace
 
@@ -94,7 +94,8 @@ PayerWrite OfficePayerStore::Write(std::int32_t n, const PayerRecord& payer) {
             key->version = stored.version;
             return {Failed(kFailed, result), FromOffice(stored.fields)};
         case OfficeFault::kNotFound:
-            return {std::string(kGone), std::nullopt};
+            // The list reads the server again after a failed change.
+            return {std::string(kGone) + " Список показан заново.", std::nullopt};
         default:
             return {Failed(kFailed, result), std::nullopt};
     }
