@@ -30,7 +30,7 @@ class OfficeLink {
     OfficeResult Run(const std::function<OfficeResult(OfficeConnection& connection)>& call) {
         return run_([&]() -> OfficeResult {
             if (!connection_) {
-                const OfficeResult opened = OfficeConnection::Open(setting_, connection_, limits_);
+                OfficeResult opened = OfficeConnection::Open(setting_, connection_, limits_);
                 if (!opened.Ok()) return opened;
                 if (!desk_.empty()) connection_->SetDesk(desk_);
             }
