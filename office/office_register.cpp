@@ -10,8 +10,6 @@
 namespace pko {
 namespace {
 
-std::string Utf8OfNumber(const OrderNumber& number) { return FormatOrderNumber(number); }
-
 OfficeResult HighestOf(OfficeSession& session, const OfficeParameter& organisation, int year,
                        std::optional<OrderNumber>& highest) {
     highest.reset();
@@ -159,9 +157,9 @@ OfficeResult RecordOrder(OfficeConnection& connection, const OrderRecord& order,
     recorded.nextFree = nextFree;
     return OfficeFailure(
         OfficeFault::kNumberTaken,
-        "Номер " + Utf8OfNumber(*row.number) + " за " + std::to_string(*row.year) +
+        "Номер " + FormatOrderNumber(*row.number) + " за " + std::to_string(*row.year) +
             " год уже занят: его записал ордер " + recorded.holder +
-            ". Следующий свободный номер — " + Utf8OfNumber(nextFree));
+            ". Следующий свободный номер — " + FormatOrderNumber(nextFree));
 }
 
 OfficeResult ReadOfficeJournal(OfficeConnection& connection, std::vector<OfficeJournalRow>& journal) {

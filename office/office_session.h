@@ -19,17 +19,18 @@ namespace pko {
 class OfficeRows {
   public:
     OfficeRows() = default;
-    explicit OfficeRows(PGresult* result) : result_(result, Libpq().clear) {}
+    explicit OfficeRows(PGresult* result) : pq_(&Libpq()), result_(result, pq_->clear) {}
 
-    int size() const { return result_ ? Libpq().ntuples(result_.get()) : 0; }
-    bool IsNull(int row, int column) const { return Libpq().getisnull(result_.get(), row, column) != 0; }
+    int size() const { return result_ ? pq_->ntuples(result_.get()) : 0; }
+    bool IsNull(int row, int column) const { return pq_->getisnull(result_.get(), row, column) != 0; }
     std::string_view Text(int row, int column) const {
-        return {Libpq().getvalue(result_.get(), row, column),
-                static_cast<std::size_t>(Libpq().getlength(result_.get(), row, column))};
+        return {pq_->getvalue(result_.get(), row, column),
+                static_cast<std::size_t>(pq_->getlength(result_.get(), row, column))};
     }
     std::int64_t Number(int row, int column) const;
 
   private:
+    const LibpqFunctions* pq_ = nullptr;  // looked up once, not for each of a list's values
     std::unique_ptr<PGresult, void (*)(PGresult*)> result_{nullptr, nullptr};
 };
 

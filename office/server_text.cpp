@@ -4,6 +4,7 @@
 
 #include "text/code_pages.h"
 #include "text/cp1251_table.h"
+#include "text/utf8.h"
 
 namespace pko {
 namespace {
@@ -37,7 +38,24 @@ std::string ToServerTextDroppingNul(std::string_view cp1251) {
     return Cp1251ToUtf8(text);
 }
 
-std::string FromServerText(std::string_view utf8) { return Utf8ToCp1251(utf8).text; }
+std::string FromServerText(std::string_view utf8) {
+    // As Utf8ToCp1251, without its account of failures: a list of 65,535 payers converts
+    // 655,350 texts, most of them ASCII and Cyrillic.
+    std::string cp1251(utf8.size(), '\0');
+    std::size_t length = 0;
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[pos]);
+        if (lead < 0x80) {
+            cp1251[length++] = static_cast<char>(lead);
+            ++pos;
+            continue;
+        }
+        const std::optional<char32_t> character = DecodeUtf8(utf8, pos);
+        cp1251[length++] = character ? UnicodeToCp1251(*character).value_or('?') : '?';
+    }
+    cp1251.resize(length);
+    return cp1251;
+}
 
 std::string FoldedForSearch(std::string_view cp1251) {
     std::string folded(cp1251);

@@ -177,12 +177,18 @@ int WritePayersCsvFile(std::span<const PayerRecord> payers, const std::filesyste
         std::string block;
         std::array<std::string, kPayerFieldCount> oem;
         std::array<std::string_view, kPayerFieldCount> values;
+        const std::array<std::int16_t, 256>& toOem = AnsiToOemBytes();
         for (std::size_t n = 0; n < payers.size(); ++n) {
             const PayerRecord& payer = payers[n];
             std::size_t bytes = 0;
             for (std::size_t field = 0; field < kPayerFieldCount; ++field) {
                 // A character the table's code page lacks stands as "?", as in the table.
-                oem[field] = AnsiToOemText(payer.fields[field]).text;
+                const std::string& ansi = payer.fields[field];
+                oem[field].resize(ansi.size());
+                for (std::size_t at = 0; at < ansi.size(); ++at) {
+                    const std::int16_t byte = toOem[static_cast<unsigned char>(ansi[at])];
+                    oem[field][at] = byte < 0 ? '?' : static_cast<char>(byte);
+                }
                 values[field] = oem[field];
                 bytes += oem[field].size();
             }

@@ -56,8 +56,9 @@ struct Office {
         const fs::path& work = bench::WorkDirectory();
         state = work / "server.state";
         // exec: the server's watcher must see this process as the one that started it.
-        const std::string start = "exec " + std::string(PKO_OFFICE_SERVER) + " start " + state.string() +
-                                  " >/dev/null";
+        // A server that flushes every commit to the disk, as an office's does.
+        const std::string start = "PKO_OFFICE_SERVER_DURABLE=1 exec " + std::string(PKO_OFFICE_SERVER) +
+                                  " start " + state.string() + " >/dev/null";
         if (std::system(start.c_str()) != 0) throw std::runtime_error("no PostgreSQL server");
         setenv("PKO_OFFICE_SERVER_STATE", state.c_str(), 1);
         database = std::make_unique<test::OfficeTestDatabase>();
@@ -158,6 +159,29 @@ void BM_PayerSearch_Folder(benchmark::State& state) {
 }
 BENCHMARK(BM_PayerSearch_Folder)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+void BM_Journal_Server(benchmark::State& state) {
+    Office& office = TheOffice();
+    std::vector<OfficeJournalRow> rows;
+    for (auto _ : state) {
+        if (ReadOfficeJournal(*office.connection, rows)) state.SkipWithError("not read");
+    }
+    state.counters["orders"] = static_cast<double>(rows.size());
+}
+BENCHMARK(BM_Journal_Server)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Journal_Folder(benchmark::State& state) {
+    TheOffice();
+    std::size_t orders = 0;
+    for (auto _ : state) {
+        std::string problem;
+        const OrderJournal journal = ReadOrderJournal(TheOffice().folder, problem);
+        orders = journal.size();
+        benchmark::DoNotOptimize(JournalTotal(journal));
+    }
+    state.counters["orders"] = static_cast<double>(orders);
+}
+BENCHMARK(BM_Journal_Folder)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 OrderRecord OrderToSave(std::int64_t n) {
     OrderRecord order;
     order.orgNameLine1 = "Bench";
@@ -193,29 +217,6 @@ void BM_Save_Folder(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Save_Folder)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void BM_Journal_Server(benchmark::State& state) {
-    Office& office = TheOffice();
-    std::vector<OfficeJournalRow> rows;
-    for (auto _ : state) {
-        if (ReadOfficeJournal(*office.connection, rows)) state.SkipWithError("not read");
-    }
-    state.counters["orders"] = static_cast<double>(rows.size());
-}
-BENCHMARK(BM_Journal_Server)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void BM_Journal_Folder(benchmark::State& state) {
-    TheOffice();
-    std::size_t orders = 0;
-    for (auto _ : state) {
-        std::string problem;
-        const OrderJournal journal = ReadOrderJournal(TheOffice().folder, problem);
-        orders = journal.size();
-        benchmark::DoNotOptimize(JournalTotal(journal));
-    }
-    state.counters["orders"] = static_cast<double>(orders);
-}
-BENCHMARK(BM_Journal_Folder)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace pko
