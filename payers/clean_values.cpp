@@ -13,12 +13,15 @@
 namespace pko {
 namespace {
 
-constexpr bool InCp866(char32_t character) {
-    if (character < 0x80) return true;
-    for (const char16_t held : kCp866High) {
-        if (held == character) return true;
+// The code page a conversion writes: the texts of the payers are CP1251, their records CP866.
+enum class Target : std::uint8_t { kCp1251, kCp866 };
+
+constexpr std::optional<char> UnicodeToCp866(char32_t character) {
+    if (character < 0x80) return static_cast<char>(character);
+    for (std::size_t i = 0; i < kCp866High.size(); ++i) {
+        if (kCp866High[i] == character) return static_cast<char>(0x80 + i);
     }
-    return false;
+    return std::nullopt;
 }
 
 // What one character becomes in the table's text, 1 to 3 bytes ("..." is the longest plain
@@ -28,6 +31,7 @@ struct TableBytes {
     std::uint8_t length = 0;
 };
 
+template <Target kTarget>
 constexpr TableBytes BytesOf(char32_t character) {
     TableBytes out;
     const std::string_view plain = PlainFormOf(character);
@@ -36,33 +40,26 @@ constexpr TableBytes BytesOf(char32_t character) {
         out.length = static_cast<std::uint8_t>(plain.size());
         return out;
     }
-    const std::optional<char> byte = UnicodeToCp1251(character);
-    if (byte && InCp866(character)) {
-        out.bytes[0] = *byte;
+    const std::optional<char> ansi = UnicodeToCp1251(character);
+    const std::optional<char> oem = UnicodeToCp866(character);
+    if (ansi && oem) {
+        out.bytes[0] = kTarget == Target::kCp1251 ? *ansi : *oem;
         out.length = 1;
     }
     return out;
 }
 
-// The characters of two UTF-8 bytes by code point (U+0080..U+07FF: the Cyrillic letters,
-// « », the no-break space; below U+0080 an overlong form). Each becomes one byte, never 0: 0
-// marks a missing one.
-constexpr std::array<char, 0x800> kTwoByte = [] {
-    std::array<char, 0x800> table{};
-    for (std::size_t i = 0x80; i < table.size(); ++i) {
-        const TableBytes bytes = BytesOf(static_cast<char32_t>(i));
-        table[i] = bytes.length == 1 ? bytes.bytes[0] : '\0';
-    }
-    return table;
-}();
-
-// The same by the two bytes themselves, the first in the low half: one look-up, and 0 as well
-// for any two bytes that are no such character.
+// The characters of two UTF-8 bytes (U+0080..U+07FF: the Cyrillic letters, « », the
+// no-break space; below U+0080 an overlong form) by the two bytes themselves, the first in
+// the low half: one look-up. Each becomes one byte, never 0: 0 marks a missing one, and any
+// two bytes that are no such character.
+template <Target kTarget>
 constexpr std::array<char, 0x10000> kByPair = [] {
     std::array<char, 0x10000> table{};
-    for (unsigned lead = 0xC0; lead < 0xE0; ++lead) {
+    for (unsigned lead = 0xC2; lead < 0xE0; ++lead) {
         for (unsigned next = 0x80; next < 0xC0; ++next) {
-            table[lead | next << 8] = kTwoByte[(lead & 0x1Fu) << 6 | (next & 0x3Fu)];
+            const TableBytes bytes = BytesOf<kTarget>((lead & 0x1Fu) << 6 | (next & 0x3Fu));
+            table[lead | next << 8] = bytes.length == 1 ? bytes.bytes[0] : '\0';
         }
     }
     return table;
@@ -72,19 +69,21 @@ constexpr std::array<char, 0x10000> kByPair = [] {
 // ellipsis, "№", "€", "™"), by code point less 0x2000.
 constexpr char32_t kPunctuationFirst = 0x2000;
 constexpr std::size_t kPunctuationCount = 0x200;
+template <Target kTarget>
 constexpr std::array<TableBytes, kPunctuationCount> kPunctuation = [] {
     std::array<TableBytes, kPunctuationCount> table{};
     for (std::size_t i = 0; i < table.size(); ++i) {
-        table[i] = BytesOf(kPunctuationFirst + static_cast<char32_t>(i));
+        table[i] = BytesOf<kTarget>(kPunctuationFirst + static_cast<char32_t>(i));
     }
     return table;
 }();
 
 // The bytes 0x80..0xFF of a Windows-1251 file.
+template <Target kTarget>
 constexpr std::array<TableBytes, 128> kWindows1251High = [] {
     std::array<TableBytes, 128> table{};
     for (std::size_t i = 0; i < table.size(); ++i) {
-        table[i] = BytesOf(Cp1251ToUnicode(static_cast<char>(0x80 + i)));
+        table[i] = BytesOf<kTarget>(Cp1251ToUnicode(static_cast<char>(0x80 + i)));
     }
     return table;
 }();
@@ -105,7 +104,7 @@ void Put(const TableBytes& bytes, char*& out) {
 }
 
 // One character at `at` onto `out`, both moved past it; false on any problem.
-template <bool kUtf8>
+template <bool kUtf8, Target kTarget>
 bool ConvertCharacter(const Byte*& at, const Byte* end, char*& out) {
     const Byte lead = *at;
     if (lead - 1u < 0x7Fu) {
@@ -115,13 +114,13 @@ bool ConvertCharacter(const Byte*& at, const Byte* end, char*& out) {
     }
     if (lead == 0) return false;
     if constexpr (!kUtf8) {
-        const TableBytes& bytes = kWindows1251High[lead - 0x80u];
+        const TableBytes& bytes = kWindows1251High<kTarget>[lead - 0x80u];
         Put(bytes, out);
         ++at;
         return bytes.length != 0;
     } else {
         if (end - at >= 2) {
-            const char byte = kByPair[lead | static_cast<unsigned>(at[1]) << 8];
+            const char byte = kByPair<kTarget>[lead | static_cast<unsigned>(at[1]) << 8];
             if (byte != '\0') {
                 *out++ = byte;
                 at += 2;
@@ -137,18 +136,16 @@ bool ConvertCharacter(const Byte*& at, const Byte* end, char*& out) {
         at += pos;
         const char32_t offset = *decoded - kPunctuationFirst;
         if (offset >= kPunctuationCount) return false;
-        Put(kPunctuation[offset], out);
-        return kPunctuation[offset].length != 0;
+        const TableBytes& bytes = kPunctuation<kTarget>[offset];
+        Put(bytes, out);
+        return bytes.length != 0;
     }
 }
 
-template <bool kUtf8>
-bool Convert(std::string_view value, std::size_t most, std::string& scratch,
-             std::string& cp1251) {
-    // A character of one byte becomes at most three ("..."); the room only grows, so it is
-    // cleared only when it does.
-    if (scratch.size() < value.size() * 3) scratch.resize(value.size() * 3);
-    char* const first = scratch.data();
+// `value` converted onto `first`, which has room for ConvertedRoom bytes: the length, or
+// nothing on any problem.
+template <bool kUtf8, Target kTarget>
+std::optional<std::size_t> Convert(std::string_view value, char* const first) {
     char* out = first;
     const auto* at = reinterpret_cast<const Byte*>(value.data());
     const auto* const end = at + value.size();
@@ -167,21 +164,30 @@ bool Convert(std::string_view value, std::size_t most, std::string& scratch,
         // Cyrillic text that try mostly fails.
         const Byte* const stop = end - at > 8 ? at + 8 : end;
         while (at < stop) {
-            if (!ConvertCharacter<kUtf8>(at, end, out)) return false;
+            if (!ConvertCharacter<kUtf8, kTarget>(at, end, out)) return std::nullopt;
         }
     }
-    const auto length = static_cast<std::size_t>(out - first);
-    if (length > most) return false;
-    cp1251.assign(first, length);
-    return true;
+    return static_cast<std::size_t>(out - first);
 }
 
 }  // namespace
 
 bool ConvertCleanly(std::string_view value, bool utf8, std::size_t most, std::string& scratch,
                     std::string& cp1251) {
-    return utf8 ? Convert<true>(value, most, scratch, cp1251)
-                : Convert<false>(value, most, scratch, cp1251);
+    // The room only grows, so it is cleared only when it does.
+    const std::size_t room = ConvertedRoom(value.size(), utf8);
+    if (scratch.size() < room) scratch.resize(room);
+    const std::optional<std::size_t> length =
+        utf8 ? Convert<true, Target::kCp1251>(value, scratch.data())
+             : Convert<false, Target::kCp1251>(value, scratch.data());
+    if (!length || *length > most) return false;
+    cp1251.assign(scratch.data(), *length);
+    return true;
+}
+
+std::optional<std::size_t> ConvertToRecord(std::string_view value, bool utf8, char* out) {
+    return utf8 ? Convert<true, Target::kCp866>(value, out)
+                : Convert<false, Target::kCp866>(value, out);
 }
 
 }  // namespace pko

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,5 +17,14 @@ namespace pko {
 // names the slow way. `scratch` is room kept from value to value.
 bool ConvertCleanly(std::string_view value, bool utf8, std::size_t most, std::string& scratch,
                     std::string& cp1251);
+
+// The most bytes a value of `size` bytes converts to: a character never grows but for the
+// ellipsis of Windows-1251, one byte that becomes three.
+constexpr std::size_t ConvertedRoom(std::size_t size, bool utf8) { return utf8 ? size : 3 * size; }
+
+// The same conversion in the bytes of the table's record, CP866, written at `out`, which has
+// room for ConvertedRoom bytes: the length written, or nothing on a problem of any kind but
+// the length.
+std::optional<std::size_t> ConvertToRecord(std::string_view value, bool utf8, char* out);
 
 }  // namespace pko

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -14,6 +16,11 @@ namespace pko {
 // with a decimal tail, a БИК or ИНН that lost its leading zero) is always refused: its
 // digits are gone. Unless `force`, so is whatever "Ввести" would question in the edit
 // dialog (see CheckBankDetails); the first fault by field is told.
+//
+// It reads the number fields alone, kImportCheckedFields.
 std::optional<std::string> ImportedPayerFault(const PayerRecord& payer, bool force);
+
+inline constexpr std::array<std::size_t, 4> kImportCheckedFields = {
+    kAccountField, kInnField, kBikField, kCorrespondentField};
 
 }  // namespace pko

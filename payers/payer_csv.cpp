@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "payers/clean_values.h"
+#include "payers/payer_records.h"
 #include "text/code_pages.h"
 #include "text/csv_rows.h"
 #include "text/csv_values.h"
@@ -131,7 +133,15 @@ bool StartsLikeAFormula(char first) {
            first == '\r';
 }
 
-PayerCsvReader::PayerCsvReader(Take take) : take_(std::move(take)) {}
+// Room past the record for a value of any field converted in place: more than any value
+// that fits its field can take.
+constexpr std::size_t kRecordSlack = 512;
+
+PayerCsvReader::PayerCsvReader(Take take)
+    : take_(std::move(take)), record_(PayerRecordBlocks::kRecordLength + kRecordSlack) {}
+
+PayerCsvReader::PayerCsvReader(TakeRecord take)
+    : takeRecord_(std::move(take)), record_(PayerRecordBlocks::kRecordLength + kRecordSlack) {}
 
 bool PayerCsvReader::Refuse(std::size_t line, std::string reason) {
     if (!error_) error_ = PayerCsvError{line, std::move(reason)};
@@ -211,27 +221,53 @@ bool PayerCsvReader::CheckHeader(const std::vector<std::string_view>& fields,
     return true;
 }
 
+// Field `k` of the row into the record at `at`, followed by NUL bytes to the field's end.
+bool PayerCsvReader::ConvertField(std::string_view value, std::size_t k, std::size_t at,
+                                  std::size_t line) {
+    const PayerField& field = kPayerFields[k];
+    const std::size_t most = field.length - 1u;
+    char* const out = record_.data() + at;
+    // Converted in place when the room past the field holds whatever it may become: the
+    // bytes run over into the next field are written again with it.
+    std::optional<std::size_t> length;
+    const std::size_t room = ConvertedRoom(value.size(), utf8_);
+    if (room <= record_.size() - at) {
+        length = ConvertToRecord(value, utf8_, out);
+    } else {
+        if (scratch_.size() < room) scratch_.resize(room);
+        length = ConvertToRecord(value, utf8_, scratch_.data());
+        if (length && *length <= most) std::memcpy(out, scratch_.data(), *length);
+    }
+    if (!length || *length > most) {
+        // Named the slow way; a value that converts so after all goes in as it does.
+        const CsvEncoding encoding = utf8_ ? CsvEncoding::kUtf8 : CsvEncoding::kWindows1251;
+        if (auto bad = ConvertValue(value, encoding, field, text_)) return Refuse(line, *bad);
+        const CodePageResult oem = AnsiToOemText(text_);
+        length = oem.text.size();
+        std::memcpy(out, oem.text.data(), *length);
+    }
+    std::memset(out + *length, 0, field.length - *length);
+    return true;
+}
+
 bool PayerCsvReader::TakeRow(const std::vector<std::string_view>& fields, std::size_t line) {
     if (fields.size() > kPayerFieldCount) {
         return Refuse(line, "полей больше десяти (" + std::to_string(fields.size()) + ")");
     }
-    const CsvEncoding encoding = utf8_ ? CsvEncoding::kUtf8 : CsvEncoding::kWindows1251;
+    record_[0] = ' ';
+    std::size_t at = 1;  // after the flag
     for (std::size_t k = 0; k < kPayerFieldCount; ++k) {
-        std::string& text = payer_.fields[k];
-        if (k >= fields.size()) {
-            text.clear();
-            continue;
-        }
-        std::string_view value = fields[k];
+        std::string_view value = k < fields.size() ? fields[k] : std::string_view();
         if (value.size() >= 2 && value[0] == '\'' && StartsLikeAFormula(value[1])) {
             value.remove_prefix(1);
         }
-        if (ConvertCleanly(value, utf8_, kPayerFields[k].length - 1u, scratch_, text)) continue;
-        if (auto bad = ConvertValue(value, encoding, kPayerFields[k], text)) {
-            return Refuse(line, *bad);
-        }
+        if (!ConvertField(value, k, at, line)) return false;
+        at += kPayerFields[k].length;
     }
-    if (auto refused = take_(payer_, line)) return Refuse(line, *refused);
+    const std::span<const char> record(record_.data(), PayerRecordBlocks::kRecordLength);
+    auto refused = takeRecord_ ? takeRecord_(record, line)
+                               : take_(PayerRecordBlocks::Payer(record), line);
+    if (refused) return Refuse(line, *refused);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,8 +65,13 @@ class PayerCsvReader {
     // and the limits of what is read, go here. The payer lives only for the call.
     using Take =
         std::function<std::optional<std::string>(const PayerRecord& payer, std::size_t line)>;
+    // The same for the payer as the record the table will hold (see PayerRecordBlocks), for
+    // a reader that keeps records: the texts are never made.
+    using TakeRecord =
+        std::function<std::optional<std::string>(std::span<const char> record, std::size_t line)>;
 
     explicit PayerCsvReader(Take take);
+    explicit PayerCsvReader(TakeRecord take);
 
     // The next bytes of the file, split anywhere. False once the file is refused.
     bool Feed(std::string_view bytes);
@@ -79,8 +85,10 @@ class PayerCsvReader {
     bool Refuse(std::size_t line, std::string reason);
     bool CheckHeader(const std::vector<std::string_view>& fields, std::size_t line);
     bool TakeRow(const std::vector<std::string_view>& fields, std::size_t line);
+    bool ConvertField(std::string_view value, std::size_t k, std::size_t at, std::size_t line);
 
     Take take_;
+    TakeRecord takeRecord_;
     std::string pending_;  // the bytes not yet read as rows
     std::optional<CsvReader> rows_;
     char separator_ = ',';
@@ -88,8 +96,11 @@ class PayerCsvReader {
     std::string headerLine_;  // for the refusal of a wrong header
     bool headerSeen_ = false;
     std::vector<std::string_view> fields_;
-    PayerRecord payer_;  // reused from row to row, so its texts keep their room
-    std::string scratch_;
+    // The record of the row being read, with room past it for a value converted in place
+    // that turns out too long.
+    std::vector<char> record_;
+    std::string scratch_;  // for a value longer than that room
+    std::string text_;     // a value converted the slow way
     std::optional<PayerCsvError> error_;
 };
 

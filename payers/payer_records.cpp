@@ -20,17 +20,34 @@ static_assert([] {
     return length == PayerRecordBlocks::kRecordLength;
 }());
 
+constexpr std::array<std::size_t, kPayerFieldCount> kFieldOffsets = [] {
+    std::array<std::size_t, kPayerFieldCount> offsets{};
+    std::size_t at = 1;  // after the flag
+    for (std::size_t k = 0; k < kPayerFieldCount; ++k) {
+        offsets[k] = at;
+        at += kPayerFields[k].length;
+    }
+    return offsets;
+}();
+
 }  // namespace
+
+void PayerRecordBlocks::FieldText(std::span<const char> record, std::size_t k,
+                                  std::string& cp1251) {
+    std::string_view text(record.data() + kFieldOffsets[k], kPayerFields[k].length);
+    text = text.substr(0, text.find('\0'));
+    const std::array<std::int16_t, 256>& ansi = OemToAnsiBytes();
+    cp1251.resize(text.size());
+    // A sign CP1251 lacks stands as "?", as OemToAnsiText has it.
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const std::int16_t byte = ansi[static_cast<unsigned char>(text[i])];
+        cp1251[i] = byte < 0 ? '?' : static_cast<char>(byte);
+    }
+}
 
 PayerRecord PayerRecordBlocks::Payer(std::span<const char> record) {
     PayerRecord payer;
-    std::size_t at = 1;  // after the flag
-    for (std::size_t k = 0; k < kPayerFieldCount; ++k) {
-        std::string_view text(record.data() + at, kPayerFields[k].length);
-        text = text.substr(0, text.find('\0'));
-        payer.fields[k] = OemToAnsiText(text);
-        at += kPayerFields[k].length;
-    }
+    for (std::size_t k = 0; k < kPayerFieldCount; ++k) FieldText(record, k, payer.fields[k]);
     return payer;
 }
 
@@ -41,13 +58,23 @@ std::vector<std::span<const char>> PayerRecordBlocks::Blocks() const {
     return blocks;
 }
 
-PayerResult PayerRecordBlocks::Append(const PayerRecord& payer) {
-    const std::array<std::int16_t, 256>& oem = AnsiToOemBytes();
+char* PayerRecordBlocks::Room() {
     if (blocks_.empty() || blocks_.back().used == kRecordsPerBlock * kRecordLength) {
         blocks_.push_back({RecordMemory(kBlockBytes), 0});
     }
+    return blocks_.back().memory.Data() + blocks_.back().used;
+}
+
+void PayerRecordBlocks::Append(std::span<const char> record) {
+    std::memcpy(Room(), record.data(), kRecordLength);
+    blocks_.back().used += kRecordLength;
+    ++count_;
+}
+
+PayerResult PayerRecordBlocks::Append(const PayerRecord& payer) {
+    const std::array<std::int16_t, 256>& oem = AnsiToOemBytes();
+    char* out = Room();
     Block& block = blocks_.back();
-    char* out = block.memory.Data() + block.used;
     *out++ = ' ';
     // Converted and checked in one pass, every byte written once: a record taken back leaves
     // its bytes to the next.

@@ -151,14 +151,20 @@ int RunPayersExport(const std::filesystem::path& csvFile, std::ostream& err,
 std::optional<std::string> ReadPayerCsvFile(const std::filesystem::path& csvFile, bool force,
                                             PayerRecordBlocks& records, std::string_view untouched) {
     // The payers become records as their rows are read; the file itself is never held whole.
-    // Each payer's numbers are checked as its row is read.
-    PayerCsvReader reader([&](const PayerRecord& payer, std::size_t) -> std::optional<std::string> {
+    // Each payer's numbers are checked as its row is read, the only texts made of it.
+    PayerRecord numbers;
+    PayerCsvReader reader([&](std::span<const char> record,
+                              std::size_t) -> std::optional<std::string> {
         if (records.Count() == kMaxRecords) {
             return "плательщиков больше, чем может быть в таблице (" + std::to_string(kMaxRecords) +
                    ")";
         }
-        if (auto fault = ImportedPayerFault(payer, force)) return fault;
-        return records.Append(payer);
+        for (const std::size_t k : kImportCheckedFields) {
+            PayerRecordBlocks::FieldText(record, k, numbers.fields[k]);
+        }
+        if (auto fault = ImportedPayerFault(numbers, force)) return fault;
+        records.Append(record);
+        return std::nullopt;
     });
     if (auto failed = ReadCsvFile(csvFile, reader)) return failed;
     if (const auto& refused = reader.Error()) {

@@ -79,6 +79,8 @@ std::string OemToAnsiText(std::string_view cp866) {
 
 const std::array<std::int16_t, 256>& AnsiToOemBytes() { return kAnsiToOem; }
 
+const std::array<std::int16_t, 256>& OemToAnsiBytes() { return kOemToAnsi; }
+
 CodePageResult AnsiToOemText(std::string_view cp1251) {
     CodePageResult result;
     result.text.assign(cp1251.size(), kMissing);

@@ -38,5 +38,7 @@ CodePageResult AnsiToOemText(std::string_view cp1251);
 // The CP866 byte of each CP1251 byte, -1 where CP866 has no such character: for converting a
 // byte at a time where whole texts would be copied for nothing.
 const std::array<std::int16_t, 256>& AnsiToOemBytes();
+// The same the other way.
+const std::array<std::int16_t, 256>& OemToAnsiBytes();
 
 }  // namespace pko
