@@ -1,6 +1,8 @@
 #include "payers/clean_values.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -91,10 +93,11 @@ constexpr std::array<TableBytes, 128> kWindows1251High = [] {
 constexpr std::uint64_t kEveryByte = 0x0101010101010101u;
 constexpr std::uint64_t kHighBits = 0x8080808080808080u;
 
-// Whether eight bytes are all ASCII other than NUL, which every code page here keeps as it is.
-bool PlainAscii(std::uint64_t word) {
-    const std::uint64_t hasZero = (word - kEveryByte) & ~word & kHighBits;
-    return ((word & kHighBits) | hasZero) == 0;
+// The high bit of each byte of `word` that is not plain ASCII (NUL, which every code page here
+// keeps but no text may hold, counting as not): the lowest one set is the first such byte,
+// the bits above it may be wrong.
+constexpr std::uint64_t NotPlainAscii(std::uint64_t word) {
+    return ((word - kEveryByte) & ~word & kHighBits) | (word & kHighBits);
 }
 
 using Byte = unsigned char;
@@ -142,6 +145,35 @@ bool ConvertCharacter(const Byte*& at, const Byte* end, char*& out) {
     }
 }
 
+// The bits that mark, in each two bytes of eight, a character of two UTF-8 bytes:
+// 110xxxxx 10xxxxxx.
+constexpr std::uint64_t kPairMask = 0xC0E0C0E0C0E0C0E0u;
+constexpr std::uint64_t kPairBits = 0x80C080C080C080C0u;
+
+// How many characters of two bytes `word` (eight bytes in memory order) starts with, at most
+// four, converted onto `out` (which takes four bytes whatever the count), both moved past
+// them; 0 when the first is none or missing from the code pages.
+template <Target kTarget>
+std::size_t ConvertPairs(std::uint64_t word, const Byte*& at, char*& out) {
+    const std::uint64_t wrong = (word & kPairMask) ^ kPairBits;
+    std::size_t count = wrong == 0 ? 4 : static_cast<std::size_t>(std::countr_zero(wrong)) / 16;
+    if (count == 0) return 0;
+    const std::array<char, 0x10000>& pairs = kByPair<kTarget>;
+    const std::array<char, 4> bytes = {pairs[word & 0xFFFFu], pairs[word >> 16 & 0xFFFFu],
+                                       pairs[word >> 32 & 0xFFFFu], pairs[word >> 48]};
+    std::uint32_t four = 0;
+    std::memcpy(&four, bytes.data(), sizeof four);
+    std::memcpy(out, &four, sizeof four);
+    // A missing character is a 0 byte: the count stops before it.
+    const std::uint32_t missing = (four - 0x01010101u) & ~four & 0x80808080u;
+    if (missing != 0) {
+        count = std::min<std::size_t>(count, static_cast<std::size_t>(std::countr_zero(missing)) / 8);
+    }
+    at += 2 * count;
+    out += count;
+    return count;
+}
+
 // `value` converted onto `first`, which has room for ConvertedRoom bytes: the length, or
 // nothing on any problem.
 template <bool kUtf8, Target kTarget>
@@ -150,22 +182,35 @@ std::optional<std::size_t> Convert(std::string_view value, char* const first) {
     const auto* at = reinterpret_cast<const Byte*>(value.data());
     const auto* const end = at + value.size();
     while (at != end) {
+        // Eight bytes looked at together: the plain ASCII they start with (the numbers, the
+        // blanks between words) is copied at once, or in UTF-8 the letters of two bytes
+        // (Cyrillic words) taken four at a time; else one character. The room holds eight
+        // bytes more wherever eight are left to read, since no character grows but for the
+        // ellipsis of Windows-1251.
         if (end - at >= 8) {
             std::uint64_t word = 0;
             std::memcpy(&word, at, sizeof word);
-            if (PlainAscii(word)) {
+            const std::uint64_t stops = NotPlainAscii(word);
+            if constexpr (std::endian::native == std::endian::little) {
+                const auto plain =
+                    stops == 0 ? 8 : static_cast<std::size_t>(std::countr_zero(stops)) / 8;
+                if (plain > 0) {
+                    std::memcpy(out, &word, sizeof word);
+                    at += plain;
+                    out += plain;
+                    continue;
+                }
+                if constexpr (kUtf8) {
+                    if (ConvertPairs<kTarget>(word, at, out) > 0) continue;
+                }
+            } else if (stops == 0) {
                 std::memcpy(out, &word, sizeof word);
                 at += 8;
                 out += 8;
                 continue;
             }
         }
-        // Eight bytes one character at a time before the next try at eight at once: in
-        // Cyrillic text that try mostly fails.
-        const Byte* const stop = end - at > 8 ? at + 8 : end;
-        while (at < stop) {
-            if (!ConvertCharacter<kUtf8, kTarget>(at, end, out)) return std::nullopt;
-        }
+        if (!ConvertCharacter<kUtf8, kTarget>(at, end, out)) return std::nullopt;
     }
     return static_cast<std::size_t>(out - first);
 }
