@@ -12,6 +12,10 @@
 #include "text/typography.h"
 #include "text/utf8.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace pko {
 namespace {
 
@@ -154,7 +158,8 @@ constexpr std::uint64_t kPairBits = 0x80C080C080C080C0u;
 // four, converted onto `out` (which takes four bytes whatever the count), both moved past
 // them; 0 when the first is none or missing from the code pages.
 template <Target kTarget>
-std::size_t ConvertPairs(std::uint64_t word, const Byte*& at, char*& out) {
+[[gnu::always_inline]] inline std::size_t ConvertPairs(std::uint64_t word, const Byte*& at,
+                                                       char*& out) {
     const std::uint64_t wrong = (word & kPairMask) ^ kPairBits;
     std::size_t count = wrong == 0 ? 4 : static_cast<std::size_t>(std::countr_zero(wrong)) / 16;
     if (count == 0) return 0;
@@ -215,6 +220,98 @@ std::optional<std::size_t> Convert(std::string_view value, char* const first) {
     return static_cast<std::size_t>(out - first);
 }
 
+constexpr std::uint64_t Repeated(char byte) { return kEveryByte * static_cast<Byte>(byte); }
+
+// The high bit of each byte of `word` that is `byte`, as NotPlainAscii marks them.
+constexpr std::uint64_t Matches(std::uint64_t word, std::uint64_t repeated) {
+    const std::uint64_t x = word ^ repeated;
+    return (x - kEveryByte) & ~x & kHighBits;
+}
+
+bool EndsRun(Byte c, char stop) { return c == Byte(stop) || c == '"' || c == '\r' || c == '\n'; }
+
+// Convert, but over the text of a CSV file up to the first `stop`, double quote or line
+// break, and giving up once the text outgrows `most`.
+template <bool kUtf8, Target kTarget>
+std::optional<ConvertedRun> ConvertRun(std::string_view text, char stop, std::size_t most,
+                                       char* const first) {
+    const auto* const begin = reinterpret_cast<const Byte*>(text.data());
+    const auto* const end = begin + text.size();
+    const auto* at = begin;
+    char* out = first;
+    const std::uint64_t stops = Repeated(stop);
+#if defined(__SSE2__)
+    // Sixteen bytes told apart at once where the processor can: far fewer steps than eight
+    // at a time with the four stops to look for.
+    const __m128i stopBytes = _mm_set1_epi8(stop);
+    const __m128i quotes = _mm_set1_epi8('"');
+    const __m128i returns = _mm_set1_epi8('\r');
+    const __m128i newlines = _mm_set1_epi8('\n');
+    const __m128i zeros = _mm_setzero_si128();
+#endif
+    while (static_cast<std::size_t>(out - first) <= most) {
+#if defined(__SSE2__)
+        if (end - at >= 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+            const __m128i special = _mm_or_si128(
+                _mm_or_si128(_mm_cmpeq_epi8(bytes, stopBytes), _mm_cmpeq_epi8(bytes, quotes)),
+                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, returns),
+                                          _mm_cmpeq_epi8(bytes, newlines)),
+                             _mm_cmpeq_epi8(bytes, zeros)));
+            // The sign bits are those of the bytes past ASCII.
+            const auto marks = static_cast<unsigned>(_mm_movemask_epi8(special) |
+                                                     _mm_movemask_epi8(bytes)) |
+                               0x10000u;
+            const auto plain = static_cast<std::size_t>(std::countr_zero(marks));
+            if (plain > 0) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
+                at += plain;
+                out += plain;
+                continue;
+            }
+            if constexpr (kUtf8) {
+                std::uint64_t word = 0;
+                std::memcpy(&word, at, sizeof word);
+                const std::size_t pairs = ConvertPairs<kTarget>(word, at, out);
+                // A long word goes on in the next eight.
+                if (pairs == 4) {
+                    std::memcpy(&word, at, sizeof word);
+                    ConvertPairs<kTarget>(word, at, out);
+                }
+                if (pairs > 0) continue;
+            }
+        } else
+#endif
+        if constexpr (std::endian::native == std::endian::little) {
+            if (end - at >= 8) {
+                std::uint64_t word = 0;
+                std::memcpy(&word, at, sizeof word);
+                const std::uint64_t special = NotPlainAscii(word) | Matches(word, stops) |
+                                              Matches(word, Repeated('"')) |
+                                              Matches(word, Repeated('\r')) |
+                                              Matches(word, Repeated('\n'));
+                const auto plain =
+                    special == 0 ? 8 : static_cast<std::size_t>(std::countr_zero(special)) / 8;
+                if (plain > 0) {
+                    std::memcpy(out, &word, sizeof word);
+                    at += plain;
+                    out += plain;
+                    continue;
+                }
+                if constexpr (kUtf8) {
+                    if (ConvertPairs<kTarget>(word, at, out) > 0) continue;
+                }
+            }
+        }
+        if (at == end || EndsRun(*at, stop)) {
+            return ConvertedRun{static_cast<std::size_t>(at - begin),
+                                static_cast<std::size_t>(out - first)};
+        }
+        if (!ConvertCharacter<kUtf8, kTarget>(at, end, out)) return std::nullopt;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 bool ConvertCleanly(std::string_view value, bool utf8, std::size_t most, std::string& scratch,
@@ -233,6 +330,12 @@ bool ConvertCleanly(std::string_view value, bool utf8, std::size_t most, std::st
 std::optional<std::size_t> ConvertToRecord(std::string_view value, bool utf8, char* out) {
     return utf8 ? Convert<true, Target::kCp866>(value, out)
                 : Convert<false, Target::kCp866>(value, out);
+}
+
+std::optional<ConvertedRun> ConvertRunToRecord(std::string_view text, bool utf8, char stop,
+                                               std::size_t most, char* out) {
+    return utf8 ? ConvertRun<true, Target::kCp866>(text, stop, most, out)
+                : ConvertRun<false, Target::kCp866>(text, stop, most, out);
 }
 
 }  // namespace pko

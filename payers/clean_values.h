@@ -27,4 +27,18 @@ constexpr std::size_t ConvertedRoom(std::size_t size, bool utf8) { return utf8 ?
 // the length.
 std::optional<std::size_t> ConvertToRecord(std::string_view value, bool utf8, char* out);
 
+// How far ConvertRunToRecord read and how much it wrote.
+struct ConvertedRun {
+    std::size_t read = 0;
+    std::size_t written = 0;
+};
+
+// ConvertToRecord over the text of a CSV file as it stands, for a reader that converts as it
+// reads: from the start of `text` to its first `stop` (the separator outside quotes, the
+// quote within them), double quote, CR or LF, or its end, where it stops. Nothing on a
+// problem of any kind, a text longer than `most` bytes included; `out` has room for `most`
+// bytes and sixteen more.
+std::optional<ConvertedRun> ConvertRunToRecord(std::string_view text, bool utf8, char stop,
+                                               std::size_t most, char* out);
+
 }  // namespace pko

@@ -185,6 +185,14 @@ bool PayerCsvReader::ReadRows(bool more) {
     std::size_t line = 1;
     std::optional<std::string> error;
     for (;;) {
+        if (headerSeen_) {
+            if (const std::size_t length = ReadRowAtOnce(rows_->Rest(), more)) {
+                line = rows_->Line();
+                rows_->SkipRow(length);
+                if (!HandOver(line)) return false;
+                continue;
+            }
+        }
         switch (rows_->Read(fields_, line, error)) {
             case CsvReader::Outcome::kEnd:
                 pending_.clear();
@@ -264,11 +272,85 @@ bool PayerCsvReader::TakeRow(const std::vector<std::string_view>& fields, std::s
         if (!ConvertField(value, k, at, line)) return false;
         at += kPayerFields[k].length;
     }
+    return HandOver(line);
+}
+
+// The record made of the row that starts on `line` to the taker.
+bool PayerCsvReader::HandOver(std::size_t line) {
     const std::span<const char> record(record_.data(), PayerRecordBlocks::kRecordLength);
     auto refused = takeRecord_ ? takeRecord_(record, line)
                                : take_(PayerRecordBlocks::Payer(record), line);
     if (refused) return Refuse(line, *refused);
     return true;
+}
+
+// The row at the start of `rest` read and converted into the record in one pass, as the
+// rows of a large file mostly can be: its length with its line end, or 0 when it must be
+// read the general way, which also names whatever is wrong with it. Each value is converted
+// as the bytes are read, rather than found first and converted after. Taken here: values
+// plain or quoted (doubled quotes too) that convert cleanly, on one line, the row whole in
+// `rest`.
+std::size_t PayerCsvReader::ReadRowAtOnce(std::string_view rest, bool more) {
+    const auto lineEnd = [](char c) { return c == '\r' || c == '\n'; };
+    // An empty line is skipped the general way.
+    if (rest.empty() || lineEnd(rest[0])) return 0;
+    record_[0] = ' ';
+    std::size_t at = 1;  // after the flag, in the record
+    std::size_t pos = 0;
+    for (std::size_t k = 0;; ++k) {
+        if (k == kPayerFieldCount) return 0;
+        const PayerField& field = kPayerFields[k];
+        const std::size_t most = field.length - 1u;
+        char* const out = record_.data() + at;
+        std::size_t written = 0;
+        const bool quoted = rest[pos] == '"';
+        if (quoted) ++pos;
+        // The apostrophe the spreadsheet export puts before a formula's first character; a
+        // lone one before the line end stays.
+        if (pos + 1 < rest.size() && rest[pos] == '\'' && StartsLikeAFormula(rest[pos + 1]) &&
+            rest[pos + 1] != '\r') {
+            ++pos;
+        }
+        for (;;) {
+            const auto run = ConvertRunToRecord(rest.substr(pos), utf8_, quoted ? '"' : separator_,
+                                                most - written, out + written);
+            if (!run) return 0;
+            pos += run->read;
+            written += run->written;
+            if (!quoted) break;
+            // A line break within the quotes is left to the general way, which counts lines.
+            if (pos == rest.size() || rest[pos] != '"') return 0;
+            // The closing quote, or the first of a doubled one.
+            ++pos;
+            if (pos == rest.size() || rest[pos] != '"') break;
+            if (written == most) return 0;
+            out[written++] = '"';
+            ++pos;
+        }
+        // What stops a value: the separator or the line end, whole in `rest`.
+        if (pos == rest.size() || rest[pos] == '"') return 0;
+        std::memset(out + written, 0, field.length - written);
+        at += field.length;
+        if (rest[pos] == separator_) {
+            ++pos;
+            if (pos == rest.size()) return 0;
+            continue;
+        }
+        // A row of one empty value is an empty line, skipped the general way.
+        if (!lineEnd(rest[pos]) || (k == 0 && written == 0)) return 0;
+        // A short row leaves the fields after it empty.
+        for (std::size_t next = k + 1; next < kPayerFieldCount; ++next) {
+            std::memset(record_.data() + at, 0, kPayerFields[next].length);
+            at += kPayerFields[next].length;
+        }
+        break;
+    }
+    // CR, LF or CR LF; a CR last may be the start of CR LF.
+    if (rest[pos] == '\r') {
+        if (pos + 1 == rest.size()) return more ? 0 : pos + 1;
+        if (rest[pos + 1] == '\n') ++pos;
+    }
+    return pos + 1;
 }
 
 ParsedPayers ParsePayersCsv(std::string_view csv, const PayerRowCheck& checkRow) {

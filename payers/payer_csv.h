@@ -86,6 +86,8 @@ class PayerCsvReader {
     bool CheckHeader(const std::vector<std::string_view>& fields, std::size_t line);
     bool TakeRow(const std::vector<std::string_view>& fields, std::size_t line);
     bool ConvertField(std::string_view value, std::size_t k, std::size_t at, std::size_t line);
+    std::size_t ReadRowAtOnce(std::string_view rest, bool more);
+    bool HandOver(std::size_t line);
 
     Take take_;
     TakeRecord takeRecord_;

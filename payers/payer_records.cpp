@@ -36,12 +36,16 @@ void PayerRecordBlocks::FieldText(std::span<const char> record, std::size_t k,
                                   std::string& cp1251) {
     std::string_view text(record.data() + kFieldOffsets[k], kPayerFields[k].length);
     text = text.substr(0, text.find('\0'));
+    cp1251.assign(text);
+    // Only the bytes past ASCII differ, and the numbers, read so for every payer of an
+    // import, have none.
+    const auto high = [](char c) { return static_cast<unsigned char>(c) >= 0x80; };
+    if (std::none_of(text.begin(), text.end(), high)) return;
     const std::array<std::int16_t, 256>& ansi = OemToAnsiBytes();
-    cp1251.resize(text.size());
     // A sign CP1251 lacks stands as "?", as OemToAnsiText has it.
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const std::int16_t byte = ansi[static_cast<unsigned char>(text[i])];
-        cp1251[i] = byte < 0 ? '?' : static_cast<char>(byte);
+    for (char& c : cp1251) {
+        const std::int16_t byte = ansi[static_cast<unsigned char>(c)];
+        c = byte < 0 ? '?' : static_cast<char>(byte);
     }
 }
 

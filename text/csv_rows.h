@@ -43,6 +43,13 @@ class CsvReader {
     // Where in the text the rows not yet read begin, and the line they begin on.
     std::size_t RowStart() const { return position_; }
     std::size_t Line() const { return line_; }
+    // The text from RowStart on, for a caller that reads a row there itself; SkipRow then
+    // goes past it: `length` bytes, its line end included, all on one line.
+    std::string_view Rest() const { return csv_.substr(position_); }
+    void SkipRow(std::size_t length) {
+        position_ += length;
+        ++line_;
+    }
     // Goes on over `csv`, which starts where RowStart was; `more` as for the constructor.
     void Continue(std::string_view csv, bool more) {
         csv_ = csv;
