@@ -310,6 +310,58 @@ TEST(PayerCsvReaderTest, PiecesSplitAnywhereReadAsTheWholeFile) {
     }
 }
 
+// The values at the edges of what a row holds: quotes, the formula apostrophe, the longest
+// text a field takes, an empty row.
+TEST(PayerCsvReaderTest, ValuesAtTheirEdgesReadExactly) {
+    struct Case {
+        const char* name;
+        std::string rows;                // after the header
+        std::vector<std::string> names;  // the first field of each payer, UTF-8
+        std::string address;             // the second field of the first payer
+    };
+    const auto repeated = [](std::string_view text, int times) {
+        std::string out;
+        for (int i = 0; i < times; ++i) out += text;
+        return out;
+    };
+    // The first field takes 64 characters.
+    const std::string zhe63 = repeated("Ж", 63);
+    const std::string ellipses = repeated("…", 21);
+    const Case cases[] = {
+        {"doubled quotes", "\"a\"\"b\"\"\",\"\"\"\"\r\n", {"a\"b\""}, "\""},
+        {"formula apostrophe", "'=1+1,\"'-2\"\r\n", {"=1+1"}, "-2"},
+        {"an apostrophe before text or a dash", "'a,'–1\r\n", {"'a"}, "'-1"},
+        {"a lone apostrophe", "','\r\n'\n", {"'", "'"}, "'"},
+        {"an empty quoted row is an empty line", "\"\"\r\nА\r\n", {"А"}, ""},
+        {"an empty quoted value", "\"\",x\r\n", {""}, "x"},
+        {"a doubled quote filling the field", "\"" + zhe63 + "\"\"\"\r\n", {zhe63 + "\""}, ""},
+        {"ellipses filling the field", ellipses + "Ж,b\r\n", {repeated("...", 21) + "Ж"}, "b"},
+        {"a number sign and quotes", "№ 5 «Б»,\"„ц“\"\n", {"№ 5 \"Б\""}, "\"ц\""},
+        {"a line break in quotes", "\"a\r\nb\",c\r\nd\r\n", {"a\r\nb", "d"}, "c"},
+        {"the last row without its line end", "a,b\r\nc,", {"a", "c"}, "b"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ParsedPayers parsed = ParsePayersCsv(kHeader + c.rows);
+        ASSERT_FALSE(parsed.error) << parsed.error->reason;
+        ASSERT_EQ(parsed.payers.size(), c.names.size());
+        for (std::size_t i = 0; i < c.names.size(); ++i) {
+            EXPECT_EQ(parsed.payers[i].fields[0], test::Ansi(c.names[i]));
+        }
+        EXPECT_EQ(parsed.payers[0].fields[1], test::Ansi(c.address));
+        EXPECT_EQ(parsed.payers[0].fields[9], "");
+    }
+    // One past the field, by a doubled quote or an ellipsis, is refused on its line.
+    for (const std::string& row : {"\"" + zhe63 + "Ж\"\"\"\r\n",
+                                   ellipses + "ЖЖ\r\n"}) {
+        const ParsedPayers parsed = ParsePayersCsv(kHeader + ("a\r\n" + row));
+        ASSERT_TRUE(parsed.error);
+        EXPECT_EQ(parsed.error->line, 3u);
+        EXPECT_NE(parsed.error->reason.find("длиннее 64"), std::string::npos)
+            << parsed.error->reason;
+    }
+}
+
 // What a reader keeps is bounded: a row that never ends is refused once it passes the
 // longest a payer's row can be, long before the file ends.
 TEST(PayerCsvReaderTest, ARowLongerThanAnyPayersIsRefused) {
