@@ -46,8 +46,10 @@ constexpr TableBytes BytesOf(char32_t character) {
         out.length = static_cast<std::uint8_t>(plain.size());
         return out;
     }
+    // The search of CP866 only for what CP1251 holds: a compiler bounds the steps of a table
+    // made at compile time.
     const std::optional<char> ansi = UnicodeToCp1251(character);
-    const std::optional<char> oem = UnicodeToCp866(character);
+    const std::optional<char> oem = ansi ? UnicodeToCp866(character) : std::nullopt;
     if (ansi && oem) {
         out.bytes[0] = kTarget == Target::kCp1251 ? *ansi : *oem;
         out.length = 1;
