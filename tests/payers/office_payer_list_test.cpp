@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "files/office_link.h"
+#include "modal_steps.h"
 #include "office/office_payers.h"
 #include "office_test_server.h"
 #include "order/order_record.h"
@@ -55,16 +56,7 @@ void OnMessageBox(std::function<void(QMessageBox*)> step) {
             [step = std::move(step)](QWidget* modal) { step(qobject_cast<QMessageBox*>(modal)); });
 }
 
-void Press(QMessageBox* box, std::string_view button) {
-    for (QAbstractButton* candidate : box->buttons()) {
-        if (candidate->text() == Text(button)) {
-            candidate->click();
-            return;
-        }
-    }
-    ADD_FAILURE() << "no button " << button << " in " << box->text().toStdString();
-    box->close();
-}
+void Press(QMessageBox* box, std::string_view button) { test::PressButton(box, Text(button)); }
 
 void Enter(QWidget* edit, const char* field, std::string_view utf8) {
     edit->findChild<QLineEdit*>(field)->setText(Text(utf8));
@@ -169,9 +161,11 @@ TEST_F(OfficePayerListTest, ASecondEnterOnAPayerChangedElsewhereShowsBothAndKeep
         });
         dialog.EditPayer();
         EXPECT_TRUE(told.contains(Text("изменили на другой кассе"))) << told.toStdString();
-        EXPECT_TRUE(told.contains(Text("Адрес: у вас «Тверская, 5», на другой кассе «Тверская, 3»")))
+        EXPECT_TRUE(
+            told.contains(Text("Адрес: у вас «Тверская, 5», на другой кассе «Тверская, 3»")))
             << told.toStdString();
-        EXPECT_TRUE(told.contains(Text("Предприятие: у вас «ООО Альфа-5», на другой кассе «ООО Альфа»")))
+        EXPECT_TRUE(
+            told.contains(Text("Предприятие: у вас «ООО Альфа-5», на другой кассе «ООО Альфа»")))
             << told.toStdString();
         EXPECT_EQ(Current(id).fields[1], Ansi(c.kept));
         EXPECT_EQ(Names(dialog), c.listed);
@@ -204,9 +198,11 @@ TEST_F(OfficePayerListTest, ChangesReachTheServerRowByRowAndAPayerGoneElsewhereI
     QString told;
     OnEditDialog([&](QWidget* edit) {
         OfficePayer current;
-        ASSERT_TRUE(other_.Run([&](OfficeConnection& c) {
-                              return DeletePayer(c, beta, Current(beta).version, current);
-                          }).Ok());
+        ASSERT_TRUE(other_
+                        .Run([&](OfficeConnection& c) {
+                            return DeletePayer(c, beta, Current(beta).version, current);
+                        })
+                        .Ok());
         Enter(edit, "addressEdit", "Арбат, 4");
     });
     OnMessageBox([&](QMessageBox* box) {

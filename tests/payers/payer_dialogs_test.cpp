@@ -17,6 +17,8 @@
 
 #include "dbf/dbf_table.h"
 #include "file_bytes.h"
+#include "io/failing_files.h"
+#include "modal_steps.h"
 #include "order/order_record.h"
 #include "payer_fixture.h"
 #include "payers/payer_choice.h"
@@ -25,7 +27,6 @@
 #include "payers/payer_list_dialog.h"
 #include "payers/payer_name_model.h"
 #include "payers/payer_table.h"
-#include "io/failing_files.h"
 #include "text/code_pages.h"
 
 namespace pko {
@@ -65,14 +66,7 @@ void Answer(QWidget* box, std::string_view button, QString* shown = nullptr) {
     auto* message = qobject_cast<QMessageBox*>(box);
     ASSERT_NE(message, nullptr);
     if (shown != nullptr) *shown = message->text();
-    for (QAbstractButton* candidate : message->buttons()) {
-        if (candidate->text() == Text(button)) {
-            candidate->click();
-            return;
-        }
-    }
-    ADD_FAILURE() << "no button " << button << " in " << message->text().toStdString();
-    message->close();
+    test::PressButton(message, Text(button));
 }
 
 // Types `text` key by key; QTest's own typing knows only ASCII.
