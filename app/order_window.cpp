@@ -43,6 +43,7 @@
 #include "files/appearance_commands.h"
 #include "files/appearance_file.h"
 #include "files/form_appearance_of.h"
+#include "form/blank_faces.h"
 #include "form/draw_field_values.h"
 #include "form/form_export.h"
 #include "form/form_scale.h"
@@ -113,6 +114,10 @@ OrderWindow::OrderWindow(const OrderRecord& startOrder, const AppearanceSettings
       recent_(LoadRecentOrders(recentFile_)),
       pageLayout_(LoadPrinterSetup(printerSetupFile_).value_or(PrinterSetup{}).layout) {
     InitResources();
+    // Before the window loads a font of its own: registering the blank's faces with Qt, where
+    // that is needed, drops every font Qt has loaded, and the menus' and the status bar's would
+    // be loaded again.
+    LoadBlankFaces();
     SetUpWindow();
     SetUpMenu();
     SetUpOffice();

@@ -10,11 +10,16 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include <QByteArray>
+#include <QFont>
 #include <QFontDatabase>
+#include <QRawFont>
 
+#include "form/font_file_table.h"
 #include "form/kept_faces.h"
 #include "form/log_font.h"
 
@@ -303,6 +308,69 @@ std::optional<BlankFaces>& OnlyFaces() {
     return faces;
 }
 
+struct ConfigFree {
+    void operator()(FcConfig* config) const { FcConfigDestroy(config); }
+};
+
+// The answer's faces alone with the rendering the system gives them at every size. Asking the
+// whole system's configuration costs about as much for each size Qt loads as listing every
+// installed font once; this one answers the same for a fraction. Null where the system's
+// rendering depends on the size or the face, where the faces are missing, or once a PDF export
+// set the font system up with them alone: the current configuration's answers stand. Made once
+// the system's configuration is read, so that it copies the listed faces.
+FcConfig* FacesConfig() {
+    // Freed at exit, as Qt frees the current one: the leak checker cannot follow fontconfig's
+    // own links between its blocks.
+    static const std::unique_ptr<FcConfig, ConfigFree> config([]() -> FcConfig* {
+        const std::optional<FacesAnswer>& answer = SystemAnswer();
+        if (OnlyFaces() || !answer || !answer->loadingRendering) return nullptr;
+        return ConfigOfFaces(*answer, *answer->loadingRendering);
+    }());
+    return config.get();
+}
+
+// The configuration a SetCurrent set aside, to be put back.
+FcConfig*& SetAside() {
+    static FcConfig* config = nullptr;
+    return config;
+}
+
+// Makes `config` the current configuration, the current one set aside; false, and nothing
+// changed, when there is none or another is set aside already.
+bool SetCurrent(FcConfig* config) {
+    if (config == nullptr || SetAside() != nullptr) return false;
+    // Held here: making another configuration current drops the font system's reference.
+    FcConfig* system = FcConfigReference(nullptr);
+    if (system == nullptr) return false;
+    if (FcConfigSetCurrent(config) == FcFalse) {
+        FcConfigDestroy(system);
+        return false;
+    }
+    SetAside() = system;
+    return true;
+}
+
+void PutBack() {
+    FcConfigSetCurrent(SetAside());
+    FcConfigDestroy(std::exchange(SetAside(), nullptr));
+}
+
+// True when Qt, left to itself, draws `face` of `family` at `weight` from the face's own file:
+// the same build of the font, told by its header table. Qt keeps one file for each style of
+// a family; which one, where the system holds several, is up to the order it listed them in.
+bool QtDrawsFromItsFile(const QString& family, const FacesAnswer::Face& face,
+                        QFont::Weight weight) {
+    // The faces of a collection share its file's tables.
+    if (face.index != 0) return false;
+    const std::optional<std::string> own = FontFileTable(face.file, "head");
+    if (!own) return false;
+    QFont font(family);
+    font.setStyleHint(QFont::Monospace, QFont::NoFontMerging);
+    font.setWeight(weight);
+    const QByteArray drawn = QRawFont::fromFont(font).fontTable("head");
+    return std::string_view(drawn.constData(), static_cast<std::size_t>(drawn.size())) == *own;
+}
+
 BlankFaces Load() {
     if (OnlyFaces()) return *OnlyFaces();
     const std::optional<FacesAnswer>& answer = SystemAnswer();
@@ -314,46 +382,32 @@ BlankFaces Load() {
     if (QFontDatabase::styles(family).isEmpty()) return {};
     SystemRead() = true;
     // Without another file to pick, Qt can only draw with these: registering them, which reads
-    // every glyph of both, is needed only where there are others.
+    // every glyph of both, is needed only where there are others, and then only for a face
+    // that Qt would draw from another file.
     if (!answer->otherFiles) return BlankFaces{family, FilesOf(*answer)};
+    std::vector<bool> drawn;
+    if (SetCurrent(FacesConfig())) {
+        // Regular first, then bold (blank_faces.h).
+        for (std::size_t i = 0; i < answer->faces.size(); ++i) {
+            drawn.push_back(
+                QtDrawsFromItsFile(family, answer->faces[i], i == 0 ? QFont::Normal : QFont::Bold));
+        }
+        PutBack();
+    }
+    drawn.resize(answer->faces.size(), false);
     BlankFaces faces{family, {}};
-    for (const QString& file : FilesOf(*answer)) {
-        if (QFontDatabase::addApplicationFont(file) >= 0) faces.files << file;
+    for (std::size_t i = 0; i < answer->faces.size(); ++i) {
+        const QString file = QString::fromStdString(answer->faces[i].file);
+        if (drawn[i] || QFontDatabase::addApplicationFont(file) >= 0) faces.files << file;
     }
     // Unregistered, the family would again be whatever Qt picks.
     if (faces.files.isEmpty() || faces.files.front() != FilesOf(*answer).front()) return {};
     return faces;
 }
 
-// The configuration the window loads the blank's faces through: those faces alone with the
-// rendering the system gives them at every size. Asking the whole system's configuration
-// costs about as much for each size Qt loads as listing every installed font once; this one
-// answers the same for a fraction. Null where the system's rendering depends on the size or
-// the face, when the faces are missing, or once a PDF export set the font system up with them
-// alone: the current configuration's answers stand.
-FcConfig* MakeLoadingConfig() {
-    if (OnlyFaces() || LoadBlankFaces().family.isEmpty()) return nullptr;
-    const std::optional<FacesAnswer>& answer = SystemAnswer();
-    if (!answer || !answer->loadingRendering) return nullptr;
-    return ConfigOfFaces(*answer, *answer->loadingRendering);
-}
-
-struct ConfigFree {
-    void operator()(FcConfig* config) const { FcConfigDestroy(config); }
-};
-
-FcConfig* LoadingConfig() {
-    // Freed at exit, as Qt frees the current one: the leak checker cannot follow fontconfig's
-    // own links between its blocks.
-    static const std::unique_ptr<FcConfig, ConfigFree> config(MakeLoadingConfig());
-    return config.get();
-}
-
-// The configuration a LoadingBlankFaces set aside, to be put back.
-FcConfig*& SetAside() {
-    static FcConfig* config = nullptr;
-    return config;
-}
+// The configuration the window loads the blank's faces through (FacesConfig); none where the
+// faces are missing.
+FcConfig* LoadingConfig() { return LoadBlankFaces().family.isEmpty() ? nullptr : FacesConfig(); }
 
 }  // namespace
 
@@ -362,24 +416,10 @@ const BlankFaces& LoadBlankFaces() {
     return faces;
 }
 
-LoadingBlankFaces::LoadingBlankFaces() {
-    FcConfig* loading = LoadingConfig();
-    if (loading == nullptr || SetAside() != nullptr) return;
-    // Held here: making another configuration current drops the font system's reference.
-    FcConfig* system = FcConfigReference(nullptr);
-    if (system == nullptr) return;
-    if (FcConfigSetCurrent(loading) == FcFalse) {
-        FcConfigDestroy(system);
-        return;
-    }
-    SetAside() = system;
-    active_ = true;
-}
+LoadingBlankFaces::LoadingBlankFaces() : active_(SetCurrent(LoadingConfig())) {}
 
 LoadingBlankFaces::~LoadingBlankFaces() {
-    if (!active_) return;
-    FcConfigSetCurrent(SetAside());
-    FcConfigDestroy(std::exchange(SetAside(), nullptr));
+    if (active_) PutBack();
 }
 
 bool UseOnlyTheBlanksFaces() {

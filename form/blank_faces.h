@@ -8,10 +8,11 @@ namespace pko {
 // The font files the blank is drawn with: the regular and bold faces of the first of the
 // blank's families ("Courier New Cyr", "Courier New", "Liberation Mono", "DejaVu Sans Mono")
 // that the font system holds, found once through fontconfig and, where the system holds other
-// files of that family in their slant, registered with Qt as the faces of that family. Qt
-// otherwise picks among same-named files on its own (the regular face of one version and the
-// bold of another), and each device could end up with other files; so they are the ones the
-// window, the exports, the printer and the preview all draw with.
+// files of that family in their slant, registered with Qt as the faces of that family (each
+// face that Qt would otherwise draw from another file). Qt otherwise picks among same-named
+// files on its own (the regular face of one version and the bold of another), and each device
+// could end up with other files; so they are the ones the window, the exports, the printer and
+// the preview all draw with.
 struct BlankFaces {
     QString family;     // empty when none of the blank's families is installed
     QStringList files;  // regular first

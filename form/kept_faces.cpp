@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <array>
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
@@ -82,11 +83,24 @@ std::optional<std::string> Unescaped(std::string_view text) {
 std::string Stamp(const fs::path& path) {
     struct stat status {};
     if (stat(path.c_str(), &status) != 0) return "missing";
-    std::ostringstream stamp;
-    stamp << status.st_dev << ':' << status.st_ino << ':' << status.st_mode << ':' << status.st_size
-          << ':' << status.st_mtim.tv_sec << '.' << status.st_mtim.tv_nsec << ':'
-          << status.st_ctim.tv_sec << '.' << status.st_ctim.tv_nsec;
-    return stamp.str();
+    // Written without a stream: every start checks some fifty of these.
+    std::string stamp;
+    stamp.reserve(96);
+    const auto put = [&stamp](auto number, std::string_view after) {
+        std::array<char, 24> digits{};  // the longest 64-bit number has 20
+        stamp.append(digits.data(),
+                     std::to_chars(digits.data(), digits.data() + digits.size(), number).ptr);
+        stamp += after;
+    };
+    put(status.st_dev, ":");
+    put(status.st_ino, ":");
+    put(status.st_mode, ":");
+    put(status.st_size, ":");
+    put(status.st_mtim.tv_sec, ".");
+    put(status.st_mtim.tv_nsec, ":");
+    put(status.st_ctim.tv_sec, ".");
+    put(status.st_ctim.tv_nsec, "");
+    return stamp;
 }
 
 // The lines an answer is kept under in this run: the program (fontconfig's rules may test its

@@ -3,6 +3,9 @@
 #include <QColor>
 #include <QFile>
 
+#include <cstdint>
+#include <optional>
+
 #include "journal/order_numbers.h"
 #include "text/qt_text.h"
 
@@ -10,6 +13,16 @@ namespace pko {
 namespace {
 
 QString Money(std::int64_t kopecks) { return QString::fromStdString(FormatAmount(kopecks)); }
+
+// How many characters Money() shows for the amount, without making the text: "1500" typed is
+// "1 500,00" shown, wider than "250,50" typed.
+std::size_t ShownAmountLength(std::int64_t kopecks) {
+    const auto magnitude = static_cast<std::uint64_t>(kopecks);
+    std::uint64_t rubles = (kopecks < 0 ? 0 - magnitude : magnitude) / 100;
+    std::size_t digits = 1;
+    for (; rubles >= 10; rubles /= 10) ++digits;
+    return (kopecks < 0 ? 1 : 0) + digits + (digits - 1) / 3 + 3;
+}
 
 constexpr Qt::Alignment kNumberAlignment = Qt::AlignRight | Qt::AlignVCenter;
 
@@ -44,15 +57,20 @@ QString JournalModel::Text(std::size_t row, int column) const {
                                 : QString();
     }
     switch (column) {
-        case kNumber: return QStringFromCp1251(journal_.Text(row, JournalText::kNumber));
-        case kDate: return QStringFromCp1251(journal_.Text(row, JournalText::kDate));
-        case kPayer: return QStringFromCp1251(journal_.Text(row, JournalText::kPayer));
+        case kNumber:
+            return QStringFromCp1251(journal_.Text(row, JournalText::kNumber));
+        case kDate:
+            return QStringFromCp1251(journal_.Text(row, JournalText::kDate));
+        case kPayer:
+            return QStringFromCp1251(journal_.Text(row, JournalText::kPayer));
         case kAmount:
             // As a number whatever way it was typed; as typed when it cannot be read.
             if (const auto& kopecks = journal_.Kopecks(row)) return Money(*kopecks);
             return QStringFromCp1251(journal_.Text(row, JournalText::kAmount));
-        case kBasis: return QStringFromCp1251(journal_.Text(row, JournalText::kBasis));
-        default: return {};
+        case kBasis:
+            return QStringFromCp1251(journal_.Text(row, JournalText::kBasis));
+        default:
+            return {};
     }
 }
 
@@ -60,7 +78,8 @@ QVariant JournalModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
     const auto row = static_cast<std::size_t>(index.row());
     switch (role) {
-        case Qt::DisplayRole: return Text(row, index.column());
+        case Qt::DisplayRole:
+            return Text(row, index.column());
         case Qt::TextAlignmentRole:
             if (index.column() == kAmount || index.column() == kNumber) {
                 return QVariant::fromValue(kNumberAlignment);
@@ -81,7 +100,8 @@ QVariant JournalModel::data(const QModelIndex& index, int role) const {
                 return Text(row, index.column());
             }
             return {};
-        default: return {};
+        default:
+            return {};
     }
 }
 
@@ -107,8 +127,9 @@ QString JournalModel::LongestText(Column column) const {
         } else if (column == kSavedBy) {
             length = journal_.SavedBy(i).size();
         } else if (column == kAmount) {
-            // The grouped number is a few characters longer than the typed one at most.
-            length = journal_.Text(i, JournalText::kAmount).size() + 3;
+            const std::optional<std::int64_t>& kopecks = journal_.Kopecks(i);
+            length = kopecks ? ShownAmountLength(*kopecks)
+                             : journal_.Text(i, JournalText::kAmount).size();
         } else if (!journal_.Readable(i)) {
             continue;  // the problem's words may take what room the column has
         } else {
@@ -132,7 +153,9 @@ int DayTotalsModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(days_.size());
 }
 
-int DayTotalsModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 3; }
+int DayTotalsModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : 3;
+}
 
 QVariant DayTotalsModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
@@ -142,9 +165,12 @@ QVariant DayTotalsModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole) return {};
     const DayTotal& day = Day(index.row());
     switch (index.column()) {
-        case 0: return QString::fromStdString(FormatDate(day.date));
-        case 1: return QString::number(day.orders);
-        default: return Money(day.kopecks);
+        case 0:
+            return QString::fromStdString(FormatDate(day.date));
+        case 1:
+            return QString::number(day.orders);
+        default:
+            return Money(day.kopecks);
     }
 }
 

@@ -250,6 +250,13 @@ std::string_view OrderJournal::SavedBy(std::size_t index) const {
     return std::string_view(savedBy_).substr(registered.savedByStart, registered.savedByLength);
 }
 
+std::string_view OrderJournal::Organisation(std::size_t index) const {
+    if (!fromRegister_) return {};
+    const Registered& registered = registered_[index];
+    return std::string_view(savedBy_).substr(registered.savedByStart + registered.savedByLength,
+                                             registered.organisationLength);
+}
+
 JournalEntry OrderJournal::operator[](std::size_t index) const {
     JournalEntry entry;
     entry.file = File(index);

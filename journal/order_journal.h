@@ -68,6 +68,9 @@ class OrderJournal {
     // Who saved the order and when (UTF-8, "kassa1@desk, 24.12.2026 10:15:00"); empty for a
     // folder's journal.
     std::string_view SavedBy(std::size_t index) const;
+    // The organisation the register numbers the order in (CP1251); empty for a folder's
+    // journal, whose orders are numbered together.
+    std::string_view Organisation(std::size_t index) const;
 
     class Iterator {
       public:
@@ -104,8 +107,9 @@ class OrderJournal {
 
     struct Registered {
         std::int64_t id = 0;
-        std::size_t savedByStart = 0;  // in savedBy_
+        std::size_t savedByStart = 0;  // in savedBy_, followed by the organisation
         std::uint16_t savedByLength = 0;
+        std::uint16_t organisationLength = 0;
     };
 
     std::filesystem::path folder_;

@@ -65,9 +65,11 @@ std::optional<std::filesystem::path> FileWithNumber(const OrderJournal& journal,
 }
 
 std::vector<std::string> JournalNumberMarks(const OrderJournal& journal) {
-    // Every numbered entry by year and number, the journal's order kept among equals: one
-    // sort, not a tree of lists, for a journal of a hundred thousand orders.
+    // Every numbered entry by organisation (the register numbers each apart; a folder has
+    // one), year and number, the journal's order kept among equals: one sort, not a tree of
+    // lists, for a journal of a hundred thousand orders.
     struct Held {
+        std::string_view organisation;
         int year;
         std::uint64_t value;
         std::size_t entry;
@@ -76,11 +78,12 @@ std::vector<std::string> JournalNumberMarks(const OrderJournal& journal) {
     held.reserve(journal.size());
     for (std::size_t i = 0; i < journal.size(); ++i) {
         if (const std::optional<Numbered> numbered = NumberOf(journal, i)) {
-            held.push_back({numbered->year, numbered->number.value, i});
+            held.push_back({journal.Organisation(i), numbered->year, numbered->number.value, i});
         }
     }
     std::sort(held.begin(), held.end(), [](const Held& a, const Held& b) {
-        return std::tie(a.year, a.value, a.entry) < std::tie(b.year, b.value, b.entry);
+        return std::tie(a.organisation, a.year, a.value, a.entry) <
+               std::tie(b.organisation, b.year, b.value, b.entry);
     });
 
     std::vector<std::string> marks(journal.size());
@@ -89,9 +92,13 @@ std::vector<std::string> JournalNumberMarks(const OrderJournal& journal) {
         marks[entry] += text;
     };
     for (std::size_t first = 0, end = 0; first < held.size(); first = end) {
-        const auto [year, value, firstEntry] = held[first];
-        for (end = first + 1;
-             end < held.size() && held[end].year == year && held[end].value == value; ++end) {
+        const auto [organisation, year, value, firstEntry] = held[first];
+        const auto sameYear = [firstOrganisation = organisation,
+                               firstYear = year](const Held& other) {
+            return other.organisation == firstOrganisation && other.year == firstYear;
+        };
+        for (end = first + 1; end < held.size() && sameYear(held[end]) && held[end].value == value;
+             ++end) {
         }
         for (std::size_t i = first; end - first > 1 && i < end; ++i) {
             std::string others;
@@ -103,7 +110,7 @@ std::vector<std::string> JournalNumberMarks(const OrderJournal& journal) {
             add(held[i].entry, "№ " + std::to_string(value) + " за " + std::to_string(year) +
                                    " год есть и в " + others);
         }
-        if (first > 0 && held[first - 1].year == year && held[first - 1].value + 1 < value) {
+        if (first > 0 && sameYear(held[first - 1]) && held[first - 1].value + 1 < value) {
             add(firstEntry, Missing(held[first - 1].value + 1, value - 1) + " за " +
                                 std::to_string(year) + " год");
         }

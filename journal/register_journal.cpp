@@ -47,9 +47,11 @@ class RegisterJournalReader {
         std::string savedBy = row.savedBy;
         if (!row.savedAt.empty()) savedBy += ", " + row.savedAt;
         const std::string_view kept = Cut(savedBy, 1000);
-        journal.registered_.push_back(
-            {row.id, journal.savedBy_.size(), static_cast<std::uint16_t>(kept.size())});
-        journal.savedBy_.append(kept);
+        const std::string_view organisation = Cut(row.organisation, 1000);
+        journal.registered_.push_back({row.id, journal.savedBy_.size(),
+                                       static_cast<std::uint16_t>(kept.size()),
+                                       static_cast<std::uint16_t>(organisation.size())});
+        journal.savedBy_.append(kept).append(organisation);
     }
 };
 

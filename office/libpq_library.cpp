@@ -2,40 +2,43 @@
 
 #include <dlfcn.h>
 
+#include "io/library_function.h"
+
 namespace pko {
 namespace {
 
 constexpr char kLibpq[] = "libpq.so.5";
 
-template <typename Function>
-bool Resolve(void* library, const char* name, Function& function) {
-    function = reinterpret_cast<Function>(dlsym(library, name));
-    return function != nullptr;
-}
-
 LibpqFunctions LoadLibpq() {
     LibpqFunctions pq;
     void* library = dlopen(kLibpq, RTLD_NOW | RTLD_LOCAL);
-    const bool found =
-        library != nullptr && Resolve(library, "PQconnectStartParams", pq.connectStartParams) &&
-        Resolve(library, "PQconnectPoll", pq.connectPoll) && Resolve(library, "PQstatus", pq.status) &&
-        Resolve(library, "PQerrorMessage", pq.errorMessage) && Resolve(library, "PQfinish", pq.finish) &&
-        Resolve(library, "PQsocket", pq.socket) &&
-        Resolve(library, "PQsetnonblocking", pq.setNonblocking) &&
-        Resolve(library, "PQsendQuery", pq.sendQuery) &&
-        Resolve(library, "PQsendQueryParams", pq.sendQueryParams) &&
-        Resolve(library, "PQflush", pq.flush) && Resolve(library, "PQconsumeInput", pq.consumeInput) &&
-        Resolve(library, "PQisBusy", pq.isBusy) && Resolve(library, "PQgetResult", pq.getResult) &&
-        Resolve(library, "PQresultStatus", pq.resultStatus) &&
-        Resolve(library, "PQresultErrorField", pq.resultErrorField) &&
-        Resolve(library, "PQresultErrorMessage", pq.resultErrorMessage) &&
-        Resolve(library, "PQclear", pq.clear) && Resolve(library, "PQntuples", pq.ntuples) &&
-        Resolve(library, "PQgetvalue", pq.getvalue) && Resolve(library, "PQgetlength", pq.getlength) &&
-        Resolve(library, "PQgetisnull", pq.getisnull) &&
-        Resolve(library, "PQtransactionStatus", pq.transactionStatus) &&
-        Resolve(library, "PQconninfoParse", pq.conninfoParse) &&
-        Resolve(library, "PQconninfoFree", pq.conninfoFree) && Resolve(library, "PQfreemem", pq.freemem) &&
-        Resolve(library, "PQsetNoticeProcessor", pq.setNoticeProcessor);
+    const bool found = library != nullptr &&
+                       ResolveFunction(library, "PQconnectStartParams", pq.connectStartParams) &&
+                       ResolveFunction(library, "PQconnectPoll", pq.connectPoll) &&
+                       ResolveFunction(library, "PQstatus", pq.status) &&
+                       ResolveFunction(library, "PQerrorMessage", pq.errorMessage) &&
+                       ResolveFunction(library, "PQfinish", pq.finish) &&
+                       ResolveFunction(library, "PQsocket", pq.socket) &&
+                       ResolveFunction(library, "PQsetnonblocking", pq.setNonblocking) &&
+                       ResolveFunction(library, "PQsendQuery", pq.sendQuery) &&
+                       ResolveFunction(library, "PQsendQueryParams", pq.sendQueryParams) &&
+                       ResolveFunction(library, "PQflush", pq.flush) &&
+                       ResolveFunction(library, "PQconsumeInput", pq.consumeInput) &&
+                       ResolveFunction(library, "PQisBusy", pq.isBusy) &&
+                       ResolveFunction(library, "PQgetResult", pq.getResult) &&
+                       ResolveFunction(library, "PQresultStatus", pq.resultStatus) &&
+                       ResolveFunction(library, "PQresultErrorField", pq.resultErrorField) &&
+                       ResolveFunction(library, "PQresultErrorMessage", pq.resultErrorMessage) &&
+                       ResolveFunction(library, "PQclear", pq.clear) &&
+                       ResolveFunction(library, "PQntuples", pq.ntuples) &&
+                       ResolveFunction(library, "PQgetvalue", pq.getvalue) &&
+                       ResolveFunction(library, "PQgetlength", pq.getlength) &&
+                       ResolveFunction(library, "PQgetisnull", pq.getisnull) &&
+                       ResolveFunction(library, "PQtransactionStatus", pq.transactionStatus) &&
+                       ResolveFunction(library, "PQconninfoParse", pq.conninfoParse) &&
+                       ResolveFunction(library, "PQconninfoFree", pq.conninfoFree) &&
+                       ResolveFunction(library, "PQfreemem", pq.freemem) &&
+                       ResolveFunction(library, "PQsetNoticeProcessor", pq.setNoticeProcessor);
     if (!found) {
         const char* reason = dlerror();
         pq.loadFailure = std::string("библиотека клиента PostgreSQL «") + kLibpq +

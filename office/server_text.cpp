@@ -4,18 +4,11 @@
 
 #include "text/code_pages.h"
 #include "text/cp1251_table.h"
+#include "text/letter_case.h"
 #include "text/utf8.h"
 
 namespace pko {
 namespace {
-
-char32_t LowerCase(char32_t c) {
-    if (c >= U'A' && c <= U'Z') return c + (U'a' - U'A');
-    if (c >= U'А' && c <= U'Я') return c + (U'а' - U'А');
-    if (c >= U'Ѐ' && c <= U'Џ') return c + (U'ѐ' - U'Ѐ');
-    if (c == U'Ґ') return U'ґ';
-    return c;
-}
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';

@@ -5,19 +5,12 @@
 
 #include "text/code_pages.h"
 #include "text/cp1251_table.h"
+#include "text/letter_case.h"
 
 namespace pko {
 namespace {
 
 using ByteTable = TextBlock::ByteTable;
-
-char32_t LowerCase(char32_t c) {
-    if (c >= U'A' && c <= U'Z') return c + (U'a' - U'A');
-    if (c >= U'А' && c <= U'Я') return c + (U'а' - U'А');
-    if (c >= U'Ѐ' && c <= U'Џ') return c + (U'ѐ' - U'Ѐ');
-    if (c == U'Ґ') return U'ґ';
-    return c;
-}
 
 char FoldByte(char cp1251) {
     return UnicodeToCp1251(LowerCase(Cp1251ToUnicode(cp1251))).value_or(cp1251);

@@ -9,6 +9,8 @@
 // of the program does not pay for the print system's libraries.
 #include <cups/cups.h>
 
+#include "io/library_function.h"
+
 namespace pko {
 namespace {
 
@@ -24,22 +26,17 @@ struct CupsFunctions {
     QString loadFailure;  // set when the library or one of its functions is missing
 };
 
-template <typename Function>
-bool Resolve(void* library, const char* name, Function& function) {
-    function = reinterpret_cast<Function>(dlsym(library, name));
-    return function != nullptr;
-}
-
 CupsFunctions LoadCups() {
     CupsFunctions cups;
     // The print engine that submitted the job has loaded the library already; this finds
     // that same copy, whose status of the latest call is the one to read.
     void* library = dlopen(kCupsLibrary, RTLD_NOW | RTLD_LOCAL);
-    if (library == nullptr || !(Resolve(library, "cupsLastError", cups.lastError) &&
-                                Resolve(library, "cupsLastErrorString", cups.lastErrorString) &&
-                                Resolve(library, "ippErrorString", cups.errorString) &&
-                                Resolve(library, "cupsGetNamedDest", cups.getNamedDest) &&
-                                Resolve(library, "cupsFreeDests", cups.freeDests))) {
+    if (library == nullptr ||
+        !(ResolveFunction(library, "cupsLastError", cups.lastError) &&
+          ResolveFunction(library, "cupsLastErrorString", cups.lastErrorString) &&
+          ResolveFunction(library, "ippErrorString", cups.errorString) &&
+          ResolveFunction(library, "cupsGetNamedDest", cups.getNamedDest) &&
+          ResolveFunction(library, "cupsFreeDests", cups.freeDests))) {
         cups.loadFailure = QStringLiteral(
                                "не удалось проверить, принял ли задание сервер печати: "
                                "библиотека «%1» недоступна (%2)")

@@ -9,6 +9,7 @@
 
 #include "child_process.h"
 #include "order/order_files.h"
+#include "paired_report.h"
 #include "sample_order.h"
 #include "work_directory.h"
 
@@ -50,15 +51,12 @@ void BM_ExportPdfPairedWithOneLinePdf(benchmark::State& state) {
     const std::vector<std::string> pko = {PKO_BINARY, "--export-pdf", pdf.string(), order.string()};
     const std::vector<std::string> oneLine = {PKO_ONE_LINE_PDF, line.string()};
     for (auto _ : state) {
-        const pko::bench::PairedRuns runs =
-            pko::bench::RunPaired(pko, {}, oneLine, {}, 21, pdf, line);
-        if (runs.failed) {
-            state.SkipWithError("pko or the one-line program failed or wrote no PDF");
+        if (!pko::bench::ReportPaired(state,
+                                      pko::bench::RunPaired(pko, {}, oneLine, {}, 21, pdf, line),
+                                      "pko or the one-line program failed or wrote no PDF",
+                                      "one_line_ms", "times_one_line")) {
             break;
         }
-        state.SetIterationTime(runs.firstMedian);
-        state.counters["one_line_ms"] = runs.secondMedian * 1000;
-        state.counters["times_one_line"] = runs.ratioMedian;
     }
 }
 BENCHMARK(BM_ExportPdfPairedWithOneLinePdf)
@@ -80,14 +78,11 @@ void BM_VersionPairedWithFiveLines(benchmark::State& state) {
     const std::vector<std::string> pko = {PKO_BINARY, "--version"};
     const std::vector<std::string> fiveLines = {PKO_FIVE_LINE_VERSION};
     for (auto _ : state) {
-        const pko::bench::PairedRuns runs = pko::bench::RunPaired(pko, {}, fiveLines, {}, 101);
-        if (runs.failed) {
-            state.SkipWithError("pko --version or the five-line program failed");
+        if (!pko::bench::ReportPaired(state, pko::bench::RunPaired(pko, {}, fiveLines, {}, 101),
+                                      "pko --version or the five-line program failed",
+                                      "five_lines_ms", "times_five_lines")) {
             break;
         }
-        state.SetIterationTime(runs.firstMedian);
-        state.counters["five_lines_ms"] = runs.secondMedian * 1000;
-        state.counters["times_five_lines"] = runs.ratioMedian;
     }
 }
 BENCHMARK(BM_VersionPairedWithFiveLines)
@@ -160,12 +155,10 @@ void BM_ExportPdfPairedWithOffice(benchmark::State& state) {
     for (auto _ : state) {
         const pko::bench::PairedRuns runs =
             pko::bench::RunPaired(pko, {}, office, {}, 7, pdf, OfficePdf());
-        if (runs.failed) {
-            state.SkipWithError("pko or libreoffice failed or wrote no PDF");
+        if (!pko::bench::ReportPaired(state, runs, "pko or libreoffice failed or wrote no PDF",
+                                      "office_ms", nullptr)) {
             break;
         }
-        state.SetIterationTime(runs.firstMedian);
-        state.counters["office_ms"] = runs.secondMedian * 1000;
         state.counters["times_faster"] = 1 / runs.ratioMedian;
     }
 }

@@ -1,6 +1,7 @@
 // The window: from construction to its first paint in this process; from a process's start to
-// its window's first paint, alone and paired with a minimal Qt window; and the resident memory of the real program idling with its
-// window open. All on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
+// its window's first paint, alone and paired with a minimal Qt window; and the resident memory of
+// the real program idling with its window open. All on the offscreen platform unless
+// QT_QPA_PLATFORM says otherwise.
 #include <QAbstractScrollArea>
 #include <QApplication>
 
@@ -22,6 +23,7 @@
 #include "child_process.h"
 #include "first_paint.h"
 #include "order/order_files.h"
+#include "paired_report.h"
 #include "qt_benchmarks.h"
 #include "sample_order.h"
 #include "work_directory.h"
@@ -88,19 +90,16 @@ BENCHMARK(BM_ProcessStartToFirstPaint)->Unit(benchmark::kMillisecond)->UseManual
 // The one-start form and the minimal Qt window of bench/app/minimal_window.cpp, in pairs, each
 // a whole process that ends at its first paint: the start's cost beside Qt's own floor.
 void BM_StartToFirstPaintPairedWithMinimalWindow(benchmark::State& state) {
-    const std::vector<std::string> ours = {
-        std::filesystem::read_symlink("/proc/self/exe").string(), kOneStartOption};
+    const std::vector<std::string> ours = {std::filesystem::read_symlink("/proc/self/exe").string(),
+                                           kOneStartOption};
     const std::vector<std::string> minimal = {PKO_MINIMAL_WINDOW};
     const std::string output = (pko::bench::WorkDirectory() / "painted_at").string();
     for (auto _ : state) {
-        const pko::bench::PairedRuns runs = pko::bench::RunPaired(ours, output, minimal, {}, 21);
-        if (runs.failed) {
-            state.SkipWithError("the one-start run or the minimal window failed");
+        if (!pko::bench::ReportPaired(state, pko::bench::RunPaired(ours, output, minimal, {}, 21),
+                                      "the one-start run or the minimal window failed",
+                                      "minimal_ms", "times_minimal")) {
             break;
         }
-        state.SetIterationTime(runs.firstMedian);
-        state.counters["minimal_ms"] = runs.secondMedian * 1000;
-        state.counters["times_minimal"] = runs.ratioMedian;
     }
 }
 BENCHMARK(BM_StartToFirstPaintPairedWithMinimalWindow)

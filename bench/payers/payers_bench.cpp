@@ -20,6 +20,7 @@
 #include "child_process.h"
 #include "dbf/table_info.h"
 #include "large_payer_table.h"
+#include "paired_report.h"
 #include "payers/payer_choice.h"
 #include "payers/payer_list_dialog.h"
 #include "payers/payer_name_model.h"
@@ -98,13 +99,9 @@ void BM_PayersExportPairedWithDbview(benchmark::State& state) {
     for (auto _ : state) {
         const pko::bench::PairedRuns runs = pko::bench::RunPaired(
             pko, "", dbview, intoFiles ? "dbview.txt" : "", count > 10'000 ? 15 : 40);
-        if (runs.failed) {
-            state.SkipWithError("pko or dbview failed");
+        if (!pko::bench::ReportPaired(state, runs, "pko or dbview failed", "dbview_ms", "ratio")) {
             break;
         }
-        state.SetIterationTime(runs.firstMedian);
-        state.counters["dbview_ms"] = runs.secondMedian * 1000;
-        state.counters["ratio"] = runs.ratioMedian;
     }
     fs::current_path(WorkDirectory());
 }

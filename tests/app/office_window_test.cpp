@@ -1,6 +1,5 @@
 // The window with the office setting, on a database of the test's own on the build's private
 // server, beside another desk that the test plays through the office's own operations.
-#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QMessageBox>
@@ -19,9 +18,9 @@
 #include "app/commands.h"
 #include "app/office_desk.h"
 #include "app/order_window.h"
+#include "files/office_link.h"
 #include "journal/journal_dialog.h"
 #include "journal/journal_model.h"
-#include "files/office_link.h"
 #include "modal_steps.h"
 #include "office/office_register.h"
 #include "office_test_server.h"
@@ -51,14 +50,7 @@ QString MessageText(QWidget* modal) {
 void Press(QWidget* modal, const QString& text) {
     auto* box = qobject_cast<QMessageBox*>(modal);
     ASSERT_NE(box, nullptr);
-    for (QAbstractButton* button : box->buttons()) {
-        if (button->text() == text) {
-            button->click();
-            return;
-        }
-    }
-    ADD_FAILURE() << "no button " << text.toStdString() << " in " << box->text().toStdString();
-    box->reject();
+    test::PressButton(box, text);
 }
 
 class OfficeWindowTest : public testing::Test {

@@ -58,14 +58,7 @@ void OnNextModal(std::function<void(QWidget*)> step) {
 void Answer(QWidget* modal, const QString& text) {
     auto* box = qobject_cast<QMessageBox*>(modal);
     ASSERT_NE(box, nullptr);
-    for (QAbstractButton* button : box->buttons()) {
-        if (button->text() == text) {
-            button->click();
-            return;
-        }
-    }
-    ADD_FAILURE() << "no button " << text.toStdString();
-    box->reject();
+    test::PressButton(box, text);
 }
 
 // Chooses `rate` in the VAT dialog that opens next.

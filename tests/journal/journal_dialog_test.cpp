@@ -134,8 +134,8 @@ TEST(JournalDialogTest, SelectsSeveralRowsAndADaysOrdersInTheJournalsOrder) {
     QTest::mouseClick(dialog.SelectDayButton(), Qt::LeftButton);
     QTest::mouseClick(print, Qt::LeftButton);
 
-    EXPECT_EQ(handed, (std::vector<std::vector<std::string>>{{"1.zet", "3.zet"},
-                                                             {"2.zet", "3.zet"}}));
+    EXPECT_EQ(handed,
+              (std::vector<std::vector<std::string>>{{"1.zet", "3.zet"}, {"2.zet", "3.zet"}}));
 }
 
 // Runs Python's csv module over `file` as a Russian spreadsheet reads it: Windows-1251 and
@@ -197,6 +197,29 @@ TEST(JournalDialogTest, AmountsAreNumbersInTheTableAndInTheSpreadsheetCsv) {
     }
     dialog.ExportCsv();
     EXPECT_EQ(ReadAsSpreadsheet("typed.csv"), expected);
+}
+
+// The column is sized for the amounts as shown, whatever way they were typed: "1500" shows as
+// "1 500,00", wider than "250,50", the longer text typed.
+TEST(JournalDialogTest, TheAmountColumnIsAsWideForTheSameAmountsTypedOtherwise) {
+    const auto amountWidth = [](const char* folder, std::vector<const char*> amounts) {
+        std::filesystem::create_directory(folder);
+        for (std::size_t i = 0; i < amounts.size(); ++i) {
+            OrderRecord order;
+            order.docNumber = std::to_string(i + 1);
+            order.docDate = "05.03.2026";
+            order.amountText = amounts[i];
+            EXPECT_FALSE(WriteOrderFile(
+                std::filesystem::path(folder) / (std::to_string(i + 1) + ".zet"), order));
+        }
+        std::string problem;
+        JournalDialog dialog(ReadOrderJournal(folder, problem));
+        EXPECT_EQ(dialog.Orders()->model()->index(1, 3).data().toString(),
+                  QStringLiteral("1 500,00"));
+        return dialog.Orders()->columnWidth(3);
+    };
+    EXPECT_EQ(amountWidth("typed", {"250,50", "1500"}),
+              amountWidth("shown", {"250,50", "1 500,00"}));
 }
 
 }  // namespace

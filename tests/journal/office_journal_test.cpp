@@ -11,6 +11,7 @@
 #include "file_bytes.h"
 #include "journal/journal_dialog.h"
 #include "journal/journal_model.h"
+#include "journal/order_numbers.h"
 #include "journal/register_journal.h"
 #include "office/office_connection.h"
 #include "office/office_register.h"
@@ -72,6 +73,30 @@ TEST(OfficeJournalTest, TheRegistersJournalShowsWhoSavedEachOrder) {
     EXPECT_EQ(csv.substr(0, csv.find('\r')),
               "Номер,Дата,Плательщик,Сумма,Основание,Файл,Ошибка,Сохранил");
     EXPECT_NE(csv.find(",2.zet,,\"касса 1, "), std::string::npos) << csv;
+}
+
+// The register numbers each organisation apart: a number two organisations both hold is no
+// duplicate, one an organisation holds twice is, and a gap is counted within an organisation.
+TEST(OfficeJournalTest, NumbersAreMarkedWithinEachOrganisation) {
+    const auto row = [](const char* organisation, const char* number) {
+        OfficeJournalRow made;
+        made.organisation = organisation;
+        made.number = number;
+        made.date = "24.12.2026";
+        made.parsedDate = CalendarDate{2026, 12, 24};
+        made.amount = "1";
+        made.kopecks = 100;
+        return made;
+    };
+    const std::vector<std::string> marks =
+        JournalNumberMarks(RegisterJournal({row("Alpha", "1"), row("Beta", "1"), row("Beta", "2"),
+                                            row("Beta", "2"), row("Alpha", "3")}));
+    ASSERT_EQ(marks.size(), 5U);
+    EXPECT_EQ(marks[0], "");
+    EXPECT_EQ(marks[1], "");
+    EXPECT_NE(marks[2].find("есть и в"), std::string::npos) << marks[2];
+    EXPECT_NE(marks[3].find("есть и в"), std::string::npos) << marks[3];
+    EXPECT_EQ(marks[4], "Пропущен № 2 за 2026 год");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "files/office_link.h"
+#include "modal_steps.h"
 #include "office/office_payers.h"
 #include "office_test_server.h"
 #include "order/order_record.h"
@@ -21,6 +22,7 @@
 #include "payers/payer_command.h"
 #include "payers/payer_list_dialog.h"
 #include "payers/payer_name_model.h"
+#include "shown_names.h"
 #include "text/code_pages.h"
 
 namespace pko {
@@ -55,16 +57,7 @@ void OnMessageBox(std::function<void(QMessageBox*)> step) {
             [step = std::move(step)](QWidget* modal) { step(qobject_cast<QMessageBox*>(modal)); });
 }
 
-void Press(QMessageBox* box, std::string_view button) {
-    for (QAbstractButton* candidate : box->buttons()) {
-        if (candidate->text() == Text(button)) {
-            candidate->click();
-            return;
-        }
-    }
-    ADD_FAILURE() << "no button " << button << " in " << box->text().toStdString();
-    box->close();
-}
+void Press(QMessageBox* box, std::string_view button) { test::PressButton(box, Text(button)); }
 
 void Enter(QWidget* edit, const char* field, std::string_view utf8) {
     edit->findChild<QLineEdit*>(field)->setText(Text(utf8));
@@ -76,15 +69,6 @@ OfficePayerFields Fields(std::string_view nameUtf8, std::string_view addressUtf8
     fields[0] = Ansi(nameUtf8);
     fields[1] = Ansi(addressUtf8);
     return fields;
-}
-
-std::string Names(const PayerListDialog& dialog) {
-    const PayerNameModel& names = dialog.Names();
-    std::string text;
-    for (int row = 0; row < names.rowCount(); ++row) {
-        text += names.data(names.index(row), Qt::DisplayRole).toString().toStdString() + ";";
-    }
-    return text;
 }
 
 class OfficePayerListTest : public testing::Test {
@@ -169,12 +153,14 @@ TEST_F(OfficePayerListTest, ASecondEnterOnAPayerChangedElsewhereShowsBothAndKeep
         });
         dialog.EditPayer();
         EXPECT_TRUE(told.contains(Text("изменили на другой кассе"))) << told.toStdString();
-        EXPECT_TRUE(told.contains(Text("Адрес: у вас «Тверская, 5», на другой кассе «Тверская, 3»")))
+        EXPECT_TRUE(
+            told.contains(Text("Адрес: у вас «Тверская, 5», на другой кассе «Тверская, 3»")))
             << told.toStdString();
-        EXPECT_TRUE(told.contains(Text("Предприятие: у вас «ООО Альфа-5», на другой кассе «ООО Альфа»")))
+        EXPECT_TRUE(
+            told.contains(Text("Предприятие: у вас «ООО Альфа-5», на другой кассе «ООО Альфа»")))
             << told.toStdString();
         EXPECT_EQ(Current(id).fields[1], Ansi(c.kept));
-        EXPECT_EQ(Names(dialog), c.listed);
+        EXPECT_EQ(test::ShownNames(dialog), c.listed);
     }
 }
 
@@ -185,14 +171,14 @@ TEST_F(OfficePayerListTest, ChangesReachTheServerRowByRowAndAPayerGoneElsewhereI
     const std::int64_t beta = Insert("ЗАО Бета", "Арбат, 2").id;
     OfficePayerStore store(here_);
     PayerListDialog dialog(store, SelectedPayerIndex());
-    EXPECT_EQ(Names(dialog), "ООО Альфа;ЗАО Бета;");
+    EXPECT_EQ(test::ShownNames(dialog), "ООО Альфа;ЗАО Бета;");
 
     OnEditDialog([](QWidget* edit) { Enter(edit, "nameEdit", "ИП Гамма"); });
     dialog.NewPayer();
     dialog.Select(0);
     OnMessageBox([](QMessageBox* box) { Press(box, "Да"); });
     dialog.DeletePayer();
-    EXPECT_EQ(Names(dialog), "ЗАО Бета;ИП Гамма;");
+    EXPECT_EQ(test::ShownNames(dialog), "ЗАО Бета;ИП Гамма;");
     std::vector<OfficePayerName> listed;
     ASSERT_TRUE(other_.Run([&](OfficeConnection& c) { return ListPayerNames(c, listed); }).Ok());
     ASSERT_EQ(listed.size(), 2U);
@@ -204,9 +190,11 @@ TEST_F(OfficePayerListTest, ChangesReachTheServerRowByRowAndAPayerGoneElsewhereI
     QString told;
     OnEditDialog([&](QWidget* edit) {
         OfficePayer current;
-        ASSERT_TRUE(other_.Run([&](OfficeConnection& c) {
-                              return DeletePayer(c, beta, Current(beta).version, current);
-                          }).Ok());
+        ASSERT_TRUE(other_
+                        .Run([&](OfficeConnection& c) {
+                            return DeletePayer(c, beta, Current(beta).version, current);
+                        })
+                        .Ok());
         Enter(edit, "addressEdit", "Арбат, 4");
     });
     OnMessageBox([&](QMessageBox* box) {
@@ -215,7 +203,7 @@ TEST_F(OfficePayerListTest, ChangesReachTheServerRowByRowAndAPayerGoneElsewhereI
     });
     dialog.EditPayer();
     EXPECT_TRUE(told.contains(Text("уже удалили на другой кассе"))) << told.toStdString();
-    EXPECT_EQ(Names(dialog), "ИП Гамма;");
+    EXPECT_EQ(test::ShownNames(dialog), "ИП Гамма;");
 }
 
 // A server that cannot be reached is named with its reason; the list does not open and the

@@ -17,6 +17,8 @@
 
 #include "dbf/dbf_table.h"
 #include "file_bytes.h"
+#include "io/failing_files.h"
+#include "modal_steps.h"
 #include "order/order_record.h"
 #include "payer_fixture.h"
 #include "payers/payer_choice.h"
@@ -25,7 +27,7 @@
 #include "payers/payer_list_dialog.h"
 #include "payers/payer_name_model.h"
 #include "payers/payer_table.h"
-#include "io/failing_files.h"
+#include "shown_names.h"
 #include "text/code_pages.h"
 
 namespace pko {
@@ -65,14 +67,7 @@ void Answer(QWidget* box, std::string_view button, QString* shown = nullptr) {
     auto* message = qobject_cast<QMessageBox*>(box);
     ASSERT_NE(message, nullptr);
     if (shown != nullptr) *shown = message->text();
-    for (QAbstractButton* candidate : message->buttons()) {
-        if (candidate->text() == Text(button)) {
-            candidate->click();
-            return;
-        }
-    }
-    ADD_FAILURE() << "no button " << button << " in " << message->text().toStdString();
-    message->close();
+    test::PressButton(message, Text(button));
 }
 
 // Types `text` key by key; QTest's own typing knows only ASCII.
@@ -86,16 +81,6 @@ void Type(QWidget* widget, const QString& text) {
         QApplication::sendEvent(widget, &release);
         i += units - 1;
     }
-}
-
-// The names the list shows, each followed by ";".
-std::string Names(const PayerListDialog& dialog) {
-    const PayerNameModel& names = dialog.Names();
-    std::string text;
-    for (int row = 0; row < names.rowCount(); ++row) {
-        text += names.data(names.index(row), Qt::DisplayRole).toString().toStdString() + ";";
-    }
-    return text;
 }
 
 // Runs `step` on the first message box with `icon` that becomes the modal window on top,
@@ -269,7 +254,7 @@ TEST_F(PayerDialogTest, EnteredEditReplacesTheRecordAndTheEntryCancelledChangesN
     });
     dialog.EditPayer();
     EXPECT_EQ(ReadFileBytes(kPayerTableName), before);
-    EXPECT_EQ(Names(dialog), "ООО Альфа;ЗАО Бета;ИП Гамма;");
+    EXPECT_EQ(test::ShownNames(dialog), "ООО Альфа;ЗАО Бета;ИП Гамма;");
 
     OnNextModal([](QWidget* edit) {
         auto* name = edit->findChild<QLineEdit*>("nameEdit");
@@ -278,7 +263,7 @@ TEST_F(PayerDialogTest, EnteredEditReplacesTheRecordAndTheEntryCancelledChangesN
         Click<QPushButton>(edit, "enterButton");
     });
     dialog.EditPayer();
-    EXPECT_EQ(Names(dialog), "ООО Альфа;ЗАО Б;ИП Гамма;");
+    EXPECT_EQ(test::ShownNames(dialog), "ООО Альфа;ЗАО Б;ИП Гамма;");
     EXPECT_EQ(dialog.SelectedPosition(), 1);
     EXPECT_EQ(SelectedPayerIndex(), 1);
 
@@ -308,7 +293,7 @@ TEST_F(PayerDialogTest, NewStartsEmptyAndAppendsNothingUntilEntered) {
     });
     dialog.NewPayer();
     EXPECT_EQ(ReadFileBytes(kPayerTableName), before);
-    EXPECT_EQ(Names(dialog), "ООО Альфа;ЗАО Бета;ИП Гамма;");
+    EXPECT_EQ(test::ShownNames(dialog), "ООО Альфа;ЗАО Бета;ИП Гамма;");
     EXPECT_EQ(dialog.SelectedPosition(), 1);
 
     OnNextModal([](QWidget* edit) {
@@ -318,7 +303,7 @@ TEST_F(PayerDialogTest, NewStartsEmptyAndAppendsNothingUntilEntered) {
         Click<QPushButton>(edit, "enterButton");
     });
     dialog.NewPayer();
-    EXPECT_EQ(Names(dialog), "ООО Альфа;ЗАО Бета;ИП Гамма;ООО Дельта;");
+    EXPECT_EQ(test::ShownNames(dialog), "ООО Альфа;ЗАО Бета;ИП Гамма;ООО Дельта;");
     EXPECT_EQ(dialog.SelectedPosition(), 3);
     dialog.CancelPayerList();
 
@@ -350,7 +335,7 @@ TEST_F(PayerDialogTest, CopyStartsANewPayerFromTheShownOneAndLeavesItAsItWas) {
         Click<QPushButton>(edit, "enterButton");
     });
     dialog.CopyPayer();
-    EXPECT_EQ(Names(dialog), "ООО Альфа;ЗАО Бета;ИП Гамма;ЗАО Бета (филиал);");
+    EXPECT_EQ(test::ShownNames(dialog), "ООО Альфа;ЗАО Бета;ИП Гамма;ЗАО Бета (филиал);");
     EXPECT_EQ(dialog.SelectedPosition(), 3);
     dialog.CancelPayerList();
 
@@ -372,12 +357,12 @@ TEST_F(PayerDialogTest, DeleteAsksNamingThePayerAndNoKeepsIt) {
     dialog.DeletePayer();
     EXPECT_EQ(question, Text("Удалить плательщика «ЗАО Бета»?"));
     EXPECT_EQ(ReadFileBytes(kPayerTableName), before);
-    EXPECT_EQ(Names(dialog), "ООО Альфа;ЗАО Бета;ИП Гамма;");
+    EXPECT_EQ(test::ShownNames(dialog), "ООО Альфа;ЗАО Бета;ИП Гамма;");
     EXPECT_EQ(dialog.SelectedPosition(), 1);
 
     OnNextModal([](QWidget* box) { Answer(box, "Да"); });
     dialog.DeletePayer();
-    EXPECT_EQ(Names(dialog), "ООО Альфа;ИП Гамма;");
+    EXPECT_EQ(test::ShownNames(dialog), "ООО Альфа;ИП Гамма;");
     EXPECT_EQ(test::ReadPayers(), (std::vector<PayerRecord>{test::SamplePayer("ООО Альфа"),
                                                             test::SamplePayer("ИП Гамма")}));
 }
@@ -387,7 +372,7 @@ TEST_F(PayerDialogTest, DeletingHighlightsTheNextPayerOrAfterTheLastTheNewLast) 
     PayerListDialog dialog(table_, SelectedPayerIndex());
     OnNextModal([](QWidget* box) { Answer(box, "Да"); });
     dialog.DeletePayer();
-    EXPECT_EQ(Names(dialog), "ЗАО Бета;ИП Гамма;");
+    EXPECT_EQ(test::ShownNames(dialog), "ЗАО Бета;ИП Гамма;");
     EXPECT_EQ(dialog.SelectedPosition(), 0);  // "ЗАО Бета", the one after
     EXPECT_TRUE(ActsOnASelection(dialog));
     EXPECT_EQ(SelectedPayerIndex(), 0);
@@ -396,7 +381,7 @@ TEST_F(PayerDialogTest, DeletingHighlightsTheNextPayerOrAfterTheLastTheNewLast) 
     EXPECT_TRUE(ActsOnASelection(dialog));
     OnNextModal([](QWidget* box) { Answer(box, "Да"); });
     dialog.DeletePayer();
-    EXPECT_EQ(Names(dialog), "ЗАО Бета;");
+    EXPECT_EQ(test::ShownNames(dialog), "ЗАО Бета;");
     EXPECT_EQ(dialog.SelectedPosition(), 0);
     EXPECT_EQ(fs::file_size(kPayerTableName), kFirstRecord + kRecordLength + 1);
     EXPECT_EQ(test::ReadPayers(), std::vector<PayerRecord>{test::SamplePayer("ЗАО Бета")});
@@ -415,22 +400,22 @@ TEST_F(PayerDialogTest, ClickingTheHeadingSortsByNameWhileTheTableKeepsItsOrder)
                           QPoint(heading->sectionViewportPosition(0) + 5, heading->height() / 2));
     };
     click();
-    EXPECT_EQ(Names(dialog), "ЗАО Бета;ИП Гамма;ООО Альфа;");
+    EXPECT_EQ(test::ShownNames(dialog), "ЗАО Бета;ИП Гамма;ООО Альфа;");
     EXPECT_EQ(dialog.SelectedPosition(), 0) << "the highlighted payer stays highlighted";
     // Rows and records stay paired, narrowed too.
     dialog.SearchLine()->setText(Text("а"));
-    EXPECT_EQ(Names(dialog), "ЗАО Бета;ИП Гамма;ООО Альфа;");
+    EXPECT_EQ(test::ShownNames(dialog), "ЗАО Бета;ИП Гамма;ООО Альфа;");
     dialog.SearchLine()->setText(Text("ма"));
-    EXPECT_EQ(Names(dialog), "ИП Гамма;");
+    EXPECT_EQ(test::ShownNames(dialog), "ИП Гамма;");
     EXPECT_EQ(dialog.SelectedPosition(), 2);
     dialog.SearchLine()->clear();
     dialog.Select(1);
     OnNextModal([](QWidget* box) { Answer(box, "Да"); });
     dialog.DeletePayer();  // "ЗАО Бета", the first by name
-    EXPECT_EQ(Names(dialog), "ИП Гамма;ООО Альфа;");
+    EXPECT_EQ(test::ShownNames(dialog), "ИП Гамма;ООО Альфа;");
     EXPECT_EQ(dialog.SelectedPosition(), 1) << "the next by name, «ИП Гамма»";
     click();
-    EXPECT_EQ(Names(dialog), "ООО Альфа;ИП Гамма;");
+    EXPECT_EQ(test::ShownNames(dialog), "ООО Альфа;ИП Гамма;");
     EXPECT_EQ(test::ReadPayers(), (std::vector<PayerRecord>{before[0], before[2]}));
 }
 
@@ -470,13 +455,13 @@ TEST_F(PayerDialogTest, FailedChangesAreNamedAndTheListShowsTheTable) {
     });
     OnModalBox(QMessageBox::Warning, keepWarning);
     dialog.NewPayer();
-    EXPECT_EQ(Names(dialog), "ООО Альфа;ЗАО Бета;");
+    EXPECT_EQ(test::ShownNames(dialog), "ООО Альфа;ЗАО Бета;");
     EXPECT_EQ(ReadFileBytes(kPayerTableName), before);
 
     OnNextModal([](QWidget* box) { Answer(box, "Да"); });
     OnModalBox(QMessageBox::Warning, keepWarning);
     dialog.DeletePayer();
-    EXPECT_EQ(Names(dialog), "ООО Альфа;ЗАО Бета;");
+    EXPECT_EQ(test::ShownNames(dialog), "ООО Альфа;ЗАО Бета;");
     EXPECT_EQ(dialog.SelectedPosition(), 0);
 
     ASSERT_EQ(warnings.size(), 2u);
@@ -670,7 +655,7 @@ TEST_F(PayerDialogTest, TableOfAnotherStructureIsListedButNotEdited) {
     const std::string before = ReadFileBytes(kPayerTableName);
 
     PayerListDialog dialog(table_, SelectedPayerIndex());
-    EXPECT_EQ(Names(dialog), "Ivanov;");
+    EXPECT_EQ(test::ShownNames(dialog), "Ivanov;");
     for (const auto action :
          {&PayerListDialog::EditPayer, &PayerListDialog::NewPayer, &PayerListDialog::CopyPayer}) {
         QString shown;
@@ -731,7 +716,7 @@ TEST_F(PayerSearchDialogTest, EachKeystrokeNarrowsToTheNamesHoldingTheTextInEith
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         Search(c.typed);
-        EXPECT_EQ(Names(*dialog_), c.names);
+        EXPECT_EQ(test::ShownNames(*dialog_), c.names);
         EXPECT_EQ(dialog_->SelectedPosition(), c.record);
         EXPECT_EQ(ActsOnASelection(*dialog_), c.record >= 0);
     }
@@ -784,7 +769,7 @@ TEST_F(PayerSearchDialogTest, ButtonsActOnTheShownPayerWhereverItLies) {
     OnNextModal([&](QWidget* box) { Answer(box, "Да", &question); });
     dialog_->DeletePayer();
     EXPECT_EQ(question, Text("Удалить плательщика «ИП Ёжиков Qwerty»?"));
-    EXPECT_EQ(Names(*dialog_), "");
+    EXPECT_EQ(test::ShownNames(*dialog_), "");
     dialog_.reset();
 
     const std::vector<PayerRecord> payers = test::ReadPayers();

@@ -1,5 +1,6 @@
 #include "modal_steps.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -43,6 +44,17 @@ void ModalSteps::Poll() {
     // Run from a timer of its own: Qt fires no timer again while its own slot runs, and a
     // step may open a modal window the poll has to see.
     QTimer::singleShot(0, modal, [step = std::move(step), modal] { step(modal); });
+}
+
+void PressButton(QMessageBox* box, const QString& button) {
+    for (QAbstractButton* candidate : box->buttons()) {
+        if (candidate->text() == button) {
+            candidate->click();
+            return;
+        }
+    }
+    ADD_FAILURE() << "no button " << button.toStdString() << " in " << box->text().toStdString();
+    box->close();
 }
 
 }  // namespace pko::test

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QMessageBox>
 #include <QPointer>
+#include <QString>
 #include <QTimer>
 #include <QWidget>
 
@@ -35,5 +37,9 @@ class ModalSteps {
     std::deque<std::function<void(QWidget*)>> steps_;
     std::vector<QPointer<QWidget>> seen_;
 };
+
+// Clicks the button of `box` whose text is `button`. A box without one is a fault: it is
+// reported and closed.
+void PressButton(QMessageBox* box, const QString& button);
 
 }  // namespace pko::test
