@@ -150,26 +150,39 @@ bool PayerCsvReader::Refuse(std::size_t line, std::string reason) {
 
 bool PayerCsvReader::Feed(std::string_view bytes) {
     if (error_) return false;
-    pending_.append(bytes);
     if (!rows_) {
+        pending_.append(bytes);
         // The header row tells the separator and the encoding: wait until it is whole.
         const std::string_view seen = pending_;
         const std::size_t start = seen.find_first_not_of("\r\n");
         const bool whole = start != std::string_view::npos &&
                            seen.find_first_of("\r\n", start) != std::string_view::npos;
         if (!whole && pending_.size() <= kMaxRowBytes) return true;
+        return ReadRows(pending_, true);
     }
-    return ReadRows(true);
+    // The row the bytes before left unfinished is finished where it is kept, taking the
+    // bytes up to a line end, past at least as many as are kept (so that a row of many lines
+    // is read again only a few times); the rows after it are read where they lie, and only
+    // the start of the last kept.
+    while (!pending_.empty() && !bytes.empty()) {
+        const std::size_t lineEnd = bytes.find('\n', std::min(bytes.size(), pending_.size()));
+        const std::size_t piece = lineEnd == std::string_view::npos ? bytes.size() : lineEnd + 1;
+        pending_.append(bytes.substr(0, piece));
+        bytes.remove_prefix(piece);
+        if (!ReadRows(pending_, true)) return false;
+    }
+    return bytes.empty() || ReadRows(bytes, true);
 }
 
 bool PayerCsvReader::Finish() {
     if (error_) return false;
-    if (!ReadRows(false)) return false;
+    if (!ReadRows(pending_, false)) return false;
     if (!headerSeen_) return Refuse(1, "в файле нет строки заголовка");
     return true;
 }
 
-bool PayerCsvReader::ReadRows(bool more) {
+// The rows of `text`, which is either the bytes kept or, when none are, the bytes just given.
+bool PayerCsvReader::ReadRows(std::string_view text, bool more) {
     if (!rows_) {
         const CsvDialect dialect = DetectCsvDialect(pending_);
         if (std::string_view(pending_).starts_with(kByteOrderMark)) {
@@ -178,9 +191,10 @@ bool PayerCsvReader::ReadRows(bool more) {
         separator_ = dialect.separator;
         utf8_ = dialect.encoding == CsvEncoding::kUtf8;
         headerLine_ = DialectText(FirstLine(pending_), dialect);
-        rows_.emplace(pending_, separator_, more);
+        text = pending_;
+        rows_.emplace(text, separator_, more);
     } else {
-        rows_->Continue(pending_, more);
+        rows_->Continue(text, more);
     }
     std::size_t line = 1;
     std::optional<std::string> error;
@@ -198,7 +212,12 @@ bool PayerCsvReader::ReadRows(bool more) {
                 pending_.clear();
                 return true;
             case CsvReader::Outcome::kNeedMore:
-                pending_.erase(0, rows_->RowStart());
+                // The start of the row not yet whole is kept.
+                if (text.data() == pending_.data()) {
+                    pending_.erase(0, rows_->RowStart());
+                } else {
+                    pending_.assign(text.substr(rows_->RowStart()));
+                }
                 if (pending_.size() > kMaxRowBytes) {
                     return Refuse(rows_->Line(),
                                   "строка длиннее " + std::to_string(kMaxRowBytes / 1024) +

@@ -81,7 +81,7 @@ class PayerCsvReader {
     const std::optional<PayerCsvError>& Error() const { return error_; }
 
   private:
-    bool ReadRows(bool more);
+    bool ReadRows(std::string_view text, bool more);
     bool Refuse(std::size_t line, std::string reason);
     bool CheckHeader(const std::vector<std::string_view>& fields, std::size_t line);
     bool TakeRow(const std::vector<std::string_view>& fields, std::size_t line);
@@ -91,7 +91,7 @@ class PayerCsvReader {
 
     Take take_;
     TakeRecord takeRecord_;
-    std::string pending_;  // the bytes not yet read as rows
+    std::string pending_;  // the bytes of a row not yet read whole (the header's too)
     std::optional<CsvReader> rows_;
     char separator_ = ',';
     bool utf8_ = true;
