@@ -233,7 +233,8 @@ constexpr std::uint64_t Matches(std::uint64_t word, std::uint64_t repeated) {
 bool EndsRun(Byte c, char stop) { return c == Byte(stop) || c == '"' || c == '\r' || c == '\n'; }
 
 #if defined(__SSE2__)
-// One bit a byte for 64 bytes, the lowest for the first.
+// One bit a byte for 64 bytes, the lowest for the first; past the sixteen that hold the first
+// stop, none.
 struct ByteMarks {
     std::uint64_t stops = 0;    // `stop`, a double quote, CR, LF or NUL
     std::uint64_t high = 0;     // past ASCII
@@ -261,6 +262,8 @@ ByteMarks MarksOf(const Byte* at, char stop) {
         marks.high |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(bytes))} << shift;
         marks.leads |= std::uint64_t{bitsOf(bytes, 0xE0, 0xC0)} << shift;
         marks.seconds |= std::uint64_t{bitsOf(bytes, 0xC0, 0x80)} << shift;
+        // Nothing past the first stop is read: most values are shorter than 64 bytes.
+        if (marks.stops != 0) break;
     }
     return marks;
 }
