@@ -174,11 +174,29 @@ template <Target kTarget>
     // A missing character is a 0 byte: the count stops before it.
     const std::uint32_t missing = (four - 0x01010101u) & ~four & 0x80808080u;
     if (missing != 0) {
-        count = std::min<std::size_t>(count, static_cast<std::size_t>(std::countr_zero(missing)) / 8);
+        count =
+            std::min<std::size_t>(count, static_cast<std::size_t>(std::countr_zero(missing)) / 8);
     }
     at += 2 * count;
     out += count;
     return count;
+}
+
+// The eight bytes `word` at `at`, plain up to the first byte `special` marks (little-endian):
+// those plain bytes copied onto `out` at once, or else in UTF-8 the two-byte letters they
+// start with converted; both moved on. False when neither took a byte.
+template <bool kUtf8, Target kTarget>
+[[gnu::always_inline]] inline bool TakePlainOrPairs(std::uint64_t word, std::uint64_t special,
+                                                    const Byte*& at, char*& out) {
+    const auto plain = special == 0 ? 8 : static_cast<std::size_t>(std::countr_zero(special)) / 8;
+    if (plain > 0) {
+        std::memcpy(out, &word, sizeof word);
+        at += plain;
+        out += plain;
+        return true;
+    }
+    if constexpr (kUtf8) return ConvertPairs<kTarget>(word, at, out) > 0;
+    return false;
 }
 
 // `value` converted onto `first`, which has room for ConvertedRoom bytes: the length, or
@@ -199,17 +217,7 @@ std::optional<std::size_t> Convert(std::string_view value, char* const first) {
             std::memcpy(&word, at, sizeof word);
             const std::uint64_t stops = NotPlainAscii(word);
             if constexpr (std::endian::native == std::endian::little) {
-                const auto plain =
-                    stops == 0 ? 8 : static_cast<std::size_t>(std::countr_zero(stops)) / 8;
-                if (plain > 0) {
-                    std::memcpy(out, &word, sizeof word);
-                    at += plain;
-                    out += plain;
-                    continue;
-                }
-                if constexpr (kUtf8) {
-                    if (ConvertPairs<kTarget>(word, at, out) > 0) continue;
-                }
+                if (TakePlainOrPairs<kUtf8, kTarget>(word, stops, at, out)) continue;
             } else if (stops == 0) {
                 std::memcpy(out, &word, sizeof word);
                 at += 8;
@@ -244,19 +252,19 @@ struct ByteMarks {
 
 ByteMarks MarksOf(const Byte* at, char stop) {
     const auto bitsOf = [](__m128i bytes, int mask, int bits) {
-        return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(
-            _mm_and_si128(bytes, _mm_set1_epi8(static_cast<char>(mask))),
-            _mm_set1_epi8(static_cast<char>(bits)))));
+        return static_cast<unsigned>(_mm_movemask_epi8(
+            _mm_cmpeq_epi8(_mm_and_si128(bytes, _mm_set1_epi8(static_cast<char>(mask))),
+                           _mm_set1_epi8(static_cast<char>(bits)))));
     };
     ByteMarks marks;
     for (unsigned part = 0; part < 4; ++part) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16 * part));
-        const __m128i stops = _mm_or_si128(
-            _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(stop)),
-                         _mm_cmpeq_epi8(bytes, _mm_set1_epi8('"'))),
-            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')),
-                                      _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))),
-                         _mm_cmpeq_epi8(bytes, _mm_setzero_si128())));
+        const __m128i stops =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(stop)),
+                                      _mm_cmpeq_epi8(bytes, _mm_set1_epi8('"'))),
+                         _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')),
+                                                   _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))),
+                                      _mm_cmpeq_epi8(bytes, _mm_setzero_si128())));
         const unsigned shift = 16 * part;
         marks.stops |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(stops))} << shift;
         marks.high |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(bytes))} << shift;
@@ -314,7 +322,8 @@ std::optional<std::size_t> ConvertBlock(const Byte* at, const Byte* end, char st
             if (pairs > 0) {
                 bool missing = false;
                 for (std::size_t k = 0; k < pairs; ++k, i += 2) {
-                    const char byte = kByPair<kTarget>[at[i] | static_cast<unsigned>(at[i + 1]) << 8];
+                    const char byte =
+                        kByPair<kTarget>[at[i] | static_cast<unsigned>(at[i + 1]) << 8];
                     missing |= byte == '\0';
                     *out++ = byte;
                 }
@@ -365,13 +374,13 @@ std::optional<ConvertedRun> ConvertRun(std::string_view text, char stop, std::si
             const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
             const __m128i special = _mm_or_si128(
                 _mm_or_si128(_mm_cmpeq_epi8(bytes, stopBytes), _mm_cmpeq_epi8(bytes, quotes)),
-                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, returns),
-                                          _mm_cmpeq_epi8(bytes, newlines)),
-                             _mm_cmpeq_epi8(bytes, zeros)));
+                _mm_or_si128(
+                    _mm_or_si128(_mm_cmpeq_epi8(bytes, returns), _mm_cmpeq_epi8(bytes, newlines)),
+                    _mm_cmpeq_epi8(bytes, zeros)));
             // The sign bits are those of the bytes past ASCII.
-            const auto marks = static_cast<unsigned>(_mm_movemask_epi8(special) |
-                                                     _mm_movemask_epi8(bytes)) |
-                               0x10000u;
+            const auto marks =
+                static_cast<unsigned>(_mm_movemask_epi8(special) | _mm_movemask_epi8(bytes)) |
+                0x10000u;
             const auto plain = static_cast<std::size_t>(std::countr_zero(marks));
             if (plain > 0) {
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
@@ -392,25 +401,14 @@ std::optional<ConvertedRun> ConvertRun(std::string_view text, char stop, std::si
             }
         } else
 #endif
-        if constexpr (std::endian::native == std::endian::little) {
+            if constexpr (std::endian::native == std::endian::little) {
             if (end - at >= 8) {
                 std::uint64_t word = 0;
                 std::memcpy(&word, at, sizeof word);
-                const std::uint64_t special = NotPlainAscii(word) | Matches(word, stops) |
-                                              Matches(word, Repeated('"')) |
-                                              Matches(word, Repeated('\r')) |
-                                              Matches(word, Repeated('\n'));
-                const auto plain =
-                    special == 0 ? 8 : static_cast<std::size_t>(std::countr_zero(special)) / 8;
-                if (plain > 0) {
-                    std::memcpy(out, &word, sizeof word);
-                    at += plain;
-                    out += plain;
-                    continue;
-                }
-                if constexpr (kUtf8) {
-                    if (ConvertPairs<kTarget>(word, at, out) > 0) continue;
-                }
+                const std::uint64_t special =
+                    NotPlainAscii(word) | Matches(word, stops) | Matches(word, Repeated('"')) |
+                    Matches(word, Repeated('\r')) | Matches(word, Repeated('\n'));
+                if (TakePlainOrPairs<kUtf8, kTarget>(word, special, at, out)) continue;
             }
         }
         if (at == end || EndsRun(*at, stop)) {
@@ -422,7 +420,8 @@ std::optional<ConvertedRun> ConvertRun(std::string_view text, char stop, std::si
     if (static_cast<std::size_t>(out - first) > most || (at != end && !EndsRun(*at, stop))) {
         return std::nullopt;
     }
-    return ConvertedRun{static_cast<std::size_t>(at - begin), static_cast<std::size_t>(out - first)};
+    return ConvertedRun{static_cast<std::size_t>(at - begin),
+                        static_cast<std::size_t>(out - first)};
 }
 
 }  // namespace

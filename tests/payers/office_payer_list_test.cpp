@@ -75,12 +75,6 @@ class OfficePayerListTest : public testing::Test {
   protected:
     void SetUp() override {
         SelectedPayerIndex() = 0;
-        watchdog_.setSingleShot(true);
-        QObject::connect(&watchdog_, &QTimer::timeout, [] {
-            ADD_FAILURE() << "a dialog was left open";
-            while (QWidget* modal = QApplication::activeModalWidget()) modal->close();
-        });
-        watchdog_.start(20000);
         // Connected once, so the schema is there for what a test sets up by hand.
         std::vector<OfficePayerName> none;
         const OfficeResult listed =
@@ -119,7 +113,7 @@ class OfficePayerListTest : public testing::Test {
     test::OfficeTestDatabase database_;
     OfficeLink here_{{database_.Connection(), "test"}};
     OfficeLink other_{{database_.Connection(), "test"}};
-    QTimer watchdog_;
+    test::ModalWatchdog watchdog_;
 };
 
 // Both cashiers edit one payer; the second "Ввести" is told, sees both versions, and what the

@@ -109,13 +109,6 @@ class PayerDialogTest : public test::PayerDirectoryTest {
     void SetUp() override {
         test::PayerDirectoryTest::SetUp();
         SelectedPayerIndex() = 0;
-        // A step that fails to end its dialog must not hang the run.
-        watchdog_.setSingleShot(true);
-        QObject::connect(&watchdog_, &QTimer::timeout, [] {
-            ADD_FAILURE() << "a dialog was left open";
-            while (QWidget* modal = QApplication::activeModalWidget()) modal->close();
-        });
-        watchdog_.start(20000);
     }
 
     // The three payers every test starts from, in a prepared table open in slot 0.
@@ -126,7 +119,7 @@ class PayerDialogTest : public test::PayerDirectoryTest {
     }
 
     DbfTable table_;
-    QTimer watchdog_;
+    test::ModalWatchdog watchdog_;
 };
 
 TEST_F(PayerDialogTest, FirstRunListsAnEmptyNewTableAndChooseWithNothingSelectedStaysOpen) {

@@ -7,17 +7,19 @@
 
 namespace pko::test {
 
+ModalWatchdog::ModalWatchdog() {
+    timer_.setSingleShot(true);
+    QObject::connect(&timer_, &QTimer::timeout, [] {
+        ADD_FAILURE() << "a modal window was left open";
+        while (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+    });
+    timer_.start(20000);
+}
+
 ModalSteps::ModalSteps() {
     poll_.setInterval(0);
     QObject::connect(&poll_, &QTimer::timeout, [this] { Poll(); });
     poll_.start();
-    // A step that leaves its window open must not hang the run.
-    watchdog_.setSingleShot(true);
-    QObject::connect(&watchdog_, &QTimer::timeout, [] {
-        ADD_FAILURE() << "a modal window was left open";
-        while (QWidget* modal = QApplication::activeModalWidget()) modal->close();
-    });
-    watchdog_.start(20000);
 }
 
 ModalSteps::~ModalSteps() {

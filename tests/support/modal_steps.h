@@ -12,6 +12,16 @@
 
 namespace pko::test {
 
+// Reports a fault and closes every modal window still open 20 s after it was made, so that a
+// test never hangs on a dialog a step failed to end.
+class ModalWatchdog {
+  public:
+    ModalWatchdog();
+
+  private:
+    QTimer timer_;
+};
+
 // Answers the modal windows a test opens, one queued step each, in order, from inside their
 // own event loops. A modal window with no step left is a fault: it is reported and closed, as
 // is every modal window still open after 20 s, so a test never hangs on a dialog.
@@ -33,7 +43,7 @@ class ModalSteps {
     void Poll();
 
     QTimer poll_;
-    QTimer watchdog_;
+    ModalWatchdog watchdog_;
     std::deque<std::function<void(QWidget*)>> steps_;
     std::vector<QPointer<QWidget>> seen_;
 };
