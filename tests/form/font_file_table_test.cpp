@@ -15,7 +15,7 @@ struct Table {
     std::string bytes;
 };
 
-void Append(std::string& out, std::uint32_t value, int size) {
+void Append(std::string& out, std::uint64_t value, int size) {
     for (int shift = 8 * (size - 1); shift >= 0; shift -= 8) {
         out += static_cast<char>((value >> shift) & 0xFF);
     }
