@@ -70,7 +70,8 @@ OfficeResult OfficeSession::Fail(OfficeFault fault, const std::string& reason) c
     for (const auto& [start, length] : passwords.spans) {
         const std::string secret = setting_.connection.substr(start, length);
         if (secret.size() < 3) continue;
-        for (std::size_t at; (at = text.find(secret)) != std::string::npos;) text.replace(at, secret.size(), "***");
+        for (std::size_t at; (at = text.find(secret)) != std::string::npos;)
+            text.replace(at, secret.size(), "***");
     }
     return OfficeFailure(fault, text);
 }
@@ -79,11 +80,14 @@ OfficeResult OfficeSession::WaitFor(short events, Clock::time_point deadline) {
     pollfd descriptor{Libpq().socket(connection_), events, 0};
     if (descriptor.fd < 0) return Fail(OfficeFault::kUnreachable, "соединение закрыто");
     while (true) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0) return OfficeFailure(OfficeFault::kTimeout, {});
-        const int ready = ::poll(&descriptor, 1, static_cast<int>(std::min<long long>(left.count(), 1 << 30)));
+        const int ready =
+            ::poll(&descriptor, 1, static_cast<int>(std::min<long long>(left.count(), 1 << 30)));
         if (ready > 0) return {};
-        if (ready < 0 && errno != EINTR) return Fail(OfficeFault::kUnreachable, "ожидание ответа прервано");
+        if (ready < 0 && errno != EINTR)
+            return Fail(OfficeFault::kUnreachable, "ожидание ответа прервано");
     }
 }
 
@@ -92,13 +96,15 @@ OfficeResult OfficeSession::Connect() {
     const LibpqFunctions& pq = Libpq();
     if (!pq.loadFailure.empty()) {
         return OfficeFailure(OfficeFault::kLibrary,
-                                     "Нет связи с сервером конторы «" + shown_ + "»: " + pq.loadFailure);
+                             "Нет связи с сервером конторы «" + shown_ + "»: " + pq.loadFailure);
     }
     const auto seconds = std::max<long long>(
-        2, (std::chrono::duration_cast<std::chrono::milliseconds>(limits_.connect).count() + 999) / 1000);
+        2, (std::chrono::duration_cast<std::chrono::milliseconds>(limits_.connect).count() + 999) /
+               1000);
     const std::string timeout = std::to_string(seconds);
     // The setting's own values win over the first two; the texts must come as UTF-8.
-    const char* keywords[] = {"connect_timeout", "application_name", "dbname", "client_encoding", nullptr};
+    const char* keywords[] = {"connect_timeout", "application_name", "dbname", "client_encoding",
+                              nullptr};
     const char* values[] = {timeout.c_str(), "pko", setting_.connection.c_str(), "UTF8", nullptr};
     connection_ = pq.connectStartParams(keywords, values, 1);
     if (connection_ == nullptr) return Fail(OfficeFault::kUnreachable, "не хватает памяти");
@@ -119,7 +125,8 @@ OfficeResult OfficeSession::Connect() {
     if (pq.status(connection_) != CONNECTION_OK) {
         const std::string reason = WithoutTrailingNewlines(pq.errorMessage(connection_));
         Drop();
-        return Fail(OfficeFault::kUnreachable, reason.empty() ? "соединение не установлено" : reason);
+        return Fail(OfficeFault::kUnreachable,
+                    reason.empty() ? "соединение не установлено" : reason);
     }
     pq.setNoticeProcessor(connection_, IgnoreNotice, nullptr);
     if (pq.setNonblocking(connection_, 1) != 0) {
@@ -128,7 +135,9 @@ OfficeResult OfficeSession::Connect() {
     }
     const std::string limit = std::to_string(
         std::chrono::duration_cast<std::chrono::milliseconds>(limits_.statement).count());
-    return Run("SET statement_timeout = " + limit + "; SET client_min_messages = warning");
+    // The order images are read as hex whatever the database's own setting of bytea_output.
+    return Run("SET statement_timeout = " + limit +
+               "; SET client_min_messages = warning; SET bytea_output = hex");
 }
 
 OfficeResult OfficeSession::EnsureConnected() {
@@ -139,7 +148,8 @@ OfficeResult OfficeSession::EnsureConnected() {
     for (int looks = 0; looks < 4; ++looks) {
         pollfd descriptor{pq.socket(connection_), POLLIN, 0};
         if (::poll(&descriptor, 1, 0) <= 0) break;
-        if (pq.consumeInput(connection_) == 0 || pq.status(connection_) != CONNECTION_OK) return Connect();
+        if (pq.consumeInput(connection_) == 0 || pq.status(connection_) != CONNECTION_OK)
+            return Connect();
     }
     return {};
 }
@@ -175,8 +185,8 @@ OfficeResult OfficeSession::Run(std::string_view sql, std::span<const OfficePara
     const Clock::time_point deadline = Clock::now() + limits_.statement + kAnswerGrace;
     const auto timedOut = [&] {
         Drop();
-        return Fail(OfficeFault::kTimeout, "ответа нет дольше " + Seconds(limits_.statement +
-                                                                    kAnswerGrace));
+        return Fail(OfficeFault::kTimeout,
+                    "ответа нет дольше " + Seconds(limits_.statement + kAnswerGrace));
     };
     for (int flushed; (flushed = pq.flush(connection_)) != 0;) {
         if (flushed < 0) return lost();
@@ -205,13 +215,14 @@ OfficeResult OfficeSession::Run(std::string_view sql, std::span<const OfficePara
         const std::string code = state != nullptr ? state : "";
         if (sqlState != nullptr) *sqlState = code;
         const char* primary = pq.resultErrorField(result, PG_DIAG_MESSAGE_PRIMARY);
-        const std::string reason = WithoutTrailingNewlines(
-            primary != nullptr ? primary : pq.resultErrorMessage(result));
+        const std::string reason =
+            WithoutTrailingNewlines(primary != nullptr ? primary : pq.resultErrorMessage(result));
         if (code == "23505") {
             failure = Fail(OfficeFault::kNumberTaken, reason);
         } else if (code == "57014") {
             failure = Fail(OfficeFault::kTimeout, reason);
-        } else if (code.starts_with("08") || code.starts_with("57P") || pq.status(connection_) == CONNECTION_BAD) {
+        } else if (code.starts_with("08") || code.starts_with("57P") ||
+                   pq.status(connection_) == CONNECTION_BAD) {
             failure = Fail(OfficeFault::kUnreachable, reason);
         } else {
             failure = Fail(OfficeFault::kRefused, reason);

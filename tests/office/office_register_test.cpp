@@ -38,9 +38,12 @@ TEST_F(OfficeRegister, ANumberTakenByAnotherDeskIsRefusedWithTheNextFree) {
 
     RecordedOrder recorded;
     ASSERT_TRUE(RecordOrder(*office_, test::NumberedOrder("0099"), "po/99.zet", recorded).Ok());
-    ASSERT_TRUE(RecordOrder(*office_, test::NumberedOrder("7", "03.01.2026"), "po/7.zet", recorded).Ok());
+    ASSERT_TRUE(
+        RecordOrder(*office_, test::NumberedOrder("7", "03.01.2026"), "po/7.zet", recorded).Ok());
     // Another year and another organisation number on their own.
-    ASSERT_TRUE(RecordOrder(*otherDesk_, test::NumberedOrder("0099", "31.12.2025"), "a.zet", recorded).Ok());
+    ASSERT_TRUE(
+        RecordOrder(*otherDesk_, test::NumberedOrder("0099", "31.12.2025"), "a.zet", recorded)
+            .Ok());
     OrderRecord beta = test::NumberedOrder("500");
     beta.orgNameLine1 = "Beta";
     ASSERT_TRUE(RecordOrder(*otherDesk_, beta, "b.zet", recorded).Ok());
@@ -49,12 +52,14 @@ TEST_F(OfficeRegister, ANumberTakenByAnotherDeskIsRefusedWithTheNextFree) {
     EXPECT_EQ(highest->value, 99u);
     EXPECT_EQ(highest->width, 4u);
 
-    const OfficeResult taken = RecordOrder(*otherDesk_, test::NumberedOrder("99"), "mine.zet", recorded);
+    const OfficeResult taken =
+        RecordOrder(*otherDesk_, test::NumberedOrder("99"), "mine.zet", recorded);
     EXPECT_EQ(FaultOf(taken), OfficeFault::kNumberTaken);
     ASSERT_TRUE(recorded.nextFree);
     EXPECT_EQ(FormatOrderNumber(*recorded.nextFree), "0100");
     EXPECT_NE(recorded.holder.find("po/99.zet"), std::string::npos) << recorded.holder;
-    EXPECT_NE(OfficeMessage(taken).find("Следующий свободный номер — 0100"), std::string::npos) << OfficeMessage(taken);
+    EXPECT_NE(OfficeMessage(taken).find("Следующий свободный номер — 0100"), std::string::npos)
+        << OfficeMessage(taken);
 
     std::vector<OfficeJournalRow> journal;
     ASSERT_TRUE(ReadOfficeJournal(*office_, journal).Ok());
@@ -160,6 +165,23 @@ TEST_F(OfficeRegister, MovingAFolderInSkipsNumbersHeldAndNamesThem) {
     std::vector<OfficeJournalRow> journal;
     ASSERT_TRUE(ReadOfficeJournal(*office_, journal).Ok());
     EXPECT_EQ(journal.size(), 3u);
+}
+
+// A database whose administrator set the older escape output of binary data still gives the
+// order back as it was saved, not as a damaged one.
+TEST_F(OfficeRegister, AnOrderReadsBackWhateverTheDatabasesBinaryOutput) {
+    database_.Execute("ALTER DATABASE \"" + database_.Name() + "\" SET bytea_output = escape");
+    const std::unique_ptr<OfficeConnection> desk = test::OpenOffice(database_);
+    ASSERT_TRUE(desk);
+    OrderRecord saved = test::NumberedOrder("12");
+    saved.amountText = "1\\5";  // a backslash, which the escape form doubles
+    RecordedOrder recorded;
+    ASSERT_TRUE(RecordOrder(*desk, saved, "po/12.zet", recorded).Ok());
+    OrderRecord read;
+    const OfficeResult result = ReadRecordedOrder(*desk, recorded.id, read);
+    ASSERT_TRUE(result.Ok()) << OfficeMessage(result);
+    EXPECT_EQ(read.amountText.View(), saved.amountText.View());
+    EXPECT_EQ(read.docNumber.View(), "12");
 }
 
 }  // namespace
