@@ -12,14 +12,21 @@ bool StartsWithScheme(std::string_view text) {
     return text.starts_with("postgresql://") || text.starts_with("postgres://");
 }
 
-// The URI's user part "user:password@" and its query "password=..."; the rest holds no secret.
+// The keywords whose values are secrets: the password, and the passphrase of the TLS key.
+bool IsSecretKeyword(std::string_view keyword) {
+    return keyword == "password" || keyword == "sslpassword";
+}
+
+// The URI's user part "user:password@" and its query "password=..." or "sslpassword=..."; the
+// rest holds no secret.
 void FindInUri(std::string_view uri, PasswordSpans& found) {
     const std::size_t start = uri.find("://") + 3;
     const std::size_t end = std::min(uri.find_first_of("/?", start), uri.size());
     const std::size_t at = uri.rfind('@', end == uri.size() ? std::string_view::npos : end - 1);
     if (at != std::string_view::npos && at >= start) {
         const std::size_t colon = uri.find(':', start);
-        if (colon != std::string_view::npos && colon < at) found.spans.emplace_back(colon + 1, at - colon - 1);
+        if (colon != std::string_view::npos && colon < at)
+            found.spans.emplace_back(colon + 1, at - colon - 1);
     }
     const std::size_t query = uri.find('?', start);
     if (query == std::string_view::npos) return;
@@ -27,7 +34,7 @@ void FindInUri(std::string_view uri, PasswordSpans& found) {
         const std::size_t amp = std::min(uri.find('&', pos), uri.size());
         const std::string_view pair = uri.substr(pos, amp - pos);
         const std::size_t equals = pair.find('=');
-        if (equals != std::string_view::npos && pair.substr(0, equals) == "password") {
+        if (equals != std::string_view::npos && IsSecretKeyword(pair.substr(0, equals))) {
             found.spans.emplace_back(pos + equals + 1, pair.size() - equals - 1);
         }
         pos = amp + 1;
@@ -72,7 +79,7 @@ PasswordSpans FindPasswords(std::string_view text) {
             while (pos < text.size() && !IsBlank(text[pos])) pos += text[pos] == '\\' ? 2 : 1;
             pos = std::min(pos, text.size());
         }
-        if (keyword == "password") found.spans.emplace_back(valueStart, pos - valueStart);
+        if (IsSecretKeyword(keyword)) found.spans.emplace_back(valueStart, pos - valueStart);
     }
 }
 

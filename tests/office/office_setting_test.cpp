@@ -90,6 +90,9 @@ TEST(ShownConnection, PasswordsAreNeverShown) {
         {"postgres://kassa@server/pko?password=Sekret&sslmode=verify-full",
          "postgres://kassa@server/pko?password=***&sslmode=verify-full"},
         {"postgresql://server/pko", "postgresql://server/pko"},
+        // The passphrase of the TLS key is a secret too.
+        {"host=a sslkey=k.key sslpassword=Sekret", "host=a sslkey=k.key sslpassword=***"},
+        {"postgresql://server/pko?sslpassword=Sekret", "postgresql://server/pko?sslpassword=***"},
         // Text libpq would refuse: nothing from the first "password" on is shown.
         {"host=a password='Sekret", "host=a password=***"},
         {"host=a broken password=Sekret", "host=a broken password=***"},
