@@ -8,8 +8,8 @@
 #include <QUndoStack>
 
 #include "app/field_edit.h"
-#include "app/office_desk.h"
 #include "app/form_view.h"
+#include "app/office_desk.h"
 #include "app/order_questions.h"
 #include "app/order_selection.h"
 #include "app/order_window.h"
@@ -17,6 +17,7 @@
 #include "app/vat_rate_dialog.h"
 #include "journal/journal_dialog.h"
 #include "journal/order_journal.h"
+#include "office/office_register.h"
 #include "order/form_place.h"
 #include "order/order_files.h"
 #include "text/qt_text.h"
@@ -176,12 +177,14 @@ void OrderWindow::ShowRegisterJournal() {
     const OrderJournal& shown = dialog.Journal();
     const std::size_t row = dialog.ChosenRow();
     // This desk's own file, when it still holds that order: saving it again replaces its
-    // record. Another machine's path may name a file of another order here.
+    // record. Another machine's path may name a file of another order here, even one of the
+    // same number and date in another organisation.
     const std::filesystem::path file = shown.File(row);
     OrderRecord local;
     if (file.is_absolute() && !ReadOrderFile(file, local) &&
         local.docNumber.View() == shown.Text(row, JournalText::kNumber) &&
-        local.docDate.View() == shown.Text(row, JournalText::kDate)) {
+        local.docDate.View() == shown.Text(row, JournalText::kDate) &&
+        OrderOrganisation(local) == shown.Organisation(row)) {
         OpenOrderFile(file);
         return;
     }

@@ -150,6 +150,29 @@ TEST_F(OfficeWindowTest, NumbersComeFromTheServerAndATakenOneGivesWayToTheNextFr
               QDir::current().absoluteFilePath(QStringLiteral("po/ПКО-43 от 22.12.2026.zet")));
 }
 
+// A row another organisation recorded under the path of this desk's own file of the same
+// number and date opens from the register, not as this desk's order.
+TEST_F(OfficeWindowTest, ARowOfAnotherOrganisationNeverOpensThisDesksFileOfTheSameName) {
+    fs::create_directory("po");
+    OrderRecord mine = Numbered("5");
+    mine.orgNameLine1 = "Alpha";
+    ASSERT_FALSE(WriteOrderFile("po/5.zet", mine));
+    OrderRecord theirs = Numbered("5");
+    theirs.orgNameLine1 = "Beta";
+    RecordedOrder recorded;
+    const OfficeResult result = other_.Run([&](OfficeConnection& connection) {
+        return RecordOrder(connection, theirs, fs::absolute("po/5.zet").string(), recorded);
+    });
+    ASSERT_TRUE(result.Ok()) << OfficeMessage(result);
+    Start(database_.Connection(), Numbered("1"));
+
+    test::ModalSteps steps;
+    steps.Then([](QWidget* modal) { dynamic_cast<JournalDialog*>(modal)->OpenRow(0); });
+    window_->RunCommand(kJournalCommand);
+    EXPECT_EQ(window_->Record().orgNameLine1.View(), "Beta");
+    EXPECT_TRUE(window_->OrderFiles().LastFile().isEmpty()) << "from the register, no file";
+}
+
 // With the server away the cashier is told, with the server's reason, and goes on: the number
 // comes from the order on the screen and "Сохранить" writes the file.
 TEST_F(OfficeWindowTest, AServerAwayIsToldAndTheOrderIsStillNumberedAndSaved) {
