@@ -176,8 +176,7 @@ Result ReplaceFile(FileLayer& files, const std::filesystem::path& name,
     if (Result failed = file->Close()) return AsTarget(std::move(failed), temporary, name);
     if (!options.timeStampFrom.empty()) {
         if (Result failed = files.CopyTimeStamp(options.timeStampFrom, temporary)) {
-            failed->file = name;
-            return failed;
+            return AsTarget(std::move(failed), temporary, name);
         }
     }
     // A file not waited for gains nothing from a flushed directory, which would wait for its

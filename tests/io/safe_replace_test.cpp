@@ -76,6 +76,19 @@ TEST_F(ReplaceFileTest, WriterFailureOfItsOwnIsPassedOnAndCleanedUp) {
     EXPECT_EQ(Entries(), std::vector<std::string>{"out"});
 }
 
+// A time stamp that cannot be read is told by the file it was to come from.
+TEST_F(ReplaceFileTest, AMissingTimeStampSourceIsNamedAndTheOldFileKept) {
+    WriteFileBytes("out", "old");
+    ReplaceOptions options;
+    options.timeStampFrom = "gone";
+    const Result failed = ReplaceFile(PosixFiles(), "out", WriteText, options);
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed.Code(), ENOENT);
+    EXPECT_EQ(failed->file, "gone");
+    EXPECT_EQ(ReadFileBytes("out"), "old");
+    EXPECT_EQ(Entries(), std::vector<std::string>{"out"});
+}
+
 TEST_F(ReplaceFileTest, ReplacedFileKeepsItsModeAndIsANewFile) {
     WriteFileBytes("order.zet", "old content");
     ASSERT_EQ(::chmod("order.zet", 0640), 0);
