@@ -168,7 +168,7 @@ void PayerListDialog::ShowFailedChange(const std::string& message, std::int32_t 
     Select(record);
 }
 
-bool PayerListDialog::SettleConflict(std::int32_t k, const PayerRecord& ours,
+void PayerListDialog::SettleConflict(std::int32_t k, const PayerRecord& ours,
                                      const PayerRecord& theirs) {
     const QString text = "Плательщика «" + names_->Name(k) +
                          "» изменили на другой кассе, пока он был открыт здесь. Ничего не "
@@ -177,18 +177,15 @@ bool PayerListDialog::SettleConflict(std::int32_t k, const PayerRecord& ours,
                          "\n\nЗаписать ваш вариант вместо изменённого или оставить тот?";
     if (!AskTwoWays(this, QMessageBox::Warning, windowTitle(), text, "Записать ваш",
                     "Оставить тот")) {
-        return true;
+        names_->SetName(k, AnsiToOemText(theirs.fields[0]).text);
+        return;
     }
     // The store now holds their version as the one read: this write replaces it knowingly,
     // and meets a conflict again only when a third change came in meanwhile.
     const PayerWrite again = store_.Write(k, ours);
     if (again.theirs) return SettleConflict(k, ours, *again.theirs);
-    if (again.failure) {
-        ShowFailedChange(*again.failure, k);
-        return false;
-    }
+    if (again.failure) return ShowFailedChange(*again.failure, k);
     names_->SetName(k, store_.StoredName());
-    return false;
 }
 
 void PayerListDialog::ChoosePayer() {
@@ -216,9 +213,7 @@ void PayerListDialog::EditPayer() {
     if (const std::optional<PayerRecord> entered = Edit(payer)) {
         const PayerWrite written = store_.Write(k, *entered);
         if (written.theirs) {
-            if (SettleConflict(k, *entered, *written.theirs)) {
-                names_->SetName(k, AnsiToOemText(written.theirs->fields[0]).text);
-            }
+            SettleConflict(k, *entered, *written.theirs);
         } else if (written.failure) {
             return ShowFailedChange(*written.failure, k);
         } else {

@@ -91,9 +91,10 @@ class PayerListDialog : public QDialog {
     void ShowProblem(const std::string& message);
     // Shows why a change failed and lists the table again, highlighting `record`.
     void ShowFailedChange(const std::string& message, std::int32_t record);
-    // Another desk changed payer k: shows both versions and stores ours when the user says so.
-    // True when the list is to show `theirs` as it is.
-    bool SettleConflict(std::int32_t k, const PayerRecord& ours, const PayerRecord& theirs);
+    // Another desk changed payer k: shows both versions and stores ours when the user says so
+    // (asking again when a third change came in meanwhile); the list then shows the version
+    // the store keeps.
+    void SettleConflict(std::int32_t k, const PayerRecord& ours, const PayerRecord& theirs);
 
     PayerListDialog(std::unique_ptr<PayerStore> ownStore, PayerStore* store,
                     std::int32_t& selectedPayerIndex, QWidget* parent,

@@ -100,10 +100,12 @@ class OfficePayerListTest : public testing::Test {
         return stored;
     }
 
-    // The other desk changes the payer's address from the version it reads now.
-    void ChangeElsewhere(std::int64_t id, std::string_view address) {
+    // The other desk changes the payer's address (and its name, when one is given) from the
+    // version it reads now.
+    void ChangeElsewhere(std::int64_t id, std::string_view address, std::string_view name = {}) {
         OfficePayer edited = Current(id);
         edited.fields[1] = Ansi(address);
+        if (!name.empty()) edited.fields[0] = Ansi(name);
         OfficePayer stored;
         const OfficeResult updated = other_.Run(
             [&](OfficeConnection& connection) { return UpdatePayer(connection, edited, stored); });
@@ -156,6 +158,33 @@ TEST_F(OfficePayerListTest, ASecondEnterOnAPayerChangedElsewhereShowsBothAndKeep
         EXPECT_EQ(Current(id).fields[1], Ansi(c.kept));
         EXPECT_EQ(test::ShownNames(dialog), c.listed);
     }
+}
+
+// A third change that comes in while the question is open asks again, and the list shows the
+// version kept then, not the one first told.
+TEST_F(OfficePayerListTest, AChangeDuringTheQuestionAsksAgainAndTheListShowsWhatIsKept) {
+    const std::int64_t id = Insert("ООО Альфа", "Тверская, 1").id;
+    OfficePayerStore store(here_);
+    PayerListDialog dialog(store, SelectedPayerIndex());
+    dialog.Select(0);
+    OnEditDialog([&](QWidget* edit) {
+        ChangeElsewhere(id, "Тверская, 3");
+        Enter(edit, "addressEdit", "Тверская, 5");
+    });
+    QString toldAgain;
+    OnMessageBox([&](QMessageBox* first) {
+        ChangeElsewhere(id, "Тверская, 7", "ООО Омега");
+        OnMessageBox([&](QMessageBox* second) {
+            toldAgain = second->text();
+            Press(second, "Оставить тот");
+        });
+        Press(first, "Записать ваш");
+    });
+    dialog.EditPayer();
+    EXPECT_TRUE(toldAgain.contains(Text("на другой кассе «ООО Омега»"))) << toldAgain.toStdString();
+    EXPECT_EQ(Current(id).fields[0], Ansi("ООО Омега"));
+    EXPECT_EQ(Current(id).fields[1], Ansi("Тверская, 7"));
+    EXPECT_EQ(test::ShownNames(dialog), "ООО Омега;");
 }
 
 // What one desk adds, changes and deletes is on the server row by row for the other, and a
