@@ -46,7 +46,10 @@ int JournalModel::columnCount(const QModelIndex& parent) const {
 }
 
 QString JournalModel::Text(std::size_t row, int column) const {
-    if (column == kSavedBy) return QString::fromStdString(std::string(journal_.SavedBy(row)));
+    if (column == kSavedBy) {
+        const std::string_view savedBy = journal_.SavedBy(row);
+        return QString::fromUtf8(savedBy.data(), static_cast<qsizetype>(savedBy.size()));
+    }
     if (column == kFile) {
         const std::string_view name = journal_.ShownFileName(row);
         return QFile::decodeName(QByteArray(name.data(), static_cast<qsizetype>(name.size())));
