@@ -20,6 +20,7 @@
 
 #include "dbf/table_info.h"
 #include "journal/order_journal.h"
+#include "journal/register_journal.h"
 #include "large_payer_table.h"
 #include "office/office_connection.h"
 #include "office/office_import.h"
@@ -162,8 +163,10 @@ BENCHMARK(BM_PayerSearch_Folder)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_Journal_Server(benchmark::State& state) {
     Office& office = TheOffice();
     std::vector<OfficeJournalRow> rows;
+    // Read and made into the journal the window shows, as the folder's figure is.
     for (auto _ : state) {
         if (ReadOfficeJournal(*office.connection, rows)) state.SkipWithError("not read");
+        benchmark::DoNotOptimize(JournalTotal(RegisterJournal(rows)));
     }
     state.counters["orders"] = static_cast<double>(rows.size());
 }
