@@ -212,7 +212,8 @@ OfficeResult InsertPayerBatches(OfficeSession& session, std::span<const OfficePa
                     ", name_key) SELECT " + kFields +
                     ", name_key FROM input ORDER BY n RETURNING 1) SELECT (SELECT count(*) FROM "
                     "input WHERE EXISTS (SELECT 1 FROM pko_payers p WHERE p.id <= $12::bigint AND "
-                    "p.name = input.name AND p.inn = input.inn)), (SELECT count(*) FROM added)",
+                    "btrim(p.name, ' ') = btrim(input.name, ' ') AND btrim(p.inn, ' ') = "
+                    "btrim(input.inn, ' '))), (SELECT count(*) FROM added)",
                 parameters, &rows);
             !r.Ok()) {
             return r;

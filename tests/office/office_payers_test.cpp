@@ -56,7 +56,8 @@ TEST_F(OfficePayers, AChangeFromAnOldVersionIsAConflictShowingTheOtherDesksPayer
     EXPECT_EQ(current.fields[1], "their address");
     EXPECT_EQ(current.version, stored.version);
     // Deleting from the old version is refused the same way; from the current one it works.
-    EXPECT_EQ(FaultOf(DeletePayer(*office_, read.id, read.version, current)), OfficeFault::kConflict);
+    EXPECT_EQ(FaultOf(DeletePayer(*office_, read.id, read.version, current)),
+              OfficeFault::kConflict);
     // Writing again over the version now seen stores knowingly.
     mine.version = current.version;
     ASSERT_TRUE(UpdatePayer(*office_, mine, stored).Ok());
@@ -65,13 +66,14 @@ TEST_F(OfficePayers, AChangeFromAnOldVersionIsAConflictShowingTheOtherDesksPayer
     ASSERT_TRUE(DeletePayer(*office_, read.id, current.version, current).Ok());
     EXPECT_EQ(FaultOf(ReadPayer(*office_, read.id, current)), OfficeFault::kNotFound);
     EXPECT_EQ(FaultOf(UpdatePayer(*office_, mine, stored)), OfficeFault::kNotFound);
-    EXPECT_EQ(FaultOf(DeletePayer(*office_, read.id, mine.version, current)), OfficeFault::kNotFound);
+    EXPECT_EQ(FaultOf(DeletePayer(*office_, read.id, mine.version, current)),
+              OfficeFault::kNotFound);
 }
 
 TEST_F(OfficePayers, SearchFindsAPartOfTheNameInEitherCaseOrOfTheInn) {
     ASSERT_TRUE(office_);
     const std::pair<const char*, const char*> payers[] = {
-        {"\xCE\xCE\xCE \xD0\xEE\xEC\xE0\xF8\xEA\xE0", "7707083893"},  // ООО Ромашка
+        {"\xCE\xCE\xCE \xD0\xEE\xEC\xE0\xF8\xEA\xE0", "7707083893"},    // ООО Ромашка
         {"\xC8\xCF \xD0\xCE\xCC\xC0\xD8\xCA\xC8\xCD", "500100732259"},  // ИП РОМАШКИН
         {"Alpha Ltd", "7707083893"},
     };
@@ -106,16 +108,20 @@ TEST_F(OfficePayers, AnImportIsAllOrNothing) {
     ASSERT_TRUE(office_);
     OfficePayer held;
     ASSERT_TRUE(InsertPayer(*office_, test::NumberedPayer(3), held).Ok());
+    ASSERT_TRUE(InsertPayer(*office_, test::NumberedPayer(5), held).Ok());
     std::vector<OfficePayerFields> payers;
     for (int n = 0; n < 4500; ++n) payers.push_back(test::NumberedPayer(n));
+    // Held too, as the table's import counts it: the blanks around the name and ИНН aside.
+    payers[5][0] = " " + payers[5][0] + " ";
+    payers[5][7] += " ";
     OfficePayerImport report;
     ASSERT_TRUE(ImportPayers(*office_, payers, report).Ok());
     EXPECT_EQ(report.added, payers.size());
-    EXPECT_EQ(report.alreadyHeld, 1u);
+    EXPECT_EQ(report.alreadyHeld, 2u);
     std::vector<OfficePayer> stored;
     ASSERT_TRUE(ListPayers(*office_, stored).Ok());
-    ASSERT_EQ(stored.size(), payers.size() + 1);
-    EXPECT_EQ(stored[1].fields, payers[0]);
+    ASSERT_EQ(stored.size(), payers.size() + 2);
+    EXPECT_EQ(stored[2].fields, payers[0]);
     EXPECT_EQ(stored.back().fields, payers.back());
 
     // A text the server cannot hold in the last batch: the earlier batches go too.
@@ -125,7 +131,7 @@ TEST_F(OfficePayers, AnImportIsAllOrNothing) {
     EXPECT_NE(OfficeMessage(refused).find("4500"), std::string::npos) << OfficeMessage(refused);
     EXPECT_EQ(report.added, 0u);
     ASSERT_TRUE(ListPayers(*office_, stored).Ok());
-    EXPECT_EQ(stored.size(), payers.size() + 1);
+    EXPECT_EQ(stored.size(), payers.size() + 2);
 }
 
 }  // namespace
