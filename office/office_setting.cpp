@@ -1,13 +1,12 @@
 #include "office/office_setting.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdlib>
+#include <memory>
 
 #include "io/file_error.h"
+#include "io/file_layer.h"
+#include "io/streams.h"
 #include "office/connection_text.h"
 
 namespace pko {
@@ -31,28 +30,12 @@ OfficeResult SettingFailure(const std::filesystem::path& file, int code, std::st
 
 // The file's bytes; `missing` when there is no such file.
 OfficeResult ReadSettingFile(const std::filesystem::path& file, std::string& bytes, bool& missing) {
-    missing = false;
-    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        const int error = errno;
-        missing = error == ENOENT;
-        return missing ? OfficeResult() : SettingFailure(file, error, FileErrorText(error));
-    }
-    struct stat status {};
-    int error = ::fstat(fd, &status) != 0 ? errno : 0;
-    if (error == 0 && !S_ISREG(status.st_mode)) error = kNotRegularFile;
-    if (error == 0 && static_cast<std::size_t>(status.st_size) > kMaxSettingBytes) error = kFileTooLarge;
-    char buffer[4096];
-    while (error == 0) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) error = errno;
-        if (n <= 0) break;
-        bytes.append(buffer, static_cast<std::size_t>(n));
-        if (bytes.size() > kMaxSettingBytes) error = kFileTooLarge;
-    }
-    ::close(fd);
-    return error == 0 ? OfficeResult() : SettingFailure(file, error, FileErrorText(error));
+    std::unique_ptr<File> input;
+    Result read = PosixFiles().Open(file, FileAccess::kRead, input);
+    if (!read) read = ReadToEnd(*input, bytes, kMaxSettingBytes);
+    missing = read.Code() == ENOENT;
+    if (!read || missing) return {};
+    return SettingFailure(file, read.Code(), FileErrorText(read.Code()));
 }
 
 }  // namespace
