@@ -6,7 +6,7 @@
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
-#include <fstream>
+#include <memory>
 #include <span>
 #include <sstream>
 #include <string_view>
@@ -15,6 +15,7 @@
 
 #include "io/file_layer.h"
 #include "io/safe_replace.h"
+#include "io/streams.h"
 
 namespace pko {
 namespace {
@@ -177,15 +178,14 @@ std::optional<FacesAnswer> ReadKeptFaces(
     const fs::path& file, const std::function<const char*(const char*)>& environment) {
     // A few kilobytes; anything much larger is not ours.
     constexpr std::uintmax_t kLargest = 1 << 20;
-    std::error_code unknown;
-    const std::uintmax_t size = file.empty() ? 0 : fs::file_size(file, unknown);
-    if (unknown || size == 0 || size > kLargest) return std::nullopt;
-    std::ifstream stream(file, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << stream.rdbuf();
-    const std::string kept = bytes.str();
+    std::unique_ptr<File> input;
+    std::string kept;
+    if (file.empty() || PosixFiles().Open(file, FileAccess::kRead, input) ||
+        ReadToEnd(*input, kept, kLargest) || kept.empty()) {
+        return std::nullopt;
+    }
     const std::string circumstances = Circumstances(environment);
-    if (!stream || kept.compare(0, circumstances.size(), circumstances) != 0) return std::nullopt;
+    if (kept.compare(0, circumstances.size(), circumstances) != 0) return std::nullopt;
     std::vector<std::string> lines;
     std::istringstream rest(kept.substr(circumstances.size()));
     for (std::string line; std::getline(rest, line);) lines.push_back(std::move(line));
