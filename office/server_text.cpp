@@ -52,7 +52,8 @@ std::string FromServerText(std::string_view utf8) {
 
 std::string FoldedForSearch(std::string_view cp1251) {
     std::string folded(cp1251);
-    for (char& c : folded) c = UnicodeToCp1251(LowerCase(Cp1251ToUnicode(c))).value_or(c);
+    const std::array<char, 256>& lower = Cp1251LowerCase();
+    for (char& c : folded) c = lower[static_cast<unsigned char>(c)];
     return folded;
 }
 

@@ -4,7 +4,6 @@
 #include <numeric>
 
 #include "text/code_pages.h"
-#include "text/cp1251_table.h"
 #include "text/letter_case.h"
 
 namespace pko {
@@ -12,26 +11,13 @@ namespace {
 
 using ByteTable = TextBlock::ByteTable;
 
-char FoldByte(char cp1251) {
-    return UnicodeToCp1251(LowerCase(Cp1251ToUnicode(cp1251))).value_or(cp1251);
-}
-
-const ByteTable& Cp1251Fold() {
-    static const ByteTable table = [] {
-        ByteTable fold{};
-        for (std::size_t b = 0; b < fold.size(); ++b) fold[b] = FoldByte(static_cast<char>(b));
-        return fold;
-    }();
-    return table;
-}
-
 // CP866 straight to folded CP1251.
 const ByteTable& Cp866Fold() {
     static const ByteTable table = [] {
         ByteTable fold{};
         for (std::size_t b = 0; b < fold.size(); ++b) {
             const std::string ansi = OemToAnsiText(std::string(1, static_cast<char>(b)));
-            fold[b] = Cp1251Fold()[static_cast<unsigned char>(ansi.front())];
+            fold[b] = Cp1251LowerCase()[static_cast<unsigned char>(ansi.front())];
         }
         return fold;
     }();
@@ -55,7 +41,7 @@ void PayerSearch::Replace(std::size_t record, std::string_view cp866Name) {
 
 void PayerSearch::Remove(std::size_t record) { names_.Remove(record); }
 
-std::string PayerSearch::Fold(std::string_view cp1251) { return Folded(cp1251, Cp1251Fold()); }
+std::string PayerSearch::Fold(std::string_view cp1251) { return Folded(cp1251, Cp1251LowerCase()); }
 
 std::vector<std::int32_t> PayerSearch::Find(std::string_view part) const {
     std::vector<std::int32_t> found;
