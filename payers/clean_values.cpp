@@ -7,6 +7,7 @@
 #include <cstring>
 #include <optional>
 
+#include "text/byte_words.h"
 #include "text/cp1251_table.h"
 #include "text/cp866_table.h"
 #include "text/typography.h"
@@ -228,14 +229,6 @@ std::optional<std::size_t> Convert(std::string_view value, char* const first) {
         if (!ConvertCharacter<kUtf8, kTarget>(at, end, out)) return std::nullopt;
     }
     return static_cast<std::size_t>(out - first);
-}
-
-constexpr std::uint64_t Repeated(char byte) { return kEveryByte * static_cast<Byte>(byte); }
-
-// The high bit of each byte of `word` that is `byte`, as NotPlainAscii marks them.
-constexpr std::uint64_t Matches(std::uint64_t word, std::uint64_t repeated) {
-    const std::uint64_t x = word ^ repeated;
-    return (x - kEveryByte) & ~x & kHighBits;
 }
 
 bool EndsRun(Byte c, char stop) { return c == Byte(stop) || c == '"' || c == '\r' || c == '\n'; }

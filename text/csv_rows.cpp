@@ -4,22 +4,9 @@
 #include <cstdint>
 #include <cstring>
 
+#include "text/byte_words.h"
+
 namespace pko {
-namespace {
-
-constexpr std::uint64_t Repeated(char byte) {
-    return 0x0101010101010101u * static_cast<unsigned char>(byte);
-}
-
-// The bytes of `word` that are the byte `repeated` repeats, by their high bits: not zero
-// when there is one, and the lowest bit set is the first of them (the bits above it may be
-// wrong).
-constexpr std::uint64_t Matches(std::uint64_t word, std::uint64_t repeated) {
-    const std::uint64_t x = word ^ repeated;
-    return (x - Repeated(1)) & ~x & Repeated(static_cast<char>(0x80));
-}
-
-}  // namespace
 
 bool CsvReader::AtRowEnd() const {
     return position_ == csv_.size() || csv_[position_] == '\n' || csv_[position_] == '\r';
