@@ -22,6 +22,7 @@
 #include "text/csv_values.h"
 #include "text/transcode_table.h"
 #include "text/utf8.h"
+#include "words/number_text.h"
 #include "words/typed_amount.h"
 
 namespace pko {
@@ -88,17 +89,8 @@ int ReadImage(int folder, const char* name, OrderImage& image) {
     return got < image.size() ? -1 : 0;
 }
 
-// The number its digits make, as CompareNumberTexts reads a number: only the digits count. A
-// number field holds 15 characters, well within 64 bits, so comparing these values orders
-// the numbers as CompareNumberTexts does.
-std::uint64_t NumberValue(std::string_view number) {
-    static_assert(decltype(OrderRecord::docNumber)::kCapacity <= 19);
-    std::uint64_t value = 0;
-    for (const char c : number) {
-        if (c >= '0' && c <= '9') value = value * 10 + static_cast<std::uint64_t>(c - '0');
-    }
-    return value;
-}
+// NumberTextValue orders the numbers as CompareNumberTexts does within 19 digits.
+static_assert(decltype(OrderRecord::docNumber)::kCapacity <= 19);
 
 struct Listed {
     std::string names;  // each name, then a NUL
@@ -170,7 +162,7 @@ class OrderJournalReader {
             const std::string_view date = ImageField(image, kDateField);
             const std::string_view amount = ImageField(image, kAmountField);
             const std::string_view number = ImageField(image, kNumberField);
-            record.numberValue = NumberValue(number);
+            record.numberValue = NumberTextValue(number);
             Append(journal, record, 0, number);
             Append(journal, record, 1, date);
             Append(journal, record, 2, ImageField(image, kPayerField));

@@ -5,6 +5,7 @@
 #include "office/office_session.h"
 #include "office/order_row.h"
 #include "office/server_text.h"
+#include "words/number_text.h"
 #include "words/typed_amount.h"
 
 namespace pko {
@@ -27,15 +28,6 @@ OfficeResult HighestOf(OfficeSession& session, const OfficeParameter& organisati
         highest = OrderNumber{static_cast<std::uint64_t>(rows.Number(0, 0)), written ? written->width : 0};
     }
     return {};
-}
-
-// The number its digits make, as the folder's journal orders numbers.
-std::uint64_t DigitsValue(std::string_view number) {
-    std::uint64_t value = 0;
-    for (const char c : number) {
-        if (c >= '0' && c <= '9' && value < UINT64_MAX / 10 - 10) value = value * 10 + static_cast<std::uint64_t>(c - '0');
-    }
-    return value;
 }
 
 OfficeResult RecordInTransaction(OfficeSession& session, const OrderRow& row, RecordedOrder& recorded) {
@@ -197,7 +189,7 @@ OfficeResult ReadOfficeJournal(OfficeConnection& connection, std::vector<OfficeJ
         const std::int64_t date = row.parsedDate ? (std::int64_t{row.parsedDate->year} * 100 + row.parsedDate->month) * 100 +
                                                        row.parsedDate->day
                                                  : INT64_MAX;
-        return std::tuple(date, DigitsValue(row.number));
+        return std::tuple(date, NumberTextValue(row.number));
     };
     std::vector<std::size_t> order(journal.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;

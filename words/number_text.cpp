@@ -34,6 +34,14 @@ class SignificantDigits {
 
 }  // namespace
 
+std::uint64_t NumberTextValue(std::string_view text) {
+    std::uint64_t value = 0;
+    for (const char c : text) {
+        if (c >= '0' && c <= '9') value = value * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    return value;
+}
+
 std::uint8_t CompareNumberTexts(std::string_view a, std::string_view b) {
     SignificantDigits first(a);
     SignificantDigits second(b);

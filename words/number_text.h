@@ -16,6 +16,11 @@ inline constexpr std::uint8_t kNumberEqual = 2;
 // kNumberEqual, kNumberGreater when a is greater, kNumberSmaller when it is smaller.
 std::uint8_t CompareNumberTexts(std::string_view a, std::string_view b);
 
+// The number the digits of `text` make, as CompareNumberTexts reads it, so that comparing
+// these values orders texts as it does; for texts of at most 19 digits (an order's number
+// field holds 15 characters).
+std::uint64_t NumberTextValue(std::string_view text);
+
 // Removes every character that is not "0"-"9".
 void KeepDigits(std::string& text);
 
