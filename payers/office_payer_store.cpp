@@ -1,5 +1,6 @@
 #include "payers/office_payer_store.h"
 
+#include <type_traits>
 #include <utility>
 
 #include "office/office_payers.h"
@@ -8,17 +9,8 @@
 namespace pko {
 namespace {
 
-OfficePayerFields ToOffice(const PayerRecord& payer) {
-    OfficePayerFields fields;
-    for (std::size_t k = 0; k < kPayerFieldCount; ++k) fields[k] = payer.fields[k];
-    return fields;
-}
-
-PayerRecord FromOffice(const OfficePayerFields& fields) {
-    PayerRecord payer;
-    for (std::size_t k = 0; k < kPayerFieldCount; ++k) payer.fields[k] = fields[k];
-    return payer;
-}
+// The server keeps a payer's ten fields as the table does: the same texts, one for one.
+static_assert(std::is_same_v<OfficePayerFields, decltype(PayerRecord::fields)>);
 
 // The list keeps names as the table holds them; a character CP866 lacks shows as "?".
 std::string ListName(const std::string& cp1251) { return AnsiToOemText(cp1251).text; }
@@ -66,7 +58,7 @@ PayerResult OfficePayerStore::Read(std::int32_t n, PayerRecord& payer) {
     if (!result.Ok()) return Failed(kFailed, result);
     // What the user edits now is the version to change.
     key->version = read.version;
-    payer = FromOffice(read.fields);
+    payer = PayerRecord{read.fields};
     return {};
 }
 
@@ -81,7 +73,7 @@ PayerWrite OfficePayerStore::Write(std::int32_t n, const PayerRecord& payer) {
     constexpr char kFailed[] = "Плательщик не сохранён.";
     Key* key = nullptr;
     if (auto error = Find(n, kFailed, key)) return {error, std::nullopt};
-    const OfficePayer edited{key->id, key->version, ToOffice(payer)};
+    const OfficePayer edited{key->id, key->version, payer.fields};
     OfficePayer stored;
     const OfficeResult result = link_.Run(
         [&](OfficeConnection& connection) { return UpdatePayer(connection, edited, stored); });
@@ -92,7 +84,7 @@ PayerWrite OfficePayerStore::Write(std::int32_t n, const PayerRecord& payer) {
             return {};
         case OfficeFault::kConflict:
             key->version = stored.version;
-            return {Failed(kFailed, result), FromOffice(stored.fields)};
+            return {Failed(kFailed, result), PayerRecord{stored.fields}};
         case OfficeFault::kNotFound:
             // The list reads the server again after a failed change.
             return {std::string(kGone) + " Список показан заново.", std::nullopt};
@@ -104,7 +96,7 @@ PayerWrite OfficePayerStore::Write(std::int32_t n, const PayerRecord& payer) {
 PayerResult OfficePayerStore::Append(const PayerRecord& payer) {
     OfficePayer stored;
     const OfficeResult result = link_.Run([&](OfficeConnection& connection) {
-        return InsertPayer(connection, ToOffice(payer), stored);
+        return InsertPayer(connection, payer.fields, stored);
     });
     if (!result.Ok()) return Failed("Плательщик не добавлен.", result);
     keys_.push_back({stored.id, stored.version});
