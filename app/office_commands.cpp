@@ -4,25 +4,18 @@
 #include <iostream>
 #include <memory>
 
-#include "dbf/dbf_table.h"
 #include "journal/order_journal.h"
-#include "dbf/table_error.h"
 #include "office/office_connection.h"
 #include "office/office_import.h"
 #include "office/office_payers.h"
 #include "office/office_register.h"
 #include "office/office_setting.h"
 #include "order/order_files.h"
-#include "payers/payer_operations.h"
-#include "payers/payer_records.h"
 #include "payers/payer_structure.h"
-#include "payers/payer_table.h"
 #include "payers/payers_batch.h"
 
 namespace pko {
 namespace {
-
-constexpr int kSlot = 0;
 
 int Fail(const std::string& message) {
     std::cerr << "pko: " << message << '\n';
@@ -39,33 +32,6 @@ std::optional<int> OnOffice(const std::function<int(OfficeConnection&)>& command
         return Fail(OfficeMessage(opened));
     }
     return command(*office);
-}
-
-// The payers of the folder's table, in table order; none when there is no table.
-std::optional<std::string> ReadTablePayers(std::vector<OfficePayerFields>& payers) {
-    std::error_code missing;
-    if (!std::filesystem::exists(kPayerTableName, missing)) return std::nullopt;
-    DbfTable table;
-    if (auto error = table.OpenTableForReading(kPayerTableName, kSlot)) {
-        return "Не удалось открыть таблицу плательщиков " + TableMessage(*error);
-    }
-    if (!HasPayerStructure(table, kSlot)) {
-        table.CloseTable(kSlot);
-        return "Таблица плательщиков «" + std::string(kPayerTableName) +
-               "» другой структуры: в ней должны быть десять символьных полей плательщика.";
-    }
-    const auto count = static_cast<std::int32_t>(table.Info(kSlot).recordCount);
-    payers.reserve(static_cast<std::size_t>(count));
-    PayerRecord payer;
-    for (std::int32_t n = 0; n < count; ++n) {
-        if (auto error = ReadPayer(table, n, payer)) {
-            table.CloseTable(kSlot);
-            return *error;
-        }
-        payers.push_back(payer.fields);
-    }
-    table.CloseTable(kSlot);
-    return std::nullopt;
 }
 
 }  // namespace
@@ -110,8 +76,13 @@ int RunOfficeImport(const std::vector<std::string>& operands) {
     const std::filesystem::path folder = operands.empty() ? std::filesystem::path(kOrderFolderName)
                                                           : std::filesystem::path(operands[0]);
     const std::optional<int> done = OnOffice([&](OfficeConnection& office) {
+        std::vector<PayerRecord> tablePayers;
+        if (auto failed = ReadTablePayers(tablePayers)) {
+            return Fail(*failed + " Ничего не перенесено.");
+        }
         std::vector<OfficePayerFields> payers;
-        if (auto failed = ReadTablePayers(payers)) return Fail(*failed + " Ничего не перенесено.");
+        payers.reserve(tablePayers.size());
+        for (PayerRecord& payer : tablePayers) payers.push_back(std::move(payer.fields));
         std::string problem;
         const OrderJournal journal = ReadOrderJournal(folder, problem);
         if (!problem.empty()) return Fail(problem + ". Ничего не перенесено.");

@@ -42,6 +42,18 @@ std::string WrongStructureMessage() {
            "» другой структуры: в ней должны быть десять символьных полей плательщика.";
 }
 
+// Opens the payer table in kSlot to be read, its structure checked: the sentence of a failure.
+std::optional<std::string> OpenPayerTableToRead(DbfTable& table) {
+    if (auto error = table.OpenTableForReading(kPayerTableName, kSlot)) {
+        return "Не удалось открыть таблицу плательщиков " + TableMessage(*error);
+    }
+    if (!HasPayerStructure(table, kSlot)) {
+        table.CloseTable(kSlot);
+        return WrongStructureMessage();
+    }
+    return std::nullopt;
+}
+
 constexpr std::size_t kReadBlock = std::size_t{1} << 20;
 
 std::string TooLargeMessage(const std::filesystem::path& csvFile) {
@@ -124,6 +136,25 @@ PayerResult CountKnownPayers(DbfTable& table, const PayerRecordBlocks& records,
 
 }  // namespace
 
+std::optional<std::string> ReadTablePayers(std::vector<PayerRecord>& payers) {
+    std::error_code missing;
+    if (!std::filesystem::exists(kPayerTableName, missing)) return std::nullopt;
+    DbfTable table;
+    if (std::optional<std::string> problem = OpenPayerTableToRead(table)) return problem;
+    const auto count = static_cast<std::int32_t>(table.Info(kSlot).recordCount);
+    payers.reserve(payers.size() + static_cast<std::size_t>(count));
+    PayerRecord payer;
+    for (std::int32_t n = 0; n < count; ++n) {
+        if (auto error = ReadPayer(table, n, payer)) {
+            table.CloseTable(kSlot);
+            return *error;
+        }
+        payers.push_back(payer);
+    }
+    table.CloseTable(kSlot);
+    return std::nullopt;
+}
+
 int RunPayersExport(const std::filesystem::path& csvFile, std::ostream& err,
                     PayerCsvDialect dialect) {
     std::error_code missing;
@@ -132,10 +163,9 @@ int RunPayersExport(const std::filesystem::path& csvFile, std::ostream& err,
                              "» не найдена, выгружать нечего.");
     }
     DbfTable table;
-    if (auto error = table.OpenTableForReading(kPayerTableName, kSlot)) {
-        return Fail(err, "Не удалось открыть таблицу плательщиков " + TableMessage(*error));
+    if (const std::optional<std::string> problem = OpenPayerTableToRead(table)) {
+        return Fail(err, *problem);
     }
-    if (!HasPayerStructure(table, kSlot)) return Fail(err, WrongStructureMessage());
 
     const Result written = WriteExportFile(csvFile, [&](TableFile& file) {
         return WritePayerCsv(table, kSlot, kPayerTableName, file, csvFile, dialect);
@@ -149,23 +179,24 @@ int RunPayersExport(const std::filesystem::path& csvFile, std::ostream& err,
 }
 
 std::optional<std::string> ReadPayerCsvFile(const std::filesystem::path& csvFile, bool force,
-                                            PayerRecordBlocks& records, std::string_view untouched) {
+                                            PayerRecordBlocks& records,
+                                            std::string_view untouched) {
     // The payers become records as their rows are read; the file itself is never held whole.
     // Each payer's numbers are checked as its row is read, the only texts made of it.
     PayerRecord numbers;
-    PayerCsvReader reader([&](std::span<const char> record,
-                              std::size_t) -> std::optional<std::string> {
-        if (records.Count() == kMaxRecords) {
-            return "плательщиков больше, чем может быть в таблице (" + std::to_string(kMaxRecords) +
-                   ")";
-        }
-        for (const std::size_t k : kImportCheckedFields) {
-            PayerRecordBlocks::FieldText(record, k, numbers.fields[k]);
-        }
-        if (auto fault = ImportedPayerFault(numbers, force)) return fault;
-        records.Append(record);
-        return std::nullopt;
-    });
+    PayerCsvReader reader(
+        [&](std::span<const char> record, std::size_t) -> std::optional<std::string> {
+            if (records.Count() == kMaxRecords) {
+                return "плательщиков больше, чем может быть в таблице (" +
+                       std::to_string(kMaxRecords) + ")";
+            }
+            for (const std::size_t k : kImportCheckedFields) {
+                PayerRecordBlocks::FieldText(record, k, numbers.fields[k]);
+            }
+            if (auto fault = ImportedPayerFault(numbers, force)) return fault;
+            records.Append(record);
+            return std::nullopt;
+        });
     if (auto failed = ReadCsvFile(csvFile, reader)) return failed;
     if (const auto& refused = reader.Error()) {
         return "Файл " + CsvName(csvFile) + ", строка " + std::to_string(refused->line) + ": " +
@@ -200,7 +231,8 @@ int WritePayersCsvFile(std::span<const PayerRecord> payers, const std::filesyste
             }
             const std::size_t start = block.size();
             block.resize(start + PayerCsvRows::MostBytes(bytes, kPayerFieldCount));
-            block.resize(static_cast<std::size_t>(rows.Write(values, block.data() + start) - block.data()));
+            block.resize(
+                static_cast<std::size_t>(rows.Write(values, block.data() + start) - block.data()));
             if (block.size() >= kReadBlock || n + 1 == payers.size()) {
                 if (Result failed = file.Write(block)) return SystemError(failed.Code(), csvFile);
                 block.clear();
@@ -218,7 +250,8 @@ int WritePayersCsvFile(std::span<const PayerRecord> payers, const std::filesyste
 int RunPayersImport(const std::filesystem::path& csvFile, std::ostream& err, bool force,
                     std::ostream* out) {
     PayerRecordBlocks records;
-    if (auto failed = ReadPayerCsvFile(csvFile, force, records, "таблица плательщиков не изменена")) {
+    if (auto failed =
+            ReadPayerCsvFile(csvFile, force, records, "таблица плательщиков не изменена")) {
         return Fail(err, *failed);
     }
 

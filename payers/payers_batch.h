@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "payers/payer_export.h"
 #include "payers/payer_records.h"
@@ -20,6 +21,10 @@ namespace pko {
 // (UTF-8) naming the file and the reason on `err`; the table is only read.
 int RunPayersExport(const std::filesystem::path& csvFile, std::ostream& err,
                     PayerCsvDialect dialect = PayerCsvDialect::kUtf8);
+
+// Every payer of the folder's payer table, in table order, appended to `payers`; none when
+// there is no table. The Russian sentence of a failure (no such table is none).
+std::optional<std::string> ReadTablePayers(std::vector<PayerRecord>& payers);
 
 // The largest CSV file of payers the import reads, far beyond what the 65,535 payers of a
 // full table take in any encoding; a larger file is refused without being read.
