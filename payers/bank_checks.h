@@ -25,7 +25,8 @@ bool CorrespondentAccountAgrees(std::string_view account, std::string_view bik);
 // What a bank would reject in a payer's ИНН, БИК, settlement and correspondent accounts:
 // the field (0..9) and the reason (Russian, UTF-8, naming the field). Empty fields are not
 // checked; blanks around a number are ignored; an account is checked against the БИК only
-// when the БИК itself is right.
+// when the БИК itself is right. Those four fields are all it reads: the import hands it no
+// others (kImportCheckedFields).
 struct BankDetailProblem {
     std::size_t field;
     std::string reason;

@@ -75,6 +75,15 @@ constexpr NumberField kNumberFields[] = {
     {kCorrespondentField, "К/Счет", {0, 0}},
 };
 
+// The fields the import hands to these checks are these, no others.
+static_assert([] {
+    if (std::size(kNumberFields) != kImportCheckedFields.size()) return false;
+    for (std::size_t i = 0; i < kImportCheckedFields.size(); ++i) {
+        if (kNumberFields[i].field != kImportCheckedFields[i]) return false;
+    }
+    return true;
+}());
+
 constexpr char kRedo[] = "; задайте столбцу текстовый формат и выгрузите файл заново";
 
 std::optional<std::string> SpreadsheetDamage(const PayerRecord& payer) {
