@@ -68,7 +68,8 @@ bool OpenHomePage(QWidget* parent) {
                                    "ни один веб-браузер.")
                         .arg(address),
                     QMessageBox::NoButton, parent);
-    box.setInformativeText(QStringLiteral("Адрес можно выделить здесь, скопировать и открыть в браузере."));
+    box.setInformativeText(
+        QStringLiteral("Адрес можно выделить здесь, скопировать и открыть в браузере."));
     box.setTextInteractionFlags(Qt::TextSelectableByMouse);
     box.addButton(QStringLiteral("Закрыть"), QMessageBox::AcceptRole);
     box.exec();

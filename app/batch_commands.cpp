@@ -45,8 +45,8 @@ int RunJournalCommand(const std::vector<std::string>& operands) {
         } else if (i == 1) {
             folder = operands[i];
         } else {
-            std::cerr << "pko: --journal ожидает: FILE.csv [FOLDER] [--excel], а не "
-                      << operands[i] << '\n';
+            std::cerr << "pko: --journal ожидает: FILE.csv [FOLDER] [--excel], а не " << operands[i]
+                      << '\n';
             return 2;
         }
     }
@@ -68,11 +68,13 @@ constexpr BatchCommand kBatchCommands[] = {
     {"--export-png", "OUT.png [ORDER.zet]", "записать картинку бланка, как её показывает окно", 1,
      2, nullptr, WindowPart::kExportPng},
     {"--payers-export", "FILE.csv [--excel]",
-     "выгрузить таблицу плательщиков (с сервером конторы - его плательщиков) в файл CSV (UTF-8; с --excel - через «;» в Windows-1251, "
+     "выгрузить таблицу плательщиков (с сервером конторы - его плательщиков) в файл CSV (UTF-8; с "
+     "--excel - через «;» в Windows-1251, "
      "как его открывает табличный редактор)",
      1, 2, RunPayersExportCommand},
     {"--payers-import", "FILE.csv [--force]",
-     "дописать плательщиков из файла CSV в таблицу плательщиков (или на сервер конторы); ИНН, БИК и счета проверяются, "
+     "дописать плательщиков из файла CSV в таблицу плательщиков (или на сервер конторы); ИНН, БИК "
+     "и счета проверяются, "
      "как при «Ввести» (с --force файл загружается и с ошибками в них)",
      1, 2, RunPayersImportCommand},
     {"--journal", "FILE.csv [FOLDER] [--excel]",

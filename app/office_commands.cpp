@@ -36,12 +36,15 @@ std::optional<int> OnOffice(const std::function<int(OfficeConnection&)>& command
 
 }  // namespace
 
-std::optional<int> ExportOfficePayers(const std::filesystem::path& csvFile, PayerCsvDialect dialect) {
+std::optional<int> ExportOfficePayers(const std::filesystem::path& csvFile,
+                                      PayerCsvDialect dialect) {
     return OnOffice([&](OfficeConnection& office) {
         std::vector<OfficePayer> payers;
-        if (const OfficeResult listed = ListPayers(office, payers)) return Fail(OfficeMessage(listed));
+        if (const OfficeResult listed = ListPayers(office, payers))
+            return Fail(OfficeMessage(listed));
         std::vector<PayerRecord> records(payers.size());
-        for (std::size_t n = 0; n < payers.size(); ++n) records[n].fields = std::move(payers[n].fields);
+        for (std::size_t n = 0; n < payers.size(); ++n)
+            records[n].fields = std::move(payers[n].fields);
         return WritePayersCsvFile(records, csvFile, std::cerr, dialect);
     });
 }
@@ -49,24 +52,28 @@ std::optional<int> ExportOfficePayers(const std::filesystem::path& csvFile, Paye
 std::optional<int> ImportOfficePayers(const std::filesystem::path& csvFile, bool force) {
     return OnOffice([&](OfficeConnection& office) {
         PayerRecordBlocks records;
-        if (auto failed = ReadPayerCsvFile(csvFile, force, records, "на сервере конторы ничего не изменено")) {
+        if (auto failed = ReadPayerCsvFile(csvFile, force, records,
+                                           "на сервере конторы ничего не изменено")) {
             return Fail(*failed);
         }
         std::vector<OfficePayerFields> payers;
         payers.reserve(records.Count());
         for (const std::span<const char> block : records.Blocks()) {
             for (std::size_t at = 0; at < block.size(); at += PayerRecordBlocks::kRecordLength) {
-                payers.push_back(PayerRecordBlocks::Payer(
-                                     std::span<const char>(block.data() + at, PayerRecordBlocks::kRecordLength))
-                                     .fields);
+                payers.push_back(
+                    PayerRecordBlocks::Payer(
+                        std::span<const char>(block.data() + at, PayerRecordBlocks::kRecordLength))
+                        .fields);
             }
         }
         OfficePayerImport report;
         if (const OfficeResult imported = ImportPayers(office, payers, report)) {
-            return Fail("Файл «" + csvFile.generic_string() + "» не загружен. " + OfficeMessage(imported));
+            return Fail("Файл «" + csvFile.generic_string() + "» не загружен. " +
+                        OfficeMessage(imported));
         }
-        std::cout << "Из файла «" << csvFile.generic_string() << "» добавлено плательщиков на сервер конторы: "
-                  << report.added << "; из них уже были там (то же название и ИНН): " << report.alreadyHeld
+        std::cout << "Из файла «" << csvFile.generic_string()
+                  << "» добавлено плательщиков на сервер конторы: " << report.added
+                  << "; из них уже были там (то же название и ИНН): " << report.alreadyHeld
                   << ".\n";
         return 0;
     });
@@ -91,7 +98,8 @@ int RunOfficeImport(const std::vector<std::string>& operands) {
         orders.reserve(journal.size());
         for (std::size_t n = 0; n < journal.size(); ++n) {
             // The key its desk records it under when it is saved again (see RecordOrder).
-            const std::filesystem::path file = std::filesystem::absolute(journal.File(n)).lexically_normal();
+            const std::filesystem::path file =
+                std::filesystem::absolute(journal.File(n)).lexically_normal();
             FolderOrder order{file.string(), {}};
             if (const auto error = ReadOrderFile(journal.File(n), order.order)) {
                 unread.push_back("«" + journal.File(n).string() + "»: " + error->reason);
@@ -103,17 +111,21 @@ int RunOfficeImport(const std::vector<std::string>& operands) {
         if (const OfficeResult imported = ImportFolder(office, payers, orders, report)) {
             return Fail(OfficeMessage(imported) + " Ничего не перенесено.");
         }
-        std::cout << "На сервер конторы «" << office.ShownServer() << "» перенесено плательщиков: "
-                  << report.payersAdded << " (уже были там: " << report.payersSkipped
-                  << "), ордеров из папки «" << folder.string() << "»: " << report.ordersAdded << ".\n";
+        std::cout << "На сервер конторы «" << office.ShownServer()
+                  << "» перенесено плательщиков: " << report.payersAdded
+                  << " (уже были там: " << report.payersSkipped << "), ордеров из папки «"
+                  << folder.string() << "»: " << report.ordersAdded << ".\n";
         for (const std::string& line : unread) std::cout << "Не прочитан ордер " << line << '\n';
-        for (const std::string& line : report.skipped) std::cout << "Пропущен ордер " << line << '\n';
+        for (const std::string& line : report.skipped)
+            std::cout << "Пропущен ордер " << line << '\n';
         return 0;
     });
     if (done) return *done;
     return Fail("сервер конторы не настроен: задайте строку подключения в переменной " +
                 std::string(kOfficeSettingVariable) + " или в файле «" +
-                OfficeSettingFile([](const char* name) -> const char* { return std::getenv(name); }).string() +
+                OfficeSettingFile([](const char* name) -> const char* {
+                    return std::getenv(name);
+                }).string() +
                 "» (см. README, «An office: several desks on one server»).");
 }
 

@@ -17,7 +17,8 @@ namespace pko {
 
 // The server's payers, in the order they were added, into the CSV file as --payers-export
 // writes the table's.
-std::optional<int> ExportOfficePayers(const std::filesystem::path& csvFile, PayerCsvDialect dialect);
+std::optional<int> ExportOfficePayers(const std::filesystem::path& csvFile,
+                                      PayerCsvDialect dialect);
 
 // The payers of the CSV file, checked as --payers-import checks them, added to the server's
 // in one transaction: all or none.

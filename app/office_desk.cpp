@@ -34,10 +34,9 @@ std::optional<OrderJournal> OfficeDesk::ReadJournal(QWidget* parent) {
     const OfficeResult read = link_.Run(
         [&rows](OfficeConnection& connection) { return ReadOfficeJournal(connection, rows); });
     if (!read.Ok()) {
-        QMessageBox::warning(
-            parent, kJournalTitle,
-            QStringLiteral("Журнал ордеров не прочитан с сервера: %1")
-                .arg(QString::fromStdString(OfficeMessage(read))));
+        QMessageBox::warning(parent, kJournalTitle,
+                             QStringLiteral("Журнал ордеров не прочитан с сервера: %1")
+                                 .arg(QString::fromStdString(OfficeMessage(read))));
         return std::nullopt;
     }
     return RegisterJournal(rows);

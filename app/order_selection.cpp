@@ -1,12 +1,12 @@
 #include "app/order_selection.h"
 
-#include <QPushButton>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 
 #include "app/print_commands.h"
 #include "form/form_export.h"
@@ -42,8 +42,9 @@ OrderSelection ReadOrderSelection(const std::vector<std::filesystem::path>& file
     for (const std::filesystem::path& file : files) {
         OrderRecord record;
         if (const auto failure = ReadOrderFile(file, record)) {
-            selection.unreadable << QStringLiteral("«%1»: %2").arg(
-                QFile::decodeName(file.filename().c_str()), FromUtf8(failure->reason));
+            selection.unreadable << QStringLiteral("«%1»: %2")
+                                        .arg(QFile::decodeName(file.filename().c_str()),
+                                             FromUtf8(failure->reason));
             continue;
         }
         selection.records.push_back(record);
@@ -59,7 +60,8 @@ QStringList SelectionMistakes(const std::vector<OrderRecord>& records) {
         if (mistakes.isEmpty()) continue;
         lines << QStringLiteral("№ %1 от %2: %3")
                      .arg(QStringFromCp1251(record.docNumber.View()),
-                          QStringFromCp1251(record.docDate.View()), mistakes.join(QLatin1Char(' ')));
+                          QStringFromCp1251(record.docDate.View()),
+                          mistakes.join(QLatin1Char(' ')));
     }
     return lines;
 }
@@ -98,8 +100,9 @@ void PrintOrderSelection(QWidget* parent, QPrinter& printer, const FormAppearanc
                          PageLayout layout, const OrderSelection& selection) {
     if (!ConfirmSelection(parent, selection, QStringLiteral("Печатать"))) return;
     if (!HasPrintQueue()) {
-        ShowWarning(parent, QStringLiteral("Ордера не напечатаны: в системе не установлен ни один "
-                                           "принтер. Их можно записать в PDF (\"PDF выбранных...\")."));
+        ShowWarning(parent,
+                    QStringLiteral("Ордера не напечатаны: в системе не установлен ни один "
+                                   "принтер. Их можно записать в PDF (\"PDF выбранных...\")."));
         return;
     }
     const OrdersPrintout printout(selection.records, appearance, layout);

@@ -406,9 +406,9 @@ void OrderWindow::ClearAllFields() {
 void OrderWindow::ChoosePayer() {
     StoreEditorText();
     // A name longer than «Принято от» takes is shortened; say so for a while.
-    const QString notice = (office_ ? OfficePayerCommand(this, office_->Link(), record_)
-                                    : PayerCommand(this, record_))
-                               .notice;
+    const QString notice =
+        (office_ ? OfficePayerCommand(this, office_->Link(), record_) : PayerCommand(this, record_))
+            .notice;
     if (!notice.isEmpty()) statusBar()->showMessage(notice, kStatusNoticeMs);
     // The chosen payer, not the text typed before, is what the open editor stores later.
     ShowRecordInEditor();

@@ -189,7 +189,7 @@ class OrderWindow final : public QMainWindow {
     RecentOrders recent_;
     QMenu* recentMenu_ = nullptr;
     QString lastExportFolder_;  // where the PDF export dialog starts next
-    PageLayout pageLayout_;  // how the journal's selections go on paper
+    PageLayout pageLayout_;     // how the journal's selections go on paper
 };
 
 }  // namespace pko

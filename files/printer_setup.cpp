@@ -40,7 +40,7 @@ std::optional<PrinterSetup> LoadPrinterSetup(const std::filesystem::path& file, 
         }
         if (value.starts_with(kLayoutKey)) {
             setup.layout = value.substr(kLayoutKey.size()) == kTwoPerA4 ? PageLayout::kTwoPerA4
-                                                                         : PageLayout::kOnePerSheet;
+                                                                        : PageLayout::kOnePerSheet;
         }
     }
     return setup;
@@ -51,9 +51,8 @@ Result SavePrinterSetup(const PrinterSetup& setup, const std::filesystem::path& 
     std::error_code error;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), error);
     if (error) return SystemFailure(error.value(), file.parent_path());
-    std::string text = std::string(kPrinterKey) + setup.printer + "\n" +
-                       std::string(kPaperKey) + setup.paper + "\n" +
-                       std::string(kOrientationKey) +
+    std::string text = std::string(kPrinterKey) + setup.printer + "\n" + std::string(kPaperKey) +
+                       setup.paper + "\n" + std::string(kOrientationKey) +
                        (setup.landscape ? "landscape" : "portrait") + "\n";
     // One order per sheet is what a file without the line means.
     if (setup.layout == PageLayout::kTwoPerA4) {

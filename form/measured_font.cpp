@@ -121,8 +121,7 @@ const SizedFace& FaceFor(const QFont& font, QPaintDevice& device) {
 // The largest pixel size (at least 1) whose ascent + descent is not above `height`.
 int FitPixelSize(const SizedFace& face, int height, QPaintDevice& device) {
     constexpr int kReference = SizedFace::kReference;
-    int size =
-        std::max(1, height * kReference / std::max(1, face.CellHeight(kReference, device)));
+    int size = std::max(1, height * kReference / std::max(1, face.CellHeight(kReference, device)));
     while (size > 1 && face.CellHeight(size, device) > height) --size;
     while (face.CellHeight(size + 1, device) <= height) ++size;
     return size;

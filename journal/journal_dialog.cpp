@@ -1,12 +1,12 @@
 #include "journal/journal_dialog.h"
 
 #include <QDialogButtonBox>
-#include <QItemSelectionModel>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressDialog>
@@ -55,8 +55,8 @@ std::optional<JournalDialog::CsvChoice> ChooseCsvWithFileDialog(QWidget* parent)
         QFileDialog::getSaveFileName(parent, QStringLiteral("Экспорт в CSV"), {},
                                      spreadsheet + QStringLiteral(";;") + utf8, &chosenFilter);
     if (file.isEmpty()) return std::nullopt;
-    return JournalDialog::CsvChoice{file, chosenFilter == utf8 ? JournalCsvDialect::kUtf8
-                                                               : JournalCsvDialect::kSpreadsheet};
+    return JournalDialog::CsvChoice{
+        file, chosenFilter == utf8 ? JournalCsvDialect::kUtf8 : JournalCsvDialect::kSpreadsheet};
 }
 
 }  // namespace
@@ -125,9 +125,9 @@ JournalDialog::JournalDialog(OrderJournal journal, QWidget* parent, CsvFileChoos
                        std::move(actions.printRecorded));
     addSelectionButton(QStringLiteral("PD&F выбранных..."), std::move(actions.exportPdf),
                        std::move(actions.exportRecordedPdf));
-    connect(open, &QPushButton::clicked, this,
-            [this] { OpenRow(orders_->currentIndex().isValid() ? orders_->currentIndex().row()
-                                                                : -1); });
+    connect(open, &QPushButton::clicked, this, [this] {
+        OpenRow(orders_->currentIndex().isValid() ? orders_->currentIndex().row() : -1);
+    });
     disconnect(buttons, &QDialogButtonBox::accepted, nullptr, nullptr);
     connect(exportCsv, &QPushButton::clicked, this, &JournalDialog::ExportCsv);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -151,13 +151,13 @@ void JournalDialog::SizeColumns() {
         JournalModel::Column column;
         int widestCharacters;
     } columns[] = {
-        {JournalModel::kNumber, 15}, {JournalModel::kDate, 15},   {JournalModel::kPayer, 36},
-        {JournalModel::kAmount, 18}, {JournalModel::kFile, 24},   {JournalModel::kSavedBy, 36},
+        {JournalModel::kNumber, 15}, {JournalModel::kDate, 15}, {JournalModel::kPayer, 36},
+        {JournalModel::kAmount, 18}, {JournalModel::kFile, 24}, {JournalModel::kSavedBy, 36},
     };
     for (const auto& [column, widestCharacters] : columns) {
         if (column >= ordersModel_->columnCount()) continue;
-        const int heading = metrics.horizontalAdvance(
-            ordersModel_->headerData(column, Qt::Horizontal).toString());
+        const int heading =
+            metrics.horizontalAdvance(ordersModel_->headerData(column, Qt::Horizontal).toString());
         const int content = metrics.horizontalAdvance(ordersModel_->LongestText(column));
         const int widest = widestCharacters * metrics.averageCharWidth();
         orders_->setColumnWidth(column, std::min(std::max(heading, content), widest) + padding);

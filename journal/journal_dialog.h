@@ -35,8 +35,8 @@ class JournalDialog : public QDialog {
 
     // What is done with the orders selected, in the journal's order: "Печатать выбранные" and
     // "PDF выбранных...". Without them the dialog offers neither.
-    using SelectionAction = std::function<void(QWidget* parent,
-                                               const std::vector<std::filesystem::path>& files)>;
+    using SelectionAction =
+        std::function<void(QWidget* parent, const std::vector<std::filesystem::path>& files)>;
     // The same for a journal of the register, with the orders' keys there.
     using RecordedAction =
         std::function<void(QWidget* parent, const std::vector<std::int64_t>& ids)>;
@@ -95,8 +95,8 @@ std::optional<OrderJournal> ReadJournalShowingProgress(QWidget* parent,
 
 // Reads the journal of `folder` as above, then runs the dialog. Returns the order file the
 // user chose to open; no value when the dialog was closed.
-std::optional<std::filesystem::path> RunOrderJournal(
-    QWidget* parent, const std::filesystem::path& folder,
-    JournalDialog::SelectionActions actions = {});
+std::optional<std::filesystem::path> RunOrderJournal(QWidget* parent,
+                                                     const std::filesystem::path& folder,
+                                                     JournalDialog::SelectionActions actions = {});
 
 }  // namespace pko

@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <memory>
-#include <climits>
 
 #include "io/file_error.h"
 #include "io/safe_replace.h"
@@ -93,7 +93,7 @@ int ReadImage(int folder, const char* name, OrderImage& image) {
 static_assert(decltype(OrderRecord::docNumber)::kCapacity <= 19);
 
 struct Listed {
-    std::string names;  // each name, then a NUL
+    std::string names;                               // each name, then a NUL
     std::vector<std::pair<std::size_t, int>> files;  // where each name starts; CheckRegular's
 };
 
@@ -110,8 +110,9 @@ class OrderJournalReader {
         DIR* directory = ::opendir(folder.c_str());
         if (directory == nullptr) {
             const int error = errno;
-            folderProblem = "Не удалось прочитать папку «" + folder.string() + "»: " +
-                            (error == ENOENT ? std::string("такой папки нет") : FileErrorText(error));
+            folderProblem =
+                "Не удалось прочитать папку «" + folder.string() +
+                "»: " + (error == ENOENT ? std::string("такой папки нет") : FileErrorText(error));
             return journal;
         }
         const std::unique_ptr<DIR, int (*)(DIR*)> closer(directory, ::closedir);
@@ -124,8 +125,8 @@ class OrderJournalReader {
             listed.names.append(entry->d_name).push_back('\0');
         }
         if (errno != 0) {
-            folderProblem = "Не удалось прочитать папку «" + folder.string() +
-                            "»: " + FileErrorText(errno);
+            folderProblem =
+                "Не удалось прочитать папку «" + folder.string() + "»: " + FileErrorText(errno);
             return journal;
         }
 
@@ -170,10 +171,9 @@ class OrderJournalReader {
             const std::string_view basis2 = ImageField(image, kBasis2Field);
             journal.texts_.append(ImageField(image, kBasis1Field));
             if (!basis2.empty()) journal.texts_.append(" ").append(basis2);
-            record.lengths[4] = static_cast<std::uint8_t>(journal.texts_.size() -
-                                                          record.textStart - record.lengths[0] -
-                                                          record.lengths[1] - record.lengths[2] -
-                                                          record.lengths[3]);
+            record.lengths[4] = static_cast<std::uint8_t>(journal.texts_.size() - record.textStart -
+                                                          record.lengths[0] - record.lengths[1] -
+                                                          record.lengths[2] - record.lengths[3]);
             record.date = ParseTypedDate(date);
             record.kopecks = TypedAmountInKopecks(amount);
         }

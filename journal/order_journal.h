@@ -99,7 +99,7 @@ class OrderJournal {
         std::size_t textStart = 0;  // in texts_: the five texts, then the file name
         std::uint8_t lengths[kTextCount + 1] = {};
         bool readable = false;
-        int errorNumber = 0;  // of an unreadable file; 0: shorter than an order
+        int errorNumber = 0;            // of an unreadable file; 0: shorter than an order
         std::uint64_t numberValue = 0;  // what the number's digits make, for the order
         std::optional<CalendarDate> date;
         std::optional<std::int64_t> kopecks;

@@ -16,8 +16,8 @@ std::string ThisDesk() {
     passwd account{};
     passwd* found = nullptr;
     char buffer[4096];
-    if (::getpwuid_r(::geteuid(), &account, buffer, sizeof buffer, &found) == 0 && found != nullptr &&
-        found->pw_name != nullptr) {
+    if (::getpwuid_r(::geteuid(), &account, buffer, sizeof buffer, &found) == 0 &&
+        found != nullptr && found->pw_name != nullptr) {
         user = found->pw_name;
     }
     char host[256] = {};

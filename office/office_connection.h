@@ -12,7 +12,7 @@ namespace pko {
 
 // How long the desk waits for the server before it says so; nothing ever waits longer.
 struct OfficeLimits {
-    std::chrono::milliseconds connect{5000};    // to reach the server and log in
+    std::chrono::milliseconds connect{5000};  // to reach the server and log in
     // For one statement; the server undoes one past it, and the desk waits 2 s more for its
     // answer before it gives the connection up. An import is a few dozen statements.
     std::chrono::milliseconds statement{15000};
@@ -36,7 +36,8 @@ class OfficeConnection {
     // transaction; a newer one, or tables that are not ours, fail with kSchema. On failure
     // `connection` stays empty and the message names the server (ShownConnection) and gives
     // its reason.
-    static OfficeResult Open(const OfficeSetting& setting, std::unique_ptr<OfficeConnection>& connection,
+    static OfficeResult Open(const OfficeSetting& setting,
+                             std::unique_ptr<OfficeConnection>& connection,
                              const OfficeLimits& limits = {});
 
     ~OfficeConnection();

@@ -26,9 +26,10 @@ std::string JoinedFields(const OfficePayerFields& fields) {
 OfficeResult SkipHeldPayers(OfficeSession& session, std::span<const OfficePayerFields> payers,
                             std::vector<OfficePayerFields>& fresh) {
     OfficeRows rows;
-    if (OfficeResult r = session.Run("SELECT name, address, telephone, account, bank, bank2, bank3, "
-                                     "inn, bik, correspondent FROM pko_payers",
-                                     {}, &rows);
+    if (OfficeResult r =
+            session.Run("SELECT name, address, telephone, account, bank, bank2, bank3, "
+                        "inn, bik, correspondent FROM pko_payers",
+                        {}, &rows);
         !r.Ok()) {
         return r;
     }
@@ -60,10 +61,13 @@ OfficeResult InsertOrders(OfficeSession& session, const std::vector<OrderRow>& r
         for (std::string& array : arrays) parameters.emplace_back(std::move(array += '}'));
         if (OfficeResult r = session.Run(
                 "INSERT INTO pko_orders (" + std::string(kOrderColumns) +
-                    ") SELECT organisation, year, number_value, number, date, payer, amount, kopecks, "
-                    "basis, decode(substr(image, 3), 'hex'), file, saved_by FROM unnest($1::text[], "
+                    ") SELECT organisation, year, number_value, number, date, payer, amount, "
+                    "kopecks, "
+                    "basis, decode(substr(image, 3), 'hex'), file, saved_by FROM "
+                    "unnest($1::text[], "
                     "$2::integer[], $3::bigint[], $4::text[], $5::text[], $6::text[], $7::text[], "
-                    "$8::bigint[], $9::text[], $10::text[], $11::text[], $12::text[]) WITH ORDINALITY "
+                    "$8::bigint[], $9::text[], $10::text[], $11::text[], $12::text[]) WITH "
+                    "ORDINALITY "
                     "AS i(organisation, year, number_value, number, date, payer, amount, kopecks, "
                     "basis, image, file, saved_by, n) ORDER BY n",
                 parameters);
@@ -74,8 +78,9 @@ OfficeResult InsertOrders(OfficeSession& session, const std::vector<OrderRow>& r
     return {};
 }
 
-OfficeResult Import(OfficeSession& session, const std::string& desk, std::span<const OfficePayerFields> payers,
-                    std::span<const FolderOrder> orders, OfficeImportReport& report) {
+OfficeResult Import(OfficeSession& session, const std::string& desk,
+                    std::span<const OfficePayerFields> payers, std::span<const FolderOrder> orders,
+                    OfficeImportReport& report) {
     std::vector<OfficePayerFields> fresh;
     if (OfficeResult r = SkipHeldPayers(session, payers, fresh); !r.Ok()) return r;
     std::size_t alreadyHeld = 0;
@@ -84,7 +89,8 @@ OfficeResult Import(OfficeSession& session, const std::string& desk, std::span<c
     report.payersSkipped = payers.size() - fresh.size();
 
     // No desk records an order while the numbers held are looked at and added to.
-    if (OfficeResult r = session.Run("LOCK TABLE pko_orders IN SHARE ROW EXCLUSIVE MODE"); !r.Ok()) return r;
+    if (OfficeResult r = session.Run("LOCK TABLE pko_orders IN SHARE ROW EXCLUSIVE MODE"); !r.Ok())
+        return r;
     OfficeRows rows;
     if (OfficeResult r = session.Run("SELECT organisation, year, number_value, file, saved_by FROM "
                                      "pko_orders WHERE number_value IS NOT NULL",
@@ -94,16 +100,18 @@ OfficeResult Import(OfficeSession& session, const std::string& desk, std::span<c
     }
     std::map<NumberKey, std::string> holders;
     for (int row = 0; row < rows.size(); ++row) {
-        holders.emplace(NumberKey(rows.Text(row, 0), rows.Text(row, 1), rows.Text(row, 2)),
-                        "«" + std::string(rows.Text(row, 3)) + "» (" + std::string(rows.Text(row, 4)) + ")");
+        holders.emplace(
+            NumberKey(rows.Text(row, 0), rows.Text(row, 1), rows.Text(row, 2)),
+            "«" + std::string(rows.Text(row, 3)) + "» (" + std::string(rows.Text(row, 4)) + ")");
     }
-    if (OfficeResult r = session.Run("SELECT encode(image, 'hex') FROM pko_orders WHERE number_value IS NULL",
-                                     {}, &rows);
+    if (OfficeResult r = session.Run(
+            "SELECT encode(image, 'hex') FROM pko_orders WHERE number_value IS NULL", {}, &rows);
         !r.Ok()) {
         return r;
     }
     std::set<std::string> unnumbered;
-    for (int row = 0; row < rows.size(); ++row) unnumbered.insert("\\x" + std::string(rows.Text(row, 0)));
+    for (int row = 0; row < rows.size(); ++row)
+        unnumbered.insert("\\x" + std::string(rows.Text(row, 0)));
 
     std::vector<OrderRow> added;
     for (const FolderOrder& order : orders) {
@@ -118,9 +126,9 @@ OfficeResult Import(OfficeSession& session, const std::string& desk, std::span<c
             const NumberKey key(*row.parameters[0], *row.parameters[1], *row.parameters[2]);
             const auto [held, isNew] = holders.emplace(key, "«" + order.file + "»");
             if (!isNew) {
-                report.skipped.push_back("«" + order.file + "»: номер " + FormatOrderNumber(*row.number) +
-                                         " за " + std::to_string(*row.year) + " год уже занят ордером " +
-                                         held->second);
+                report.skipped.push_back(
+                    "«" + order.file + "»: номер " + FormatOrderNumber(*row.number) + " за " +
+                    std::to_string(*row.year) + " год уже занят ордером " + held->second);
                 continue;
             }
         }

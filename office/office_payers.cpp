@@ -9,7 +9,8 @@
 namespace pko {
 namespace {
 
-constexpr char kFields[] = "name, address, telephone, account, bank, bank2, bank3, inn, bik, correspondent";
+constexpr char kFields[] =
+    "name, address, telephone, account, bank, bank2, bank3, inn, bik, correspondent";
 constexpr char kSelectPayer[] =
     "SELECT id, version, name, address, telephone, account, bank, bank2, bank3, inn, bik, "
     "correspondent FROM pko_payers";
@@ -28,13 +29,15 @@ OfficePayer PayerAt(const OfficeRows& rows, int row) {
 }
 
 OfficeResult Invalid(std::size_t field) {
-    return OfficeFailure(OfficeFault::kInvalid,
-                                 "Плательщик не записан на сервер конторы: поле " + std::to_string(field + 1) +
-                                     " содержит нулевой символ, которого текст на сервере хранить не может");
+    return OfficeFailure(
+        OfficeFault::kInvalid,
+        "Плательщик не записан на сервер конторы: поле " + std::to_string(field + 1) +
+            " содержит нулевой символ, которого текст на сервере хранить не может");
 }
 
 // The ten fields and the search key, as parameters; `first` receives them from there on.
-OfficeResult ServerFields(const OfficePayerFields& fields, std::vector<OfficeParameter>& parameters) {
+OfficeResult ServerFields(const OfficePayerFields& fields,
+                          std::vector<OfficeParameter>& parameters) {
     for (std::size_t field = 0; field < kOfficePayerFieldCount; ++field) {
         std::string text;
         if (!ToServerText(fields[field], text)) return Invalid(field);
@@ -47,13 +50,15 @@ OfficeResult ServerFields(const OfficePayerFields& fields, std::vector<OfficePar
 OfficeResult ReadCurrent(OfficeSession& session, std::int64_t id, OfficePayer& payer) {
     OfficeRows rows;
     const OfficeParameter parameters[] = {std::to_string(id)};
-    if (OfficeResult r = session.Run(std::string(kSelectPayer) + " WHERE id = $1", parameters, &rows); !r.Ok()) {
+    if (OfficeResult r =
+            session.Run(std::string(kSelectPayer) + " WHERE id = $1", parameters, &rows);
+        !r.Ok()) {
         return r;
     }
     if (rows.size() == 0) {
         return OfficeFailure(OfficeFault::kNotFound,
-                                     "Этого плательщика на сервере конторы больше нет: его удалили с "
-                                     "другого рабочего места");
+                             "Этого плательщика на сервере конторы больше нет: его удалили с "
+                             "другого рабочего места");
     }
     payer = PayerAt(rows, 0);
     return {};
@@ -66,12 +71,15 @@ OfficeResult ListPayerNames(OfficeConnection& connection, std::vector<OfficePaye
     OfficeSession& session = connection.Session();
     if (OfficeResult r = session.EnsureConnected(); !r.Ok()) return r;
     OfficeRows rows;
-    if (OfficeResult r = session.Run("SELECT id, version, name FROM pko_payers ORDER BY id", {}, &rows); !r.Ok()) {
+    if (OfficeResult r =
+            session.Run("SELECT id, version, name FROM pko_payers ORDER BY id", {}, &rows);
+        !r.Ok()) {
         return r;
     }
     names.reserve(static_cast<std::size_t>(rows.size()));
     for (int row = 0; row < rows.size(); ++row) {
-        names.push_back({rows.Number(row, 0), rows.Number(row, 1), FromServerText(rows.Text(row, 2))});
+        names.push_back(
+            {rows.Number(row, 0), rows.Number(row, 1), FromServerText(rows.Text(row, 2))});
     }
     return {};
 }
@@ -81,13 +89,16 @@ OfficeResult ListPayers(OfficeConnection& connection, std::vector<OfficePayer>& 
     OfficeSession& session = connection.Session();
     if (OfficeResult r = session.EnsureConnected(); !r.Ok()) return r;
     OfficeRows rows;
-    if (OfficeResult r = session.Run(std::string(kSelectPayer) + " ORDER BY id", {}, &rows); !r.Ok()) return r;
+    if (OfficeResult r = session.Run(std::string(kSelectPayer) + " ORDER BY id", {}, &rows);
+        !r.Ok())
+        return r;
     payers.reserve(static_cast<std::size_t>(rows.size()));
     for (int row = 0; row < rows.size(); ++row) payers.push_back(PayerAt(rows, row));
     return {};
 }
 
-OfficeResult SearchPayers(OfficeConnection& connection, std::string_view text, std::vector<std::int64_t>& ids) {
+OfficeResult SearchPayers(OfficeConnection& connection, std::string_view text,
+                          std::vector<std::int64_t>& ids) {
     ids.clear();
     OfficeSession& session = connection.Session();
     if (OfficeResult r = session.EnsureConnected(); !r.Ok()) return r;
@@ -112,7 +123,8 @@ OfficeResult ReadPayer(OfficeConnection& connection, std::int64_t id, OfficePaye
     return ReadCurrent(session, id, payer);
 }
 
-OfficeResult InsertPayer(OfficeConnection& connection, const OfficePayerFields& fields, OfficePayer& stored) {
+OfficeResult InsertPayer(OfficeConnection& connection, const OfficePayerFields& fields,
+                         OfficePayer& stored) {
     OfficeSession& session = connection.Session();
     std::vector<OfficeParameter> parameters;
     if (OfficeResult r = ServerFields(fields, parameters); !r.Ok()) return r;
@@ -129,7 +141,8 @@ OfficeResult InsertPayer(OfficeConnection& connection, const OfficePayerFields& 
     return {};
 }
 
-OfficeResult UpdatePayer(OfficeConnection& connection, const OfficePayer& edited, OfficePayer& stored) {
+OfficeResult UpdatePayer(OfficeConnection& connection, const OfficePayer& edited,
+                         OfficePayer& stored) {
     OfficeSession& session = connection.Session();
     std::vector<OfficeParameter> parameters;
     if (OfficeResult r = ServerFields(edited.fields, parameters); !r.Ok()) return r;
@@ -139,12 +152,13 @@ OfficeResult UpdatePayer(OfficeConnection& connection, const OfficePayer& edited
     OfficeRows rows;
     // The version is compared and raised in the one statement, so of two desks writing over
     // the same version one finds the row changed.
-    if (OfficeResult r = session.Run("UPDATE pko_payers SET name = $1, address = $2, telephone = $3, "
-                                     "account = $4, bank = $5, bank2 = $6, bank3 = $7, inn = $8, "
-                                     "bik = $9, correspondent = $10, name_key = $11, "
-                                     "version = version + 1 WHERE id = $12 AND version = $13 "
-                                     "RETURNING version",
-                                     parameters, &rows);
+    if (OfficeResult r =
+            session.Run("UPDATE pko_payers SET name = $1, address = $2, telephone = $3, "
+                        "account = $4, bank = $5, bank2 = $6, bank3 = $7, inn = $8, "
+                        "bik = $9, correspondent = $10, name_key = $11, "
+                        "version = version + 1 WHERE id = $12 AND version = $13 "
+                        "RETURNING version",
+                        parameters, &rows);
         !r.Ok()) {
         return r;
     }
@@ -154,31 +168,35 @@ OfficeResult UpdatePayer(OfficeConnection& connection, const OfficePayer& edited
     }
     if (OfficeResult r = ReadCurrent(session, edited.id, stored); !r.Ok()) return r;
     return OfficeFailure(OfficeFault::kConflict,
-                                 "Этого плательщика изменили с другого рабочего места, пока он был "
-                                 "открыт здесь; ничего не записано");
+                         "Этого плательщика изменили с другого рабочего места, пока он был "
+                         "открыт здесь; ничего не записано");
 }
 
-OfficeResult DeletePayer(OfficeConnection& connection, std::int64_t id, std::int64_t version, OfficePayer& current) {
+OfficeResult DeletePayer(OfficeConnection& connection, std::int64_t id, std::int64_t version,
+                         OfficePayer& current) {
     OfficeSession& session = connection.Session();
     if (OfficeResult r = session.EnsureConnected(); !r.Ok()) return r;
     const OfficeParameter parameters[] = {std::to_string(id), std::to_string(version)};
     OfficeRows rows;
-    if (OfficeResult r = session.Run("DELETE FROM pko_payers WHERE id = $1 AND version = $2 RETURNING id",
-                                     parameters, &rows);
+    if (OfficeResult r =
+            session.Run("DELETE FROM pko_payers WHERE id = $1 AND version = $2 RETURNING id",
+                        parameters, &rows);
         !r.Ok()) {
         return r;
     }
     if (rows.size() == 1) return {};
     if (OfficeResult r = ReadCurrent(session, id, current); !r.Ok()) return r;
     return OfficeFailure(OfficeFault::kConflict,
-                                 "Этого плательщика изменили с другого рабочего места, пока он был "
-                                 "открыт здесь; он не удалён");
+                         "Этого плательщика изменили с другого рабочего места, пока он был "
+                         "открыт здесь; он не удалён");
 }
 
 OfficeResult InsertPayerBatches(OfficeSession& session, std::span<const OfficePayerFields> payers,
                                 std::size_t& alreadyHeld) {
     OfficeRows rows;
-    if (OfficeResult r = session.Run("SELECT coalesce(max(id), 0) FROM pko_payers", {}, &rows); !r.Ok()) return r;
+    if (OfficeResult r = session.Run("SELECT coalesce(max(id), 0) FROM pko_payers", {}, &rows);
+        !r.Ok())
+        return r;
     const std::string before = std::string(rows.Text(0, 0));
     for (std::size_t start = 0; start < payers.size(); start += kImportBatch) {
         const std::span<const OfficePayerFields> batch =
@@ -205,9 +223,10 @@ OfficeResult InsertPayerBatches(OfficeSession& session, std::span<const OfficePa
         // Those the server held before the import began are counted as the statement's
         // snapshot sees them: none of the rows it adds.
         if (OfficeResult r = session.Run(
-                std::string("WITH input AS (SELECT * FROM unnest($1::text[], $2::text[], $3::text[], "
-                            "$4::text[], $5::text[], $6::text[], $7::text[], $8::text[], $9::text[], "
-                            "$10::text[], $11::text[]) WITH ORDINALITY AS i(") +
+                std::string(
+                    "WITH input AS (SELECT * FROM unnest($1::text[], $2::text[], $3::text[], "
+                    "$4::text[], $5::text[], $6::text[], $7::text[], $8::text[], $9::text[], "
+                    "$10::text[], $11::text[]) WITH ORDINALITY AS i(") +
                     kFields + ", name_key, n)), added AS (INSERT INTO pko_payers (" + kFields +
                     ", name_key) SELECT " + kFields +
                     ", name_key FROM input ORDER BY n RETURNING 1) SELECT (SELECT count(*) FROM "

@@ -25,12 +25,14 @@ OfficeResult HighestOf(OfficeSession& session, const OfficeParameter& organisati
     }
     if (rows.size() == 1) {
         const std::optional<OrderNumber> written = ReadOrderNumber(FromServerText(rows.Text(0, 1)));
-        highest = OrderNumber{static_cast<std::uint64_t>(rows.Number(0, 0)), written ? written->width : 0};
+        highest = OrderNumber{static_cast<std::uint64_t>(rows.Number(0, 0)),
+                              written ? written->width : 0};
     }
     return {};
 }
 
-OfficeResult RecordInTransaction(OfficeSession& session, const OrderRow& row, RecordedOrder& recorded) {
+OfficeResult RecordInTransaction(OfficeSession& session, const OrderRow& row,
+                                 RecordedOrder& recorded) {
     OfficeRows rows;
     const OfficeParameter mine[] = {row.parameters[10], row.parameters[11]};
     if (OfficeResult r = session.Run("SELECT id FROM pko_orders WHERE file = $1 AND saved_by = $2 "
@@ -67,7 +69,8 @@ OfficeResult RecordInTransaction(OfficeSession& session, const OrderRow& row, Re
 }  // namespace
 
 std::string OrderOrganisation(const OrderRecord& order) {
-    const std::string joined = std::string(order.orgNameLine1.View()) + " " + std::string(order.orgNameLine2.View());
+    const std::string joined =
+        std::string(order.orgNameLine1.View()) + " " + std::string(order.orgNameLine2.View());
     std::string organisation;
     for (const char c : joined) {
         const bool blank = c == ' ' || c == '\t';
@@ -105,34 +108,38 @@ OrderRow MakeOrderRow(const OrderRecord& order, std::string_view file, const std
     return row;
 }
 
-OfficeResult NumberHolder(OfficeSession& session, const OrderRow& row, std::string& holder, OrderNumber& nextFree) {
+OfficeResult NumberHolder(OfficeSession& session, const OrderRow& row, std::string& holder,
+                          OrderNumber& nextFree) {
     const OfficeParameter parameters[] = {row.parameters[0], row.parameters[1], row.parameters[2]};
     OfficeRows rows;
-    if (OfficeResult r = session.Run("SELECT file, saved_by FROM pko_orders WHERE organisation = $1 "
-                                     "AND year = $2 AND number_value = $3",
-                                     parameters, &rows);
+    if (OfficeResult r =
+            session.Run("SELECT file, saved_by FROM pko_orders WHERE organisation = $1 "
+                        "AND year = $2 AND number_value = $3",
+                        parameters, &rows);
         !r.Ok()) {
         return r;
     }
-    holder = rows.size() == 1 ? "«" + std::string(rows.Text(0, 0)) + "» (" + std::string(rows.Text(0, 1)) + ")"
-                              : "другой ордер";
+    holder = rows.size() == 1
+                 ? "«" + std::string(rows.Text(0, 0)) + "» (" + std::string(rows.Text(0, 1)) + ")"
+                 : "другой ордер";
     std::optional<OrderNumber> highest;
-    if (OfficeResult r = HighestOf(session, row.parameters[0], *row.year, highest); !r.Ok()) return r;
+    if (OfficeResult r = HighestOf(session, row.parameters[0], *row.year, highest); !r.Ok())
+        return r;
     OrderNumber next = NumberAfter(highest.value_or(*row.number));
     next.width = std::max(next.width, row.number->width);
     nextFree = next;
     return {};
 }
 
-OfficeResult HighestOfficeNumber(OfficeConnection& connection, std::string_view organisation, int year,
-                                 std::optional<OrderNumber>& highest) {
+OfficeResult HighestOfficeNumber(OfficeConnection& connection, std::string_view organisation,
+                                 int year, std::optional<OrderNumber>& highest) {
     OfficeSession& session = connection.Session();
     if (OfficeResult r = session.EnsureConnected(); !r.Ok()) return r;
     return HighestOf(session, ToServerTextDroppingNul(organisation), year, highest);
 }
 
-OfficeResult RecordOrder(OfficeConnection& connection, const OrderRecord& order, std::string_view file,
-                         RecordedOrder& recorded) {
+OfficeResult RecordOrder(OfficeConnection& connection, const OrderRecord& order,
+                         std::string_view file, RecordedOrder& recorded) {
     recorded = {};
     OfficeSession& session = connection.Session();
     const OrderRow row = MakeOrderRow(order, file, connection.Desk());
@@ -147,14 +154,15 @@ OfficeResult RecordOrder(OfficeConnection& connection, const OrderRecord& order,
     OrderNumber nextFree;
     if (OfficeResult r = NumberHolder(session, row, recorded.holder, nextFree); !r.Ok()) return r;
     recorded.nextFree = nextFree;
-    return OfficeFailure(
-        OfficeFault::kNumberTaken,
-        "Номер " + FormatOrderNumber(*row.number) + " за " + std::to_string(*row.year) +
-            " год уже занят: его записал ордер " + recorded.holder +
-            ". Следующий свободный номер — " + FormatOrderNumber(nextFree));
+    return OfficeFailure(OfficeFault::kNumberTaken,
+                         "Номер " + FormatOrderNumber(*row.number) + " за " +
+                             std::to_string(*row.year) + " год уже занят: его записал ордер " +
+                             recorded.holder + ". Следующий свободный номер — " +
+                             FormatOrderNumber(nextFree));
 }
 
-OfficeResult ReadOfficeJournal(OfficeConnection& connection, std::vector<OfficeJournalRow>& journal) {
+OfficeResult ReadOfficeJournal(OfficeConnection& connection,
+                               std::vector<OfficeJournalRow>& journal) {
     journal.clear();
     OfficeSession& session = connection.Session();
     if (OfficeResult r = session.EnsureConnected(); !r.Ok()) return r;
@@ -186,9 +194,11 @@ OfficeResult ReadOfficeJournal(OfficeConnection& connection, std::vector<OfficeJ
     // As the folder's journal: dates in calendar order, those without one after; then numbers
     // as numbers, then files.
     const auto key = [](const OfficeJournalRow& row) {
-        const std::int64_t date = row.parsedDate ? (std::int64_t{row.parsedDate->year} * 100 + row.parsedDate->month) * 100 +
-                                                       row.parsedDate->day
-                                                 : INT64_MAX;
+        const std::int64_t date =
+            row.parsedDate
+                ? (std::int64_t{row.parsedDate->year} * 100 + row.parsedDate->month) * 100 +
+                      row.parsedDate->day
+                : INT64_MAX;
         return std::tuple(date, NumberTextValue(row.number));
     };
     std::vector<std::size_t> order(journal.size());
@@ -212,12 +222,15 @@ OfficeResult ReadRecordedOrder(OfficeConnection& connection, std::int64_t id, Or
     if (OfficeResult r = session.EnsureConnected(); !r.Ok()) return r;
     const OfficeParameter parameters[] = {std::to_string(id)};
     OfficeRows rows;
-    if (OfficeResult r = session.Run("SELECT image FROM pko_orders WHERE id = $1", parameters, &rows); !r.Ok()) {
+    if (OfficeResult r =
+            session.Run("SELECT image FROM pko_orders WHERE id = $1", parameters, &rows);
+        !r.Ok()) {
         return r;
     }
     std::string bytes;
     if (rows.size() != 1) {
-        return OfficeFailure(OfficeFault::kNotFound, "Этого ордера в журнале сервера конторы больше нет");
+        return OfficeFailure(OfficeFault::kNotFound,
+                             "Этого ордера в журнале сервера конторы больше нет");
     }
     if (!FromByteaText(rows.Text(0, 0), bytes) || bytes.size() != OrderRecord::kImageSize) {
         return OfficeFailure(OfficeFault::kRefused, "Ордер в журнале сервера конторы повреждён");

@@ -29,7 +29,7 @@ OfficeResult HighestOfficeNumber(OfficeConnection& connection, std::string_view 
 
 // What recording an order did or why not.
 struct RecordedOrder {
-    std::int64_t id = 0;  // the register's key of the order
+    std::int64_t id = 0;    // the register's key of the order
     bool replaced = false;  // the order was this desk's, recorded from the same file before
     // On kNumberTaken: the next free number of the organisation and year (the highest + 1,
     // as wide as the order's own), and who holds the number (UTF-8, "user@host").
@@ -59,8 +59,8 @@ struct OfficeJournalRow {
     std::string basis;   // both lines of the basis, joined by a blank
     std::optional<CalendarDate> parsedDate;
     std::optional<std::int64_t> kopecks;  // when the amount can be read (ReadTypedAmount)
-    std::string file;     // UTF-8: the file it was saved as on its desk
-    std::string savedBy;  // UTF-8: "user@host"
+    std::string file;                     // UTF-8: the file it was saved as on its desk
+    std::string savedBy;                  // UTF-8: "user@host"
     std::string savedAt;  // UTF-8: the server's time of the saving, "dd.mm.yyyy hh:mm:ss"
 };
 

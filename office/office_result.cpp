@@ -16,7 +16,8 @@ OfficeFault FaultOf(const Result& result) {
 std::string OfficeMessage(const Result& result) {
     if (!result) return {};
     if (result->file.empty()) return result->reason;
-    return "Не удалось прочитать настройку конторы «" + result->file.string() + "»: " + result->reason;
+    return "Не удалось прочитать настройку конторы «" + result->file.string() +
+           "»: " + result->reason;
 }
 
 }  // namespace pko

@@ -53,7 +53,7 @@ CREATE INDEX pko_orders_desk_file ON pko_orders (saved_by, file);)",
 
 OfficeResult SchemaFailure(const OfficeSession& session, const std::string& reason) {
     return OfficeFailure(OfficeFault::kSchema,
-                                 "База на сервере конторы «" + session.ShownServer() + "» " + reason);
+                         "База на сервере конторы «" + session.ShownServer() + "» " + reason);
 }
 
 OfficeResult Migrate(OfficeSession& session) {
@@ -68,14 +68,16 @@ OfficeResult Migrate(OfficeSession& session) {
     }
     int version = 0;
     if (rows.Text(0, 0) == "t") {
-        if (OfficeResult r = session.Run("SELECT max(version) FROM pko_schema", {}, &rows); !r.Ok()) return r;
+        if (OfficeResult r = session.Run("SELECT max(version) FROM pko_schema", {}, &rows); !r.Ok())
+            return r;
         if (rows.size() != 1 || rows.IsNull(0, 0)) {
             return SchemaFailure(session, "не называет версию своей схемы: это не база программы");
         }
         version = static_cast<int>(rows.Number(0, 0));
     } else if (rows.Text(0, 1) == "t") {
-        return SchemaFailure(session, "уже содержит таблицы pko_payers или pko_orders, "
-                                      "но без версии схемы: это не база программы");
+        return SchemaFailure(session,
+                             "уже содержит таблицы pko_payers или pko_orders, "
+                             "но без версии схемы: это не база программы");
     }
     if (version > kOfficeSchemaVersion) {
         return SchemaFailure(session, "записана более новой версией программы (схема " +

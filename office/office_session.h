@@ -22,7 +22,9 @@ class OfficeRows {
     explicit OfficeRows(PGresult* result) : pq_(&Libpq()), result_(result, pq_->clear) {}
 
     int size() const { return result_ ? pq_->ntuples(result_.get()) : 0; }
-    bool IsNull(int row, int column) const { return pq_->getisnull(result_.get(), row, column) != 0; }
+    bool IsNull(int row, int column) const {
+        return pq_->getisnull(result_.get(), row, column) != 0;
+    }
     std::string_view Text(int row, int column) const {
         return {pq_->getvalue(result_.get(), row, column),
                 static_cast<std::size_t>(pq_->getlength(result_.get(), row, column))};

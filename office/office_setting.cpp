@@ -42,7 +42,8 @@ OfficeResult ReadSettingFile(const std::filesystem::path& file, std::string& byt
 
 std::filesystem::path OfficeSettingFile(const char* (*getEnvironment)(const char*)) {
     std::filesystem::path folder;
-    if (const char* config = getEnvironment("XDG_CONFIG_HOME"); config != nullptr && config[0] == '/') {
+    if (const char* config = getEnvironment("XDG_CONFIG_HOME");
+        config != nullptr && config[0] == '/') {
         folder = config;
     } else if (const char* home = getEnvironment("HOME"); home != nullptr && home[0] != '\0') {
         folder = std::filesystem::path(home) / ".config";
@@ -62,7 +63,8 @@ OfficeResult FindOfficeSetting(const char* environmentValue, const std::filesyst
     if (file.empty()) return {};
     std::string bytes;
     bool missing = false;
-    if (OfficeResult read = ReadSettingFile(file, bytes, missing); !read.Ok() || missing) return read;
+    if (OfficeResult read = ReadSettingFile(file, bytes, missing); !read.Ok() || missing)
+        return read;
     std::string_view rest = bytes;
     while (!rest.empty()) {
         const std::size_t end = std::min(rest.find('\n'), rest.size());
@@ -82,7 +84,10 @@ OfficeResult FindOfficeSetting(const char* environmentValue, const std::filesyst
 }
 
 OfficeResult FindOfficeSetting(std::optional<OfficeSetting>& setting) {
-    return FindOfficeSetting(std::getenv(kOfficeSettingVariable), OfficeSettingFile([](const char* name) -> const char* { return std::getenv(name); }), setting);
+    return FindOfficeSetting(
+        std::getenv(kOfficeSettingVariable),
+        OfficeSettingFile([](const char* name) -> const char* { return std::getenv(name); }),
+        setting);
 }
 
 std::string ShownConnection(std::string_view connection) {

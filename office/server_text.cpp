@@ -57,7 +57,9 @@ std::string FoldedForSearch(std::string_view cp1251) {
     return folded;
 }
 
-std::string SearchKey(std::string_view cp1251) { return ToServerTextDroppingNul(FoldedForSearch(cp1251)); }
+std::string SearchKey(std::string_view cp1251) {
+    return ToServerTextDroppingNul(FoldedForSearch(cp1251));
+}
 
 void AppendArrayElement(std::string& array, const std::optional<std::string>& element) {
     if (array.size() > 1) array += ',';

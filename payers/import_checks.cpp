@@ -30,8 +30,8 @@ std::string_view Trimmed(std::string_view text) {
 // for each character of the text in the set, through the library, and these run for every
 // number of every payer of an import.
 std::size_t FindEither(std::string_view text, char a, char b) {
-    const auto found = std::find_if(text.begin(), text.end(),
-                                    [a, b](char c) { return c == a || c == b; });
+    const auto found =
+        std::find_if(text.begin(), text.end(), [a, b](char c) { return c == a || c == b; });
     return found == text.end() ? std::string_view::npos
                                : static_cast<std::size_t>(found - text.begin());
 }
@@ -103,7 +103,8 @@ std::optional<std::string> SpreadsheetDamage(const PayerRecord& payer) {
         if (InExponentForm(text)) {
             return where() +
                    "записан в экспоненциальной форме, как число табличного редактора, и его "
-                   "цифры потеряны" + kRedo;
+                   "цифры потеряны" +
+                   kRedo;
         }
         if (WithDecimalTail(text)) {
             return where() + "записан как число с дробной частью" + kRedo;

@@ -20,7 +20,7 @@ namespace pko {
 // It reads the number fields alone, kImportCheckedFields.
 std::optional<std::string> ImportedPayerFault(const PayerRecord& payer, bool force);
 
-inline constexpr std::array<std::size_t, 4> kImportCheckedFields = {
-    kAccountField, kInnField, kBikField, kCorrespondentField};
+inline constexpr std::array<std::size_t, 4> kImportCheckedFields = {kAccountField, kInnField,
+                                                                    kBikField, kCorrespondentField};
 
 }  // namespace pko

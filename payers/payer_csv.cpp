@@ -233,8 +233,7 @@ bool PayerCsvReader::ReadRows(std::string_view text, bool more) {
     }
 }
 
-bool PayerCsvReader::CheckHeader(const std::vector<std::string_view>& fields,
-                                 std::size_t line) {
+bool PayerCsvReader::CheckHeader(const std::vector<std::string_view>& fields, std::size_t line) {
     const auto labels = HeaderLabels();
     const auto sameLabel = [&](std::string_view field, const std::string& label) {
         return utf8_ ? field == label : Cp1251ToUtf8(field) == label;
@@ -297,8 +296,8 @@ bool PayerCsvReader::TakeRow(const std::vector<std::string_view>& fields, std::s
 // The record made of the row that starts on `line` to the taker.
 bool PayerCsvReader::HandOver(std::size_t line) {
     const std::span<const char> record(record_.data(), PayerRecordBlocks::kRecordLength);
-    auto refused = takeRecord_ ? takeRecord_(record, line)
-                               : take_(PayerRecordBlocks::Payer(record), line);
+    auto refused =
+        takeRecord_ ? takeRecord_(record, line) : take_(PayerRecordBlocks::Payer(record), line);
     if (refused) return Refuse(line, *refused);
     return true;
 }

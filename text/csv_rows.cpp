@@ -45,7 +45,8 @@ std::optional<std::string> CsvReader::ReadQuoted(std::string_view& field, std::s
         const std::string_view part = csv_.substr(position_, quote - position_);
         // Line breaks inside a value are rare: two quick searches spare the count a look at
         // each byte.
-        if (part.find('\n') != std::string_view::npos || part.find('\r') != std::string_view::npos) {
+        if (part.find('\n') != std::string_view::npos ||
+            part.find('\r') != std::string_view::npos) {
             for (std::size_t i = 0; i < part.size(); ++i) {
                 const bool crlf = part[i] == '\r' && i + 1 < part.size() && part[i + 1] == '\n';
                 if (part[i] == '\n' || (part[i] == '\r' && !crlf)) ++line_;

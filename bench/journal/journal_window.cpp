@@ -34,8 +34,8 @@ class TablePaintWatcher final : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Paint && !painted) {
             auto* table = qobject_cast<QTableView*>(watched->parent());
-            auto* dialog = table != nullptr ? dynamic_cast<pko::JournalDialog*>(table->window())
-                                            : nullptr;
+            auto* dialog =
+                table != nullptr ? dynamic_cast<pko::JournalDialog*>(table->window()) : nullptr;
             if (dialog != nullptr && watched == table->viewport()) {
                 painted = true;
                 QTimer::singleShot(0, dialog, &QDialog::reject);

@@ -58,8 +58,9 @@ struct Office {
         state = work / "server.state";
         // exec: the server's watcher must see this process as the one that started it.
         // A server that flushes every commit to the disk, as an office's does.
-        const std::string start = "PKO_OFFICE_SERVER_DURABLE=1 exec " + std::string(PKO_OFFICE_SERVER) +
-                                  " start " + state.string() + " >/dev/null";
+        const std::string start = "PKO_OFFICE_SERVER_DURABLE=1 exec " +
+                                  std::string(PKO_OFFICE_SERVER) + " start " + state.string() +
+                                  " >/dev/null";
         if (std::system(start.c_str()) != 0) throw std::runtime_error("no PostgreSQL server");
         setenv("PKO_OFFICE_SERVER_STATE", state.c_str(), 1);
         database = std::make_unique<test::OfficeTestDatabase>();
@@ -202,7 +203,8 @@ void BM_Save_Server(benchmark::State& state) {
     for (auto _ : state) {
         RecordedOrder recorded;
         ++n;
-        if (RecordOrder(*office.connection, OrderToSave(n), "save/" + std::to_string(n) + ".zet", recorded)) {
+        if (RecordOrder(*office.connection, OrderToSave(n), "save/" + std::to_string(n) + ".zet",
+                        recorded)) {
             state.SkipWithError("not recorded");
         }
     }
@@ -216,7 +218,8 @@ void BM_Save_Folder(benchmark::State& state) {
     std::int64_t n = 0;
     for (auto _ : state) {
         ++n;
-        if (WriteOrderFile("save/" + std::to_string(n) + ".zet", OrderToSave(n))) state.SkipWithError("not written");
+        if (WriteOrderFile("save/" + std::to_string(n) + ".zet", OrderToSave(n)))
+            state.SkipWithError("not written");
     }
 }
 BENCHMARK(BM_Save_Folder)->Unit(benchmark::kMillisecond)->UseRealTime();

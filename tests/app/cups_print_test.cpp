@@ -1,17 +1,17 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
-#include <QPageLayout>
-#include <QPageSize>
-#include <QRadioButton>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QMessageBox>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QTableView>
 
@@ -168,9 +168,9 @@ TEST_F(CupsPrintTest, QueuePrintsTheOrderAsPostScriptMatchingThePdfExport) {
     // of the placements a pixel around, the one that agrees best aligns the pages.
     QPoint printedOrigin = printedBounds.topLeft() - blankCorner;
     double best = -1;
-    for (const QPoint shift : {QPoint(0, 0), QPoint(0, -1), QPoint(0, 1), QPoint(-1, 0),
-                               QPoint(1, 0), QPoint(-1, -1), QPoint(1, 1), QPoint(-1, 1),
-                               QPoint(1, -1)}) {
+    for (const QPoint shift :
+         {QPoint(0, 0), QPoint(0, -1), QPoint(0, 1), QPoint(-1, 0), QPoint(1, 0), QPoint(-1, -1),
+          QPoint(1, 1), QPoint(-1, 1), QPoint(1, -1)}) {
         const QPoint origin = printedBounds.topLeft() - blankCorner + shift;
         const double agreement = DarkAgreement(printed, origin, exported, exportedOrigin, blank);
         if (agreement > best) {

@@ -19,12 +19,12 @@
 #include <tuple>
 #include <vector>
 
-#include "page_raster.h"
-#include "printed_rules.h"
 #include "file_bytes.h"
 #include "image_match.h"
 #include "io/failing_files.h"
 #include "io/file_error.h"
+#include "page_raster.h"
+#include "printed_rules.h"
 #include "sample_order.h"
 
 namespace pko {
@@ -169,7 +169,8 @@ int PdfPageCount(const QString& pdf) {
 std::vector<PdfWord> WordsBetween(const std::vector<PdfWord>& words, double from, double to) {
     std::vector<PdfWord> part;
     for (const PdfWord& word : words) {
-        if (word.yMin >= from && word.yMin < to) part.push_back({word.text, word.xMin, word.yMin - from});
+        if (word.yMin >= from && word.yMin < to)
+            part.push_back({word.text, word.xMin, word.yMin - from});
     }
     std::sort(part.begin(), part.end(), [](const PdfWord& a, const PdfWord& b) {
         return std::tie(a.text, a.xMin, a.yMin) < std::tie(b.text, b.xMin, b.yMin);
@@ -236,8 +237,8 @@ TEST(PdfExport, OneOrderOfASelectionIsTheOneOrderPage) {
     const std::vector<OrderRecord> one{test::SampleOrder()};
     ASSERT_FALSE(ExportPdf(QStringLiteral("single.pdf"), one.front(), FormAppearance{}));
     for (const PageLayout layout : {PageLayout::kOnePerSheet, PageLayout::kTwoPerA4}) {
-        ASSERT_FALSE(ExportOrdersPdf(QStringLiteral("selection.pdf"), one, FormAppearance{},
-                                     layout, OrdersJobName(one)));
+        ASSERT_FALSE(ExportOrdersPdf(QStringLiteral("selection.pdf"), one, FormAppearance{}, layout,
+                                     OrdersJobName(one)));
         EXPECT_EQ(OrdersJobName(one), QStringLiteral("Приходный кассовый ордер"));
         EXPECT_EQ(WithoutCreationDate(test::ReadFileBytes("selection.pdf")),
                   WithoutCreationDate(test::ReadFileBytes("single.pdf")));
@@ -248,7 +249,8 @@ TEST(PdfExport, AJobOfSeveralOrdersIsNamedAfterTheirDaysAndCount) {
     OrderRecord order = test::SampleOrder();
     std::vector<OrderRecord> orders(12, order);
     for (OrderRecord& each : orders) each.docDate = "24.12.2026";
-    EXPECT_EQ(OrdersJobName(orders), QStringLiteral("Приходные кассовые ордера 24.12.2026, 12 шт."));
+    EXPECT_EQ(OrdersJobName(orders),
+              QStringLiteral("Приходные кассовые ордера 24.12.2026, 12 шт."));
     orders.front().docDate = "1.12.26";
     EXPECT_EQ(OrdersJobName(orders),
               QStringLiteral("Приходные кассовые ордера 01.12.2026 - 24.12.2026, 12 шт."));

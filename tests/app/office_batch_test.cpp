@@ -29,7 +29,8 @@ struct Ran {
 
 // Runs the real pko with `arguments`, the test's environment changed by `changes` (an empty
 // value removes a variable), and collects what it writes.
-Ran RunPko(const std::vector<std::string>& arguments, const std::map<std::string, std::string>& changes) {
+Ran RunPko(const std::vector<std::string>& arguments,
+           const std::map<std::string, std::string>& changes) {
     std::vector<std::string> environment;
     for (char** entry = environ; *entry != nullptr; ++entry) {
         const std::string text = *entry;
@@ -119,7 +120,8 @@ TEST_F(OfficeBatch, AFolderMovedInReadsBackThroughThePayerExport) {
     EXPECT_EQ(moved.err, "");
     EXPECT_NE(moved.out.find("перенесено плательщиков: 2"), std::string::npos) << moved.out;
     EXPECT_NE(moved.out.find("«po»: 2"), std::string::npos) << moved.out;
-    EXPECT_NE(moved.out.find("3.zet»: номер 0002 за 2026 год уже занят ордером «"), std::string::npos)
+    EXPECT_NE(moved.out.find("3.zet»: номер 0002 за 2026 год уже занят ордером «"),
+              std::string::npos)
         << moved.out;
 
     // The server's payers export as the table's did, byte for byte.
@@ -130,8 +132,9 @@ TEST_F(OfficeBatch, AFolderMovedInReadsBackThroughThePayerExport) {
     // Moved in twice, nothing is added again.
     const Ran again = RunPko({"--office-import", "po"}, office_);
     EXPECT_EQ(again.exitCode, 0) << again.err;
-    EXPECT_NE(again.out.find("перенесено плательщиков: 0 (уже были там: 2), ордеров из папки «po»: 0"),
-              std::string::npos)
+    EXPECT_NE(
+        again.out.find("перенесено плательщиков: 0 (уже были там: 2), ордеров из папки «po»: 0"),
+        std::string::npos)
         << again.out;
 }
 
@@ -142,11 +145,15 @@ TEST_F(OfficeBatch, APasswordNeverAppearsInAnyOutputOrFileOfOurs) {
     test::WriteFileBytes("in.csv", kPayersCsv);
     const std::map<std::string, std::string> settings[] = {
         {{"PKO_DATABASE", database_.Connection() + " password=" + secret}},
-        {{"PKO_DATABASE", "host=" + test::OfficeServerSockets() + " dbname=none user=postgres password=" + secret}},
-        {{"PKO_DATABASE", "postgresql://postgres:" + secret + "@/none?host=" + test::OfficeServerSockets()}},
+        {{"PKO_DATABASE",
+          "host=" + test::OfficeServerSockets() + " dbname=none user=postgres password=" + secret}},
+        {{"PKO_DATABASE",
+          "postgresql://postgres:" + secret + "@/none?host=" + test::OfficeServerSockets()}},
     };
     const std::vector<std::string> commands[] = {
-        {"--payers-import", "in.csv"}, {"--payers-export", "out.csv"}, {"--journal", "j.csv"},
+        {"--payers-import", "in.csv"},
+        {"--payers-export", "out.csv"},
+        {"--journal", "j.csv"},
         {"--office-import"},
     };
     for (const auto& setting : settings) {
@@ -158,12 +165,14 @@ TEST_F(OfficeBatch, APasswordNeverAppearsInAnyOutputOrFileOfOurs) {
     }
     for (const auto& entry : std::filesystem::recursive_directory_iterator(".")) {
         if (!entry.is_regular_file()) continue;
-        EXPECT_EQ(test::ReadFileBytes(entry.path()).find(secret), std::string::npos) << entry.path();
+        EXPECT_EQ(test::ReadFileBytes(entry.path()).find(secret), std::string::npos)
+            << entry.path();
     }
 }
 
 // The dynamic loader's own report (LD_DEBUG=files) of the shared objects a run maps.
-bool LoadsLibpq(const std::vector<std::string>& arguments, const std::map<std::string, std::string>& setting) {
+bool LoadsLibpq(const std::vector<std::string>& arguments,
+                const std::map<std::string, std::string>& setting) {
     std::map<std::string, std::string> changes = setting;
     changes["LD_DEBUG"] = "files";
     const Ran run = RunPko(arguments, changes);
@@ -173,9 +182,11 @@ bool LoadsLibpq(const std::vector<std::string>& arguments, const std::map<std::s
 TEST_F(OfficeBatch, OnlyTheCommandsThatUseTheServerLoadItsLibrary) {
     test::WriteFileBytes("in.csv", kPayersCsv);
     std::filesystem::create_directory("po");
-    for (const std::vector<std::string>& command :
-         {std::vector<std::string>{"--version"}, {"--help"}, {"--payers-import", "in.csv"},
-          {"--payers-export", "out.csv"}, {"--journal", "j.csv"}}) {
+    for (const std::vector<std::string>& command : {std::vector<std::string>{"--version"},
+                                                    {"--help"},
+                                                    {"--payers-import", "in.csv"},
+                                                    {"--payers-export", "out.csv"},
+                                                    {"--journal", "j.csv"}}) {
         EXPECT_FALSE(LoadsLibpq(command, folder_)) << command[0];
     }
     EXPECT_FALSE(LoadsLibpq({"--version"}, office_));

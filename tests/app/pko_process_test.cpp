@@ -114,12 +114,14 @@ TEST(CommandLine, PdfExportOfSeveralOrders) {
     }
     EXPECT_EQ(RunPko({"--export-pdf", "three.pdf", "a.zet", "b.zet", "c.zet"}).exitCode, 0);
     EXPECT_EQ(PdfPages(QStringLiteral("three.pdf")), 3);
-    EXPECT_EQ(RunPko({"--export-pdf", "two.pdf", "--two-per-page", "a.zet", "b.zet", "c.zet"}).exitCode,
-              0);
+    EXPECT_EQ(
+        RunPko({"--export-pdf", "two.pdf", "--two-per-page", "a.zet", "b.zet", "c.zet"}).exitCode,
+        0);
     EXPECT_EQ(PdfPages(QStringLiteral("two.pdf")), 2);
     const Finished missing = RunPko({"--export-pdf", "none.pdf", "a.zet", "missing.zet"});
     EXPECT_EQ(missing.exitCode, 1);
-    EXPECT_TRUE(missing.errors.contains(QStringLiteral("missing.zet"))) << missing.errors.toStdString();
+    EXPECT_TRUE(missing.errors.contains(QStringLiteral("missing.zet")))
+        << missing.errors.toStdString();
     EXPECT_FALSE(QFile::exists("none.pdf"));
 }
 
@@ -136,9 +138,8 @@ TEST(CommandLine, JournalOfAFolderIntoCsv) {
     // The spreadsheet's form: ";" and Windows-1251, also with the folder left out.
     std::filesystem::create_directory("po");
     std::filesystem::copy_file("orders/1.zet", "po/1.zet");
-    for (const QStringList& arguments :
-         {QStringList{"--journal", "excel.csv", "orders", "--excel"},
-          QStringList{"--journal", "excel.csv", "--excel"}}) {
+    for (const QStringList& arguments : {QStringList{"--journal", "excel.csv", "orders", "--excel"},
+                                         QStringList{"--journal", "excel.csv", "--excel"}}) {
         EXPECT_EQ(RunPko(arguments).exitCode, 0);
         const std::string excel = test::ReadFileBytes("excel.csv");
         EXPECT_TRUE(excel.starts_with(Utf8ToCp1251("Номер;Дата;Плательщик;Сумма;").text)) << excel;
@@ -167,7 +168,8 @@ TEST(CommandLine, WindowWithoutADisplaySaysSoAndPointsToTheExport) {
     const std::string kept = test::ReadFileBytes(kLastOrderFileName);
     const Finished run = RunPko({}, WithoutASession());
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(run.errors.contains(QStringLiteral("графический сеанс"))) << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.contains(QStringLiteral("графический сеанс")))
+        << run.errors.toStdString();
     EXPECT_TRUE(run.errors.contains(QStringLiteral("--export-pdf"))) << run.errors.toStdString();
     EXPECT_EQ(test::ReadFileBytes(kLastOrderFileName), kept);
 }
@@ -179,8 +181,10 @@ TEST(CommandLine, BatchCommandsThatWorkPrintNothingOnStandardError) {
                          "Предприятие,Адрес,Телефон,Р/Счет,Банк,Банк 2,Банк 3,ИНН,БИК,К/Счет\n"
                          "ООО Ромашка,,,,,,,,,\n");
     const QStringList commands[] = {
-        {"--export-pdf", "out.pdf", "good.zet"}, {"--export-png", "out.png"},
-        {"--payers-import", "payers.csv"},       {"--payers-export", "out.csv"},
+        {"--export-pdf", "out.pdf", "good.zet"},
+        {"--export-png", "out.png"},
+        {"--payers-import", "payers.csv"},
+        {"--payers-export", "out.csv"},
         {"--journal", "journal.csv"},
     };
     for (const QStringList& command : commands) {

@@ -83,8 +83,8 @@ class OfficeSaveTest : public testing::Test {
         EXPECT_TRUE(read.Ok()) << OfficeMessage(read);
         std::string listed;
         for (const OfficeJournalRow& row : rows) {
-            listed += row.number + "/" + row.amount + "/" +
-                      fs::path(row.file).filename().string() + "/" + row.savedBy + ";";
+            listed += row.number + "/" + row.amount + "/" + fs::path(row.file).filename().string() +
+                      "/" + row.savedBy + ";";
         }
         return listed;
     }

@@ -18,7 +18,8 @@ TEST(PrinterSetupTest, TheFileKeepsTheSetUpAndAnUnusableOneKeepsNothing) {
     EXPECT_EQ(LoadPrinterSetup("config/pko/printer_setup.txt"), setup);
     const PrinterSetup twoPerSheet{"", "A4", false, PageLayout::kTwoPerA4};
     ASSERT_EQ(SavePrinterSetup(twoPerSheet, "two.txt").Code(), 0);
-    EXPECT_EQ(test::ReadFileBytes("two.txt"), "printer=\npaper=A4\norientation=portrait\nlayout=two-per-a4\n");
+    EXPECT_EQ(test::ReadFileBytes("two.txt"),
+              "printer=\npaper=A4\norientation=portrait\nlayout=two-per-a4\n");
     EXPECT_EQ(LoadPrinterSetup("two.txt"), twoPerSheet);
 
     test::WriteFileBytes("other.txt", "# by hand\npaper=Letter\nprinter=\n");

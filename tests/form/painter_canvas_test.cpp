@@ -215,8 +215,8 @@ TEST(PainterCanvasTest, FittedFontsDrawAsTheSystemsConfigurationLoadsThem) {
     struct DrawCase {
         std::int32_t height, width, weight;
     };
-    for (const auto& [height, width, weight] : {DrawCase{9, 5, 0}, DrawCase{16, 8, 0},
-                                                DrawCase{22, 10, 700}, DrawCase{48, 26, 0}}) {
+    for (const auto& [height, width, weight] :
+         {DrawCase{9, 5, 0}, DrawCase{16, 8, 0}, DrawCase{22, 10, 700}, DrawCase{48, 26, 0}}) {
         const QFont fitted = MeasureFont(FormFont(height, width, weight), screen).font;
         QFont anew = fitted;
         anew.setStyleStrategy(QFont::StyleStrategy(fitted.styleStrategy() | QFont::PreferMatch));

@@ -46,7 +46,8 @@ int SaveOrders(const std::string& connection, int desk, int count) {
                 RecordOrder(*office, test::NumberedOrder(FormatOrderNumber(number)),
                             "po/" + std::to_string(n) + ".zet", recorded);
             if (result.Ok()) break;
-            if (FaultOf(result) != OfficeFault::kNumberTaken || !recorded.nextFree || tries > 10000) return 12;
+            if (FaultOf(result) != OfficeFault::kNumberTaken || !recorded.nextFree || tries > 10000)
+                return 12;
             number = *recorded.nextFree;
         }
     }
@@ -58,7 +59,8 @@ TEST(OfficeConcurrency, EightDesksSavingAHundredOrdersEachGetEightHundredNumbers
     ASSERT_TRUE(test::OpenOffice(database));  // the schema, made once before the desks start
     std::vector<pid_t> desks;
     for (int desk = 0; desk < 8; ++desk) {
-        desks.push_back(StartDesk([&, desk] { return SaveOrders(database.Connection(), desk, 100); }));
+        desks.push_back(
+            StartDesk([&, desk] { return SaveOrders(database.Connection(), desk, 100); }));
     }
     for (const pid_t desk : desks) EXPECT_EQ(ExitCodeOf(desk), 0);
 
@@ -101,7 +103,8 @@ TEST(OfficeConcurrency, TwoDesksChangingOnePayerOneWinsTheOtherSeesItsVersion) {
         const OfficeResult result = UpdatePayer(*desk, read, stored);
         if (result.Ok()) return 0;
         // The loser is shown the winner's payer, not its own.
-        return FaultOf(result) == OfficeFault::kConflict && stored.fields[1] == otherAddress ? 3 : 13;
+        return FaultOf(result) == OfficeFault::kConflict && stored.fields[1] == otherAddress ? 3
+                                                                                             : 13;
     };
     const pid_t first = StartDesk([&] { return edit("first", "second"); });
     const pid_t second = StartDesk([&] { return edit("second", "first"); });

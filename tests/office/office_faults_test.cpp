@@ -72,13 +72,15 @@ TEST(OfficeFaults, AServerThatCannotBeReachedIsNamedWithTheReasonWithinTheLimit)
          "не ответил за 1 с"},
         {"host=127.0.0.1 port=" + std::to_string(closed.Port()) + " dbname=pko", "127.0.0.1"},
         {"host=/nonexistent/pko dbname=pko", "/nonexistent/pko"},
-        {"host=" + test::OfficeServerSockets() + " dbname=no_such_database user=postgres", "no_such_database"},
+        {"host=" + test::OfficeServerSockets() + " dbname=no_such_database user=postgres",
+         "no_such_database"},
     };
     for (const Case& c : cases) {
         std::chrono::steady_clock::duration took{};
         const OfficeResult opened = OpenWithin(c.connection, 1000ms, took);
         EXPECT_EQ(FaultOf(opened), OfficeFault::kUnreachable) << c.connection;
-        EXPECT_TRUE(OfficeMessage(opened).starts_with("Нет связи с сервером конторы «" + c.connection + "»: "))
+        EXPECT_TRUE(OfficeMessage(opened).starts_with("Нет связи с сервером конторы «" +
+                                                      c.connection + "»: "))
             << OfficeMessage(opened);
         EXPECT_NE(OfficeMessage(opened).find(c.reason), std::string::npos) << OfficeMessage(opened);
         // Not a measure of speed: without the limit the first case would wait for ever.
@@ -117,7 +119,8 @@ TEST(OfficeFaults, AStatementPastTheLimitIsUndoneAndTheNextOneWorks) {
     const OfficeResult late = UpdatePayer(*office, changed, stored);
     holder.join();
     EXPECT_EQ(FaultOf(late), OfficeFault::kTimeout) << OfficeMessage(late);
-    EXPECT_NE(OfficeMessage(late).find("не ответил вовремя"), std::string::npos) << OfficeMessage(late);
+    EXPECT_NE(OfficeMessage(late).find("не ответил вовремя"), std::string::npos)
+        << OfficeMessage(late);
     ASSERT_TRUE(ReadPayer(*office, read.id, stored).Ok());
     EXPECT_EQ(stored.fields, read.fields);
     EXPECT_EQ(stored.version, read.version);
@@ -127,8 +130,9 @@ TEST(OfficeFaults, AConnectionTheServerEndedIsMadeAgainBeforeTheNextOperation) {
     const test::OfficeTestDatabase database;
     const auto office = test::OpenOffice(database);
     ASSERT_TRUE(office);
-    database.Execute("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
-                     "WHERE datname = current_database() AND application_name = 'pko'");
+    database.Execute(
+        "SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+        "WHERE datname = current_database() AND application_name = 'pko'");
     std::this_thread::sleep_for(200ms);
     OfficePayer stored;
     const OfficeResult inserted = InsertPayer(*office, test::NumberedPayer(1), stored);
@@ -146,7 +150,8 @@ class OwnServer {
     ~OwnServer() { Control("stop"); }
     // exec: the server's watcher must see this process as the one that started it.
     void Control(const std::string& command) const {
-        const std::string script = std::string(std::getenv("PKO_SOURCE_DIR")) + "/cmake/office-server";
+        const std::string script =
+            std::string(std::getenv("PKO_SOURCE_DIR")) + "/cmake/office-server";
         const std::string line = "exec " + script + " " + command + " " + state_ + " >/dev/null";
         EXPECT_EQ(std::system(line.c_str()), 0) << line;
     }
@@ -171,7 +176,8 @@ TEST(OfficeFaults, AnImportWhoseServerStopsMidwayLeavesNothing) {
     const std::string busy =
         "SELECT count(*) FROM pg_stat_activity WHERE application_name = 'pko' AND "
         "xact_start IS NOT NULL AND query LIKE 'WITH input%'";
-    for (int tries = 0; tries < 20000 && test::QueryText(server.Connection(), busy) == "0"; ++tries) {
+    for (int tries = 0; tries < 20000 && test::QueryText(server.Connection(), busy) == "0";
+         ++tries) {
         std::this_thread::sleep_for(1ms);
     }
     server.Control("halt");

@@ -16,7 +16,8 @@ namespace pko::test {
 inline std::unique_ptr<OfficeConnection> OpenOffice(const OfficeTestDatabase& database,
                                                     const OfficeLimits& limits = {}) {
     std::unique_ptr<OfficeConnection> connection;
-    const OfficeResult opened = OfficeConnection::Open({database.Connection(), "test"}, connection, limits);
+    const OfficeResult opened =
+        OfficeConnection::Open({database.Connection(), "test"}, connection, limits);
     EXPECT_TRUE(opened.Ok()) << OfficeMessage(opened);
     return connection;
 }
@@ -25,13 +26,15 @@ inline std::unique_ptr<OfficeConnection> OpenOffice(const OfficeTestDatabase& da
 inline OfficePayerFields NumberedPayer(int n) {
     OfficePayerFields fields;
     for (std::size_t field = 0; field < fields.size(); ++field) {
-        fields[field] = "\xCF\xEB\xE0\xF2 " + std::to_string(n) + "." + std::to_string(field);  // "Плат n.f"
+        fields[field] =
+            "\xCF\xEB\xE0\xF2 " + std::to_string(n) + "." + std::to_string(field);  // "Плат n.f"
     }
     return fields;
 }
 
 // An order of organisation "ООО Альфа" numbered `number` on `date` (texts CP1251).
-inline OrderRecord NumberedOrder(const std::string& number, const std::string& date = "24.12.2026") {
+inline OrderRecord NumberedOrder(const std::string& number,
+                                 const std::string& date = "24.12.2026") {
     OrderRecord order;
     order.orgNameLine1 = "\xCE\xCE\xCE  \xC0\xEB\xFC\xF4\xE0";  // "ООО  Альфа"
     order.docNumber = number;

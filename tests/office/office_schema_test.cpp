@@ -33,13 +33,16 @@ TEST(OfficeSchema, ANewerSchemaOrTablesNotOursAreRefusedAndLeftAlone) {
         const test::OfficeTestDatabase& database;
         const char* says;
     };
-    const Case cases[] = {{newer, "более новой версией программы"}, {foreign, "это не база программы"}};
+    const Case cases[] = {{newer, "более новой версией программы"},
+                          {foreign, "это не база программы"}};
     for (const Case& c : cases) {
         std::unique_ptr<OfficeConnection> connection;
-        const OfficeResult opened = OfficeConnection::Open({c.database.Connection(), "test"}, connection);
+        const OfficeResult opened =
+            OfficeConnection::Open({c.database.Connection(), "test"}, connection);
         EXPECT_EQ(FaultOf(opened), OfficeFault::kSchema);
         EXPECT_NE(OfficeMessage(opened).find(c.says), std::string::npos) << OfficeMessage(opened);
-        EXPECT_NE(OfficeMessage(opened).find(c.database.Name()), std::string::npos) << OfficeMessage(opened);
+        EXPECT_NE(OfficeMessage(opened).find(c.database.Name()), std::string::npos)
+            << OfficeMessage(opened);
         EXPECT_FALSE(connection);
     }
     // Nothing was created beside the foreign table.

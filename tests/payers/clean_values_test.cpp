@@ -94,9 +94,9 @@ TEST(CleanValuesTest, AFaultAnywhereInAValueIsNoticed) {
         {"a lead byte without its continuation", "\xD0", true},
         {"an overlong form", "\xC1\x81", true},
         {"a surrogate", "\xED\xA0\x80", true},
-        {"a character CP1251 lacks", "\xE2\x82\xBD", true},   // ₽
-        {"a character CP866 lacks", "\xE2\x82\xAC", true},    // €
-        {"a byte CP866 lacks", "\x88", false},                // € in Windows-1251
+        {"a character CP1251 lacks", "\xE2\x82\xBD", true},  // ₽
+        {"a character CP866 lacks", "\xE2\x82\xAC", true},   // €
+        {"a byte CP866 lacks", "\x88", false},               // € in Windows-1251
         {"the one undefined byte", "\x98", false},
     };
     for (const auto& fault : kFaults) {

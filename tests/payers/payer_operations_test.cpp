@@ -6,8 +6,8 @@
 
 #include "dbf/dbf_table.h"
 #include "file_bytes.h"
-#include "payer_fixture.h"
 #include "io/failing_files.h"
+#include "payer_fixture.h"
 #include "payers/payer_records.h"
 
 namespace pko {

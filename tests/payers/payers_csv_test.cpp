@@ -352,8 +352,7 @@ TEST(PayerCsvReaderTest, ValuesAtTheirEdgesReadExactly) {
         EXPECT_EQ(parsed.payers[0].fields[9], "");
     }
     // One past the field, by a doubled quote or an ellipsis, is refused on its line.
-    for (const std::string& row : {"\"" + zhe63 + "Ж\"\"\"\r\n",
-                                   ellipses + "ЖЖ\r\n"}) {
+    for (const std::string& row : {"\"" + zhe63 + "Ж\"\"\"\r\n", ellipses + "ЖЖ\r\n"}) {
         const ParsedPayers parsed = ParsePayersCsv(kHeader + ("a\r\n" + row));
         ASSERT_TRUE(parsed.error);
         EXPECT_EQ(parsed.error->line, 3u);

@@ -64,7 +64,8 @@ OfficeTestDatabase::OfficeTestDatabase() : sockets_(OfficeServerSockets()) {
 
 OfficeTestDatabase::~OfficeTestDatabase() {
     try {
-        Run(Connect(sockets_, "postgres").get(), "DROP DATABASE IF EXISTS " + name_ + " WITH (FORCE)");
+        Run(Connect(sockets_, "postgres").get(),
+            "DROP DATABASE IF EXISTS " + name_ + " WITH (FORCE)");
     } catch (const std::exception&) {
         // The server goes with the tests' end anyway.
     }
@@ -72,7 +73,8 @@ OfficeTestDatabase::~OfficeTestDatabase() {
 
 std::string QueryText(const std::string& connection, const std::string& sql) {
     const Connection server = Connect(connection);
-    const std::unique_ptr<PGresult, decltype(&PQclear)> result(PQexec(server.get(), sql.c_str()), PQclear);
+    const std::unique_ptr<PGresult, decltype(&PQclear)> result(PQexec(server.get(), sql.c_str()),
+                                                               PQclear);
     if (PQresultStatus(result.get()) != PGRES_TUPLES_OK) {
         throw std::runtime_error(sql + ": " + PQerrorMessage(server.get()));
     }
