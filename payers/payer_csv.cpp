@@ -273,6 +273,7 @@ bool PayerCsvReader::ConvertField(std::string_view value, std::size_t k, std::si
         std::memcpy(out, oem.text.data(), *length);
     }
     std::memset(out + *length, 0, field.length - *length);
+    textLengths_[k] = static_cast<std::uint8_t>(*length);
     return true;
 }
 
@@ -295,9 +296,10 @@ bool PayerCsvReader::TakeRow(const std::vector<std::string_view>& fields, std::s
 
 // The record made of the row that starts on `line` to the taker.
 bool PayerCsvReader::HandOver(std::size_t line) {
-    const std::span<const char> record(record_.data(), PayerRecordBlocks::kRecordLength);
-    auto refused =
-        takeRecord_ ? takeRecord_(record, line) : take_(PayerRecordBlocks::Payer(record), line);
+    const MadeRecord record{std::span(record_.data(), PayerRecordBlocks::kRecordLength),
+                            textLengths_};
+    auto refused = takeRecord_ ? takeRecord_(record, line)
+                               : take_(PayerRecordBlocks::Payer(record.bytes), line);
     if (refused) return Refuse(line, *refused);
     return true;
 }
@@ -348,6 +350,7 @@ std::size_t PayerCsvReader::ReadRowAtOnce(std::string_view rest, bool more) {
         // What stops a value: the separator or the line end, whole in `rest`.
         if (pos == rest.size() || rest[pos] == '"') return 0;
         std::memset(out + written, 0, field.length - written);
+        textLengths_[k] = static_cast<std::uint8_t>(written);
         at += field.length;
         if (rest[pos] == separator_) {
             ++pos;
@@ -359,6 +362,7 @@ std::size_t PayerCsvReader::ReadRowAtOnce(std::string_view rest, bool more) {
         // A short row leaves the fields after it empty.
         for (std::size_t next = k + 1; next < kPayerFieldCount; ++next) {
             std::memset(record_.data() + at, 0, kPayerFields[next].length);
+            textLengths_[next] = 0;
             at += kPayerFields[next].length;
         }
         break;

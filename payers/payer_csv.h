@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <span>
@@ -8,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "payers/payer_records.h"
 #include "payers/payer_structure.h"
 #include "text/csv_rows.h"
 
@@ -68,7 +71,7 @@ class PayerCsvReader {
     // The same for the payer as the record the table will hold (see PayerRecordBlocks), for
     // a reader that keeps records: the texts are never made.
     using TakeRecord =
-        std::function<std::optional<std::string>(std::span<const char> record, std::size_t line)>;
+        std::function<std::optional<std::string>(const MadeRecord& record, std::size_t line)>;
 
     explicit PayerCsvReader(Take take);
     explicit PayerCsvReader(TakeRecord take);
@@ -101,6 +104,8 @@ class PayerCsvReader {
     // The record of the row being read, with room past it for a value converted in place
     // that turns out too long.
     std::vector<char> record_;
+    // How long the text of each of its fields is.
+    std::array<std::uint8_t, kPayerFieldCount> textLengths_{};
     std::string scratch_;  // for a value longer than that room
     std::string text_;     // a value converted the slow way
     std::optional<PayerCsvError> error_;

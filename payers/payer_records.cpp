@@ -10,9 +10,32 @@
 namespace pko {
 namespace {
 
-// Two huge pages: few blocks, and little room left unused in the last.
-constexpr std::size_t kBlockBytes = 2 * RecordMemory::kGrain;
-constexpr std::size_t kRecordsPerBlock = kBlockBytes / PayerRecordBlocks::kRecordLength;
+// A packed record: the flag, then for each field the length of its text in one byte and the
+// text. The largest is a record of full fields.
+constexpr std::size_t kMostPackedBytes = PayerRecordBlocks::kRecordLength + kPayerFieldCount;
+
+// Sixteen bytes at a time, in the compiler's portable vectors: a text is copied in whole
+// steps, reading and writing up to a step past its end, where the next text goes.
+using Bytes16 = unsigned char __attribute__((vector_size(16)));
+constexpr std::size_t kStep = sizeof(Bytes16);
+
+Bytes16 Load(const char* at) {
+    Bytes16 bytes;
+    std::memcpy(&bytes, at, sizeof bytes);
+    return bytes;
+}
+
+void Store(char* at, Bytes16 bytes) { std::memcpy(at, &bytes, sizeof bytes); }
+
+// Room for a few thousand packed records a chunk, allocated as they come, and for the step
+// that ends the last text, read and written past it.
+constexpr std::size_t kChunkBytes = RecordMemory::kGrain;
+
+// A block of whole records, made again for each write: small enough to stay in the cache
+// while it is written, large enough that the writes are few. The steps that make its last
+// record may write a step past it.
+constexpr std::size_t kRecordsPerBlock = (std::size_t{1} << 20) / PayerRecordBlocks::kRecordLength;
+constexpr std::size_t kBlockRoom = kRecordsPerBlock * PayerRecordBlocks::kRecordLength + kStep;
 
 static_assert([] {
     std::size_t length = 1;
@@ -29,6 +52,28 @@ constexpr std::array<std::size_t, kPayerFieldCount> kFieldOffsets = [] {
     }
     return offsets;
 }();
+
+// The packed record at `packed` as its whole record at `record`, whose fields are NUL bytes
+// already: the bytes of the packed record read. The step that ends a text writes NUL bytes
+// past it, into the next field or record, which is made after it.
+std::size_t UnpackRecord(const char* packed, char* record) {
+    constexpr Bytes16 kPlaces = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+    const char* in = packed;
+    record[0] = *in++;
+    for (std::size_t k = 0; k < kPayerFieldCount; ++k) {
+        const auto length = static_cast<unsigned char>(*in++);
+        char* const field = record + kFieldOffsets[k];
+        std::size_t i = 0;
+        for (; i + kStep <= length; i += kStep) Store(field + i, Load(in + i));
+        if (i < length) {
+            const auto text =
+                reinterpret_cast<Bytes16>(kPlaces < static_cast<unsigned char>(length - i));
+            Store(field + i, Load(in + i) & text);
+        }
+        in += length;
+    }
+    return static_cast<std::size_t>(in - packed);
+}
 
 }  // namespace
 
@@ -55,36 +100,42 @@ PayerRecord PayerRecordBlocks::Payer(std::span<const char> record) {
     return payer;
 }
 
-std::vector<std::span<const char>> PayerRecordBlocks::Blocks() const {
-    std::vector<std::span<const char>> blocks;
-    blocks.reserve(blocks_.size());
-    for (const Block& block : blocks_) blocks.emplace_back(block.memory.Data(), block.used);
-    return blocks;
-}
-
 char* PayerRecordBlocks::Room() {
-    if (blocks_.empty() || blocks_.back().used == kRecordsPerBlock * kRecordLength) {
-        blocks_.push_back({RecordMemory(kBlockBytes), 0});
+    if (chunks_.empty() || chunks_.back().used + kMostPackedBytes + kStep > kChunkBytes) {
+        chunks_.push_back({RecordMemory(kChunkBytes), 0});
     }
-    return blocks_.back().memory.Data() + blocks_.back().used;
+    return chunks_.back().memory.Data() + chunks_.back().used;
 }
 
-void PayerRecordBlocks::Append(std::span<const char> record) {
-    std::memcpy(Room(), record.data(), kRecordLength);
-    blocks_.back().used += kRecordLength;
+void PayerRecordBlocks::Append(const MadeRecord& record) {
+    char* const first = Room();
+    char* out = first;
+    *out++ = record.bytes[0];
+    const char* const end = record.bytes.data() + record.bytes.size();
+    for (std::size_t k = 0; k < kPayerFieldCount; ++k) {
+        const std::uint8_t length = record.textLengths[k];
+        const char* const text = record.bytes.data() + kFieldOffsets[k];
+        *out++ = static_cast<char>(length);
+        std::size_t i = 0;
+        for (; i < length && text + i + kStep <= end; i += kStep) Store(out + i, Load(text + i));
+        if (i < length) std::memcpy(out + i, text + i, length - i);
+        out += length;
+    }
+    chunks_.back().used += static_cast<std::size_t>(out - first);
     ++count_;
 }
 
 PayerResult PayerRecordBlocks::Append(const PayerRecord& payer) {
     const std::array<std::int16_t, 256>& oem = AnsiToOemBytes();
-    char* out = Room();
-    Block& block = blocks_.back();
+    char* const first = Room();
+    char* out = first;
     *out++ = ' ';
     // Converted and checked in one pass, every byte written once: a record taken back leaves
     // its bytes to the next.
     for (std::size_t k = 0; k < kPayerFieldCount; ++k) {
         const std::string& text = payer.fields[k];
         const std::size_t length = std::min<std::size_t>(text.size(), kPayerFields[k].length);
+        *out++ = static_cast<char>(length);
         std::size_t i = 0;
         // Runs of ASCII, the digits of the numbers above all, are the same bytes in CP866.
         for (; i + 8 <= length; i += 8) {
@@ -102,12 +153,48 @@ PayerResult PayerRecordBlocks::Append(const PayerRecord& payer) {
             }
             out[i] = static_cast<char>(byte);
         }
-        std::memset(out + length, 0, kPayerFields[k].length - length);
-        out += kPayerFields[k].length;
+        out += length;
     }
-    block.used += kRecordLength;
+    chunks_.back().used += static_cast<std::size_t>(out - first);
     ++count_;
     return {};
+}
+
+PayerRecordBlocks::BlockRange PayerRecordBlocks::Blocks() const { return BlockRange(*this); }
+
+std::size_t PayerRecordBlocks::BlockRange::size() const {
+    return (records_->count_ + kRecordsPerBlock - 1) / kRecordsPerBlock;
+}
+
+PayerRecordBlocks::BlockRange::Iterator PayerRecordBlocks::BlockRange::begin() {
+    Iterator first(this, 0);
+    if (records_->count_ > 0) first.Unpack();
+    return first;
+}
+
+PayerRecordBlocks::BlockRange::Iterator& PayerRecordBlocks::BlockRange::Iterator::operator++() {
+    done_ += static_cast<std::uint32_t>(block_.size() / kRecordLength);
+    if (done_ < range_->records_->count_) Unpack();
+    return *this;
+}
+
+void PayerRecordBlocks::BlockRange::Iterator::Unpack() {
+    const std::vector<Chunk>& chunks = range_->records_->chunks_;
+    if (!range_->room_) {
+        range_->room_ = std::make_unique_for_overwrite<char[]>(kBlockRoom);
+    }
+    char* const room = range_->room_.get();
+    const std::size_t count =
+        std::min<std::size_t>(kRecordsPerBlock, range_->records_->count_ - done_);
+    std::memset(room, 0, count * kRecordLength);
+    for (std::size_t n = 0; n < count; ++n) {
+        if (at_ == chunks[chunk_].used) {
+            ++chunk_;
+            at_ = 0;
+        }
+        at_ += UnpackRecord(chunks[chunk_].memory.Data() + at_, room + n * kRecordLength);
+    }
+    block_ = std::span<const char>(room, count * kRecordLength);
 }
 
 }  // namespace pko

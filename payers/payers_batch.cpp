@@ -184,19 +184,18 @@ std::optional<std::string> ReadPayerCsvFile(const std::filesystem::path& csvFile
     // The payers become records as their rows are read; the file itself is never held whole.
     // Each payer's numbers are checked as its row is read, the only texts made of it.
     PayerRecord numbers;
-    PayerCsvReader reader(
-        [&](std::span<const char> record, std::size_t) -> std::optional<std::string> {
-            if (records.Count() == kMaxRecords) {
-                return "плательщиков больше, чем может быть в таблице (" +
-                       std::to_string(kMaxRecords) + ")";
-            }
-            for (const std::size_t k : kImportCheckedFields) {
-                PayerRecordBlocks::FieldText(record, k, numbers.fields[k]);
-            }
-            if (auto fault = ImportedPayerFault(numbers, force)) return fault;
-            records.Append(record);
-            return std::nullopt;
-        });
+    PayerCsvReader reader([&](const MadeRecord& record, std::size_t) -> std::optional<std::string> {
+        if (records.Count() == kMaxRecords) {
+            return "плательщиков больше, чем может быть в таблице (" + std::to_string(kMaxRecords) +
+                   ")";
+        }
+        for (const std::size_t k : kImportCheckedFields) {
+            PayerRecordBlocks::FieldText(record.bytes, k, numbers.fields[k]);
+        }
+        if (auto fault = ImportedPayerFault(numbers, force)) return fault;
+        records.Append(record);
+        return std::nullopt;
+    });
     if (auto failed = ReadCsvFile(csvFile, reader)) return failed;
     if (const auto& refused = reader.Error()) {
         return "Файл " + CsvName(csvFile) + ", строка " + std::to_string(refused->line) + ": " +
