@@ -494,6 +494,9 @@ Result DbfTable::UpdateHeader(int slot) {
     if (growing) {
         if (Result failed = writeHeader()) return failed;
     }
+    // A file that ends at its end byte already is left alone: cutting it there costs the
+    // file system as much as a real cut.
+    if (size <= end + 1) return {};
     return SlotTruncate(table, end + 1);
 }
 
