@@ -328,7 +328,8 @@ Result DbfTable::CommitChange(int slot) {
 void DbfTable::CloseTable(int slot) { CloseFile(Slot(slot)); }
 
 Result DbfTable::CreateTable(const std::filesystem::path& name,
-                             const std::filesystem::path& structureFile, int slot) {
+                             const std::filesystem::path& structureFile, int slot,
+                             bool flushToDisk) {
     TableSlot& table = Slot(slot);
     std::string text;
     if (Result failed = ReadWholeFile(files_, structureFile, kMaxStructureFileSize, text)) {
@@ -347,8 +348,10 @@ Result DbfTable::CreateTable(const std::filesystem::path& name,
     info.recordLength = static_cast<std::uint16_t>(recordLength);
 
     const std::string image = NewTableImage(info, fields);
-    if (Result failed =
-            ReplaceFile(files_, name, [&](TableFile& file) { return file.Write(image); })) {
+    ReplaceOptions options;
+    options.flushToDisk = flushToDisk;
+    if (Result failed = ReplaceFile(
+            files_, name, [&](TableFile& file) { return file.Write(image); }, options)) {
         ForgetTable(table);
         return failed;
     }
@@ -356,16 +359,18 @@ Result DbfTable::CreateTable(const std::filesystem::path& name,
 }
 
 Result DbfTable::CreateTableFromList(const std::filesystem::path& name,
-                                     std::span<const std::string> lines) {
+                                     std::span<const std::string> lines, bool flushToDisk) {
     if (lines.size() > kMaxStructureLines) {
         return Refusal(TableFault::kBadStructure, structureFile_);
     }
     const std::string text = FormatStructure(lines);
-    if (Result failed = ReplaceFile(files_, structureFile_,
-                                    [&](TableFile& file) { return file.Write(text); })) {
+    ReplaceOptions options;
+    options.flushToDisk = flushToDisk;
+    if (Result failed = ReplaceFile(
+            files_, structureFile_, [&](TableFile& file) { return file.Write(text); }, options)) {
         return failed;
     }
-    Result result = CreateTable(name, structureFile_, 0);
+    Result result = CreateTable(name, structureFile_, 0, flushToDisk);
     CloseTable(0);
     return result;
 }

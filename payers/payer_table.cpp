@@ -46,13 +46,14 @@ bool OnlyCharacterFields(const DbfTable& table, int slot) {
 }
 
 PayerResult CreatePayerTable(DbfTable& table, const PayerTableFiles& files,
-                             std::optional<TextBlock>* names) {
+                             const PrepareOptions& options) {
     table.SetStructureFile(kPayerStructureFile);
-    if (auto error = table.CreateTableFromList(files.table, PayerStructureLines())) {
+    if (auto error = table.CreateTableFromList(files.table, PayerStructureLines(),
+                                               !options.replacedAtOnce)) {
         return Fail(*error);
     }
     if (auto error = table.OpenTable(files.table, kTableSlot)) return Fail(*error);
-    if (names != nullptr) names->emplace();
+    if (options.names != nullptr) options.names->emplace();
     return {};
 }
 
@@ -264,8 +265,8 @@ PayerResult PreparePayerTable(DbfTable& table, const PrepareOptions& options) {
     const bool found =
         std::filesystem::exists(files.table, error) ||
         std::filesystem::is_symlink(std::filesystem::symlink_status(files.table, error));
-    PayerResult result = found ? OpenExistingTable(table, files, options)
-                               : CreatePayerTable(table, files, options.names);
+    PayerResult result =
+        found ? OpenExistingTable(table, files, options) : CreatePayerTable(table, files, options);
     if (result) {
         table.CloseTable(kTableSlot);
         if (options.names != nullptr) options.names->reset();
