@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -137,15 +138,28 @@ std::optional<std::string> RenderingOnLoad(const std::string& family, const Face
     return RenderingRules(*match);
 }
 
-// How Qt's loads render the faces at every size, when the system renders them alike at the
-// smallest and the largest size; none otherwise.
+// The pixel sizes the system's rendering is asked at: every whole size of the window's and
+// the coarser printers' loads, then steps of an eighth of an octave up to the largest
+// size of the finest printers. A rule of a user's configuration for a range of sizes (no
+// smoothing from 8 to 16 pixels, say) lies across some of them.
+std::vector<double> ProbeSizes() {
+    constexpr int kEveryWholeSizeTo = 64;
+    constexpr double kLargest = 4096;
+    std::vector<double> sizes;
+    for (int size = 1; size <= kEveryWholeSizeTo; ++size) sizes.push_back(size);
+    for (int step = 1; sizes.back() < kLargest; ++step) {
+        sizes.push_back(std::min(kLargest, std::round(kEveryWholeSizeTo * std::exp2(step / 8.0))));
+    }
+    return sizes;
+}
+
+// How Qt's loads render the faces at every size, when the system renders them alike at every
+// size asked (ProbeSizes); none otherwise. Asked only when no kept answer serves.
 std::optional<std::string> LoadingRendering(const FacesAnswer& answer) {
-    // Printers of every resolution lie between these; a size rule of the system's would make
-    // them differ.
-    constexpr std::array<double, 2> kProbeSizes = {1, 4096};
+    const std::vector<double> sizes = ProbeSizes();
     std::optional<std::string> rendering;
     for (const FacesAnswer::Face& face : answer.faces) {
-        for (const double size : kProbeSizes) {
+        for (const double size : sizes) {
             const std::optional<std::string> rules = RenderingOnLoad(answer.family, face, size);
             if (!rules || (rendering && *rules != *rendering)) return std::nullopt;
             rendering = rules;

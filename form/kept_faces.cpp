@@ -22,7 +22,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kFirstLine = "pko blank faces 1";
+// The number changes with what an answer means: 2 asks the loading rendering at many sizes,
+// where 1 asked it at two.
+constexpr std::string_view kFirstLine = "pko blank faces 2";
 
 // What fontconfig reads besides its files: where they are, the language its rules may test.
 constexpr std::array<const char*, 11> kEnvironment = {"FONTCONFIG_FILE",

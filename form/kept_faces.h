@@ -24,7 +24,7 @@ struct FacesAnswer {
     std::vector<Face> faces;      // regular first; at least one
     std::string exportRendering;  // fontconfig rules of the regular face's rendering
     // Fontconfig rules of how Qt's loads render both faces at every size, when the system
-    // renders them alike at the smallest and the largest size.
+    // renders them alike at every size it was asked at, whole sizes first.
     std::optional<std::string> loadingRendering;
     bool otherFiles = false;  // the system holds other files of the family in their slant
 

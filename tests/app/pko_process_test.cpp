@@ -326,6 +326,30 @@ TEST(CommandLine, AKeptFontLookUpServesUntilTheConfigurationChanges) {
     EXPECT_TRUE(run.exitCode != 0 || test::RasterizePage("changed.pdf", 1, 150, error) != page);
 }
 
+// A rule of a user's configuration for a range of sizes in the middle (no smoothing from 8 to
+// 16 pixels, as for fonts drawn sharp on screen): the answer keeps no rendering of its own for
+// the window's loads, which then go through the system's configuration and follow the rule.
+TEST(CommandLine, ARuleForARangeOfSizesLeavesTheWindowTheSystemsRendering) {
+    ASSERT_FALSE(WriteOrderFile("good.zet", test::SampleOrder()));
+    std::filesystem::create_directory("ranged");
+    const QString config = SystemFontsWith(
+        "ranged/fonts.conf",
+        "<match target=\"font\"><test name=\"pixelsize\" compare=\"more_eq\"><double>8</double>"
+        "</test><test name=\"pixelsize\" compare=\"less_eq\"><double>16</double></test>"
+        "<edit name=\"antialias\" mode=\"assign\"><bool>false</bool></edit></match>");
+    ASSERT_EQ(RunPkoWithFonts({"--export-pdf", "ranged.pdf", "good.zet"}, config).exitCode, 0);
+    std::ifstream kept("cache/pko/blank-faces");  // in this test's XDG_CACHE_HOME
+    ASSERT_TRUE(kept);
+    bool family = false;
+    bool loading = false;
+    for (std::string line; std::getline(kept, line);) {
+        family = family || line.starts_with("family ");
+        loading = loading || line.starts_with("loading ");
+    }
+    ASSERT_TRUE(family);
+    EXPECT_FALSE(loading);
+}
+
 TEST(CommandLine, MissingFacesNameThePackageToInstall) {
     std::filesystem::create_directory("no-fonts");
     test::WriteFileBytes("empty.conf",
