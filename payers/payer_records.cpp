@@ -77,10 +77,10 @@ std::size_t UnpackRecord(const char* packed, char* record) {
 
 }  // namespace
 
-void PayerRecordBlocks::FieldText(std::span<const char> record, std::size_t k,
-                                  std::string& cp1251) {
-    std::string_view text(record.data() + kFieldOffsets[k], kPayerFields[k].length);
-    text = text.substr(0, text.find('\0'));
+namespace {
+
+// CP866 `text` in CP1251 into `cp1251`, whose room is kept.
+void AnsiText(std::string_view text, std::string& cp1251) {
     cp1251.assign(text);
     // Only the bytes past ASCII differ, and the numbers, read so for every payer of an
     // import, have none.
@@ -92,6 +92,19 @@ void PayerRecordBlocks::FieldText(std::span<const char> record, std::size_t k,
         const std::int16_t byte = ansi[static_cast<unsigned char>(c)];
         c = byte < 0 ? '?' : static_cast<char>(byte);
     }
+}
+
+}  // namespace
+
+void PayerRecordBlocks::FieldText(std::span<const char> record, std::size_t k,
+                                  std::string& cp1251) {
+    const std::string_view text(record.data() + kFieldOffsets[k], kPayerFields[k].length);
+    AnsiText(text.substr(0, text.find('\0')), cp1251);
+}
+
+void PayerRecordBlocks::FieldText(const MadeRecord& record, std::size_t k, std::string& cp1251) {
+    AnsiText(std::string_view(record.bytes.data() + kFieldOffsets[k], record.textLengths[k]),
+             cp1251);
 }
 
 PayerRecord PayerRecordBlocks::Payer(std::span<const char> record) {

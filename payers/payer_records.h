@@ -43,6 +43,7 @@ class PayerRecordBlocks {
     static PayerRecord Payer(std::span<const char> record);
     // The text of field `k` (0..9) of one record, into `cp1251`, whose room is kept.
     static void FieldText(std::span<const char> record, std::size_t k, std::string& cp1251);
+    static void FieldText(const MadeRecord& record, std::size_t k, std::string& cp1251);
 
     std::uint32_t Count() const { return count_; }
 

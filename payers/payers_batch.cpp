@@ -190,7 +190,7 @@ std::optional<std::string> ReadPayerCsvFile(const std::filesystem::path& csvFile
                    ")";
         }
         for (const std::size_t k : kImportCheckedFields) {
-            PayerRecordBlocks::FieldText(record.bytes, k, numbers.fields[k]);
+            PayerRecordBlocks::FieldText(record, k, numbers.fields[k]);
         }
         if (auto fault = ImportedPayerFault(numbers, force)) return fault;
         records.Append(record);
