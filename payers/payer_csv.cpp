@@ -331,9 +331,15 @@ std::size_t PayerCsvReader::ReadRowAtOnce(std::string_view rest, bool more) {
             rest[pos + 1] != '\r') {
             ++pos;
         }
+        const char stop = quoted ? '"' : separator_;
         for (;;) {
-            const auto run = ConvertRunToRecord(rest.substr(pos), utf8_, quoted ? '"' : separator_,
-                                                most - written, out + written);
+            // What ends a run, where it ends at once: an empty value, as many are, needs no
+            // converting.
+            const bool empty =
+                pos < rest.size() && (rest[pos] == stop || rest[pos] == '"' || lineEnd(rest[pos]));
+            const auto run = empty ? std::optional<ConvertedRun>(ConvertedRun{})
+                                   : ConvertRunToRecord(rest.substr(pos), utf8_, stop,
+                                                        most - written, out + written);
             if (!run) return 0;
             pos += run->read;
             written += run->written;
