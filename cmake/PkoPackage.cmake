@@ -31,7 +31,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(PKO_FONT_PACKAGES "fonts-liberation2 | fonts-liberation")
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcups2, ${PKO_FONT_PACKAGES}")
 # The office server's client library is opened by name only when an office server is set up.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, qt6-wayland, libpq5")
+# Under a Russian locale the C library's own messages, the reasons the messages name, come
+# in Russian from libc-l10n.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, qt6-wayland, libpq5, libc-l10n")
 
 # Binaries stripped as Debian's own packages are: no comment or note sections, no symbols
 # a loader does not need.
