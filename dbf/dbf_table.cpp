@@ -328,8 +328,7 @@ Result DbfTable::CommitChange(int slot) {
 void DbfTable::CloseTable(int slot) { CloseFile(Slot(slot)); }
 
 Result DbfTable::CreateTable(const std::filesystem::path& name,
-                             const std::filesystem::path& structureFile, int slot,
-                             bool flushToDisk) {
+                             const std::filesystem::path& structureFile, int slot) {
     TableSlot& table = Slot(slot);
     std::string text;
     if (Result failed = ReadWholeFile(files_, structureFile, kMaxStructureFileSize, text)) {
@@ -348,10 +347,8 @@ Result DbfTable::CreateTable(const std::filesystem::path& name,
     info.recordLength = static_cast<std::uint16_t>(recordLength);
 
     const std::string image = NewTableImage(info, fields);
-    ReplaceOptions options;
-    options.flushToDisk = flushToDisk;
-    if (Result failed = ReplaceFile(
-            files_, name, [&](TableFile& file) { return file.Write(image); }, options)) {
+    if (Result failed =
+            ReplaceFile(files_, name, [&](TableFile& file) { return file.Write(image); })) {
         ForgetTable(table);
         return failed;
     }
@@ -359,18 +356,16 @@ Result DbfTable::CreateTable(const std::filesystem::path& name,
 }
 
 Result DbfTable::CreateTableFromList(const std::filesystem::path& name,
-                                     std::span<const std::string> lines, bool flushToDisk) {
+                                     std::span<const std::string> lines) {
     if (lines.size() > kMaxStructureLines) {
         return Refusal(TableFault::kBadStructure, structureFile_);
     }
     const std::string text = FormatStructure(lines);
-    ReplaceOptions options;
-    options.flushToDisk = flushToDisk;
-    if (Result failed = ReplaceFile(
-            files_, structureFile_, [&](TableFile& file) { return file.Write(text); }, options)) {
+    if (Result failed = ReplaceFile(files_, structureFile_,
+                                    [&](TableFile& file) { return file.Write(text); })) {
         return failed;
     }
-    Result result = CreateTable(name, structureFile_, 0, flushToDisk);
+    Result result = CreateTable(name, structureFile_, 0);
     CloseTable(0);
     return result;
 }

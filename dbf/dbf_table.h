@@ -112,13 +112,9 @@ class DbfTable {
     // begin with a space are skipped) and leaves it open in `slot`. The table is written
     // beside its name and renamed over it only when whole, so on failure an old file of that
     // name is untouched and the slot is closed. A structure that cannot be read or that is
-    // beyond the limits is refused with kBadStructure (or the limit's fault). Unless
-    // `flushToDisk` is false, the new table and its name are on the disk when it returns; a
-    // caller that replaces the table at once by a change it commits (BeginChange) need not wait
-    // for the empty one.
+    // beyond the limits is refused with kBadStructure (or the limit's fault).
     Result CreateTable(const std::filesystem::path& name,
-                       const std::filesystem::path& structureFile, int slot,
-                       bool flushToDisk = true);
+                       const std::filesystem::path& structureFile, int slot);
 
     // The structure file that CreateTableFromList writes.
     void SetStructureFile(const std::filesystem::path& name) { structureFile_ = name; }
@@ -126,10 +122,9 @@ class DbfTable {
 
     // Writes `lines` (at most 101; each cut to 50 characters) to the structure file, each
     // followed by CR LF, then CreateTable(name, StructureFile(), 0) and CloseTable(0). The
-    // structure file is left on disk. Both files are replaced only when written whole, and
-    // flushed to the disk as CreateTable says.
+    // structure file is left on disk. Both files are replaced only when written whole.
     Result CreateTableFromList(const std::filesystem::path& name,
-                               std::span<const std::string> lines, bool flushToDisk = true);
+                               std::span<const std::string> lines);
 
     // Makes record n the slot's current record: its flag and its fields. In a table without
     // records it fills the record with spaces instead and keeps the flag (any n). A number

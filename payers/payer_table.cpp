@@ -46,14 +46,13 @@ bool OnlyCharacterFields(const DbfTable& table, int slot) {
 }
 
 PayerResult CreatePayerTable(DbfTable& table, const PayerTableFiles& files,
-                             const PrepareOptions& options) {
+                             std::optional<TextBlock>* names) {
     table.SetStructureFile(kPayerStructureFile);
-    if (auto error = table.CreateTableFromList(files.table, PayerStructureLines(),
-                                               !options.replacedAtOnce)) {
+    if (auto error = table.CreateTableFromList(files.table, PayerStructureLines())) {
         return Fail(*error);
     }
     if (auto error = table.OpenTable(files.table, kTableSlot)) return Fail(*error);
-    if (options.names != nullptr) options.names->emplace();
+    if (names != nullptr) names->emplace();
     return {};
 }
 
@@ -265,8 +264,8 @@ PayerResult PreparePayerTable(DbfTable& table, const PrepareOptions& options) {
     const bool found =
         std::filesystem::exists(files.table, error) ||
         std::filesystem::is_symlink(std::filesystem::symlink_status(files.table, error));
-    PayerResult result =
-        found ? OpenExistingTable(table, files, options) : CreatePayerTable(table, files, options);
+    PayerResult result = found ? OpenExistingTable(table, files, options)
+                               : CreatePayerTable(table, files, options.names);
     if (result) {
         table.CloseTable(kTableSlot);
         if (options.names != nullptr) options.names->reset();

@@ -63,10 +63,6 @@ struct PrepareOptions {
     std::string* notice = nullptr;
     // The local time that names a rescue file; the system clock when empty.
     std::function<std::tm()> now;
-    // Set by a caller that replaces the table at once by a change it commits (the import):
-    // a table created here, and its structure file, are then not waited for on the disk,
-    // since the commit flushes the table that replaces it and the directory both.
-    bool replacedAtOnce = false;
 };
 
 // Gets the payer table ready and leaves it open in slot 0 of `table`:

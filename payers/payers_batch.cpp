@@ -273,7 +273,6 @@ int RunPayersImport(const std::filesystem::path& csvFile, std::ostream& err, boo
     PrepareOptions options;
     options.accept = accept;
     options.notice = &notice;
-    options.replacedAtOnce = true;
     const PayerResult prepared = PreparePayerTable(table, options);
     if (!notice.empty()) err << notice << '\n';
     if (prepared) return Fail(err, *prepared);
