@@ -6,6 +6,7 @@
 #include "dbf/table_error.h"
 #include "order/form_place.h"
 #include "payers/legal_forms.h"
+#include "text/one_line.h"
 #include "words/receipt_sync.h"
 
 namespace pko {
@@ -21,6 +22,13 @@ PutPayerName PutPayerIntoOrder(OrderRecord& order, std::string_view name) {
         const std::size_t end = text.find_last_not_of(' ');
         return end == std::string_view::npos ? std::size_t{0} : end + 1;
     };
+    // A name stored on several lines, by another program or an older import, would print
+    // with its words run together in the order's one line.
+    std::string joined;
+    if (HasLineBreak(name)) {
+        joined = OnOneLine(name);
+        name = joined;
+    }
     PutPayerName put;
     put.nameLength = trimmedLength(name);
     put.shortLength = put.nameLength;

@@ -40,6 +40,11 @@ TEST(PutPayerIntoOrderTest, FillsTheNameAndBothReceiptLines) {
         {"no blank: cut hard", "ОченьДлинноеНазваниеБезПробелов", "ОченьДлинноеНазвани",
          "еБезПробелов", 31},
         {"padded with blanks by another program", "ООО Альфа     ", "ООО Альфа     ", "", 9},
+        // Stored on several lines: the words stay apart on the order's one line.
+        {"on two lines", "ООО Ромашка\r\nфилиал", "ООО Ромашка филиал", "", 18,
+         "ООО Ромашка филиал"},
+        {"lines ended by LF, by CR and empty", "ООО\nРомашка\r\r\nфилиал", "ООО Ромашка филиал", "",
+         18, "ООО Ромашка филиал"},
         {"empty", "", "", "", 0},
     };
     for (const ChoiceCase& c : cases) {
