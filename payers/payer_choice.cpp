@@ -24,11 +24,8 @@ PutPayerName PutPayerIntoOrder(OrderRecord& order, std::string_view name) {
     };
     // A name stored on several lines, by another program or an older import, would print
     // with its words run together in the order's one line.
-    std::string joined;
-    if (HasLineBreak(name)) {
-        joined = OnOneLine(name);
-        name = joined;
-    }
+    const std::string oneLine = OnOneLine(name);
+    name = oneLine;
     PutPayerName put;
     put.nameLength = trimmedLength(name);
     put.shortLength = put.nameLength;

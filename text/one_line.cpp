@@ -5,13 +5,15 @@ namespace pko {
 std::string OnOneLine(std::string_view text) {
     std::string line;
     line.reserve(text.size());
-    for (std::size_t at = 0; at < text.size();) {
-        const std::size_t end = text.find_first_of("\r\n", at);
-        line.append(text.substr(at, end - at));
-        if (end == std::string_view::npos) break;
-        line += ' ';
-        at = text.find_first_not_of("\r\n", end);
-        if (at == std::string_view::npos) break;
+    bool inBreak = false;
+    for (const char c : text) {
+        const bool isBreak = c == '\r' || c == '\n';
+        if (!isBreak) {
+            line += c;
+        } else if (!inBreak) {
+            line += ' ';
+        }
+        inBreak = isBreak;
     }
     return line;
 }

@@ -10,9 +10,4 @@ namespace pko {
 // side stay apart instead of running together where the break is dropped.
 std::string OnOneLine(std::string_view text);
 
-// True when `text` holds a CR or an LF.
-inline bool HasLineBreak(std::string_view text) {
-    return text.find_first_of("\r\n") != std::string_view::npos;
-}
-
 }  // namespace pko
