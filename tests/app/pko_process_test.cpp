@@ -527,8 +527,11 @@ TEST(TerminationSignal, ClosesTheWindowAndKeepsTheOrder) {
 
         ::kill(static_cast<pid_t>(process.processId()), signal);
         ASSERT_TRUE(process.waitForFinished(30000));
-        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << "signal " << signal;
-        EXPECT_EQ(process.exitCode(), 0);
+        // What the process said tells a crash at exit (a sanitizer's report) from pko's own.
+        const std::string said = process.readAllStandardError().toStdString();
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << "signal " << signal << "\n"
+                                                              << said;
+        EXPECT_EQ(process.exitCode(), 0) << said;
         EXPECT_EQ(test::ReadFileBytes(kLastOrderFileName), ImageOf(shown)) << "signal " << signal;
     }
 }
