@@ -7,6 +7,7 @@
 #include <cstring>
 #include <optional>
 
+#include "payers/letter_chunks.h"
 #include "text/byte_words.h"
 #include "text/cp1251_table.h"
 #include "text/cp866_table.h"
@@ -233,109 +234,9 @@ std::optional<std::size_t> Convert(std::string_view value, char* const first) {
 
 bool EndsRun(Byte c, char stop) { return c == Byte(stop) || c == '"' || c == '\r' || c == '\n'; }
 
-#if defined(__SSE2__)
-// One bit a byte for 64 bytes, the lowest for the first; past the sixteen that hold the first
-// stop, none.
-struct ByteMarks {
-    std::uint64_t stops = 0;    // `stop`, a double quote, CR, LF or NUL
-    std::uint64_t high = 0;     // past ASCII
-    std::uint64_t leads = 0;    // 110xxxxx, the first of two UTF-8 bytes
-    std::uint64_t seconds = 0;  // 10xxxxxx
-};
-
-ByteMarks MarksOf(const Byte* at, char stop) {
-    const auto bitsOf = [](__m128i bytes, int mask, int bits) {
-        return static_cast<unsigned>(_mm_movemask_epi8(
-            _mm_cmpeq_epi8(_mm_and_si128(bytes, _mm_set1_epi8(static_cast<char>(mask))),
-                           _mm_set1_epi8(static_cast<char>(bits)))));
-    };
-    ByteMarks marks;
-    for (unsigned part = 0; part < 4; ++part) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16 * part));
-        const __m128i stops =
-            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(stop)),
-                                      _mm_cmpeq_epi8(bytes, _mm_set1_epi8('"'))),
-                         _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')),
-                                                   _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))),
-                                      _mm_cmpeq_epi8(bytes, _mm_setzero_si128())));
-        const unsigned shift = 16 * part;
-        marks.stops |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(stops))} << shift;
-        marks.high |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(bytes))} << shift;
-        marks.leads |= std::uint64_t{bitsOf(bytes, 0xE0, 0xC0)} << shift;
-        marks.seconds |= std::uint64_t{bitsOf(bytes, 0xC0, 0x80)} << shift;
-        // Nothing past the first stop is read: most values are shorter than 64 bytes.
-        if (marks.stops != 0) break;
-    }
-    return marks;
-}
-
-// The first `count` bits set, count at most 64.
-constexpr std::uint64_t LowBits(std::size_t count) {
-    return count >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1;
-}
-
-// ConvertRun over 64 bytes at `at`, with 16 more readable past them, up to the first stop
-// among them: the bytes are told apart once, for all 64, and then the runs of ASCII and of
-// two-byte letters taken from their bits, so that no step waits for the bytes of the one
-// before. The bytes read (past 64 by a character that straddles them), or nothing on any
-// problem; `out` has room for `most` bytes and 32 more (sixteen are ever written past them).
-template <bool kUtf8, Target kTarget>
-std::optional<std::size_t> ConvertBlock(const Byte* at, const Byte* end, char stop,
-                                        char* const first, std::size_t most, char*& out) {
-    const ByteMarks marks = MarksOf(at, stop);
-    const std::size_t limit =
-        marks.stops == 0 ? 64 : static_cast<std::size_t>(std::countr_zero(marks.stops));
-    std::size_t i = 0;
-    while (i < limit) {
-        const auto written = static_cast<std::size_t>(out - first);
-        if (written > most) return std::nullopt;
-        // Past this many bytes more the text is too long whatever follows.
-        const std::size_t room = most + 1 - written;
-        const std::uint64_t high = marks.high >> i;
-        const std::size_t ascii =
-            std::min<std::size_t>(high == 0 ? 64 - i : std::countr_zero(high), limit - i);
-        if (ascii > room) return std::nullopt;
-        if (ascii > 0) {
-            for (std::size_t done = 0; done < ascii; done += 16) {
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + done),
-                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + i + done)));
-            }
-            out += ascii;
-            i += ascii;
-            continue;
-        }
-        if constexpr (kUtf8) {
-            // The letters from here: first bytes at the even places, second at the odd.
-            const std::uint64_t within = LowBits(limit - i);
-            const std::uint64_t wrong = ((marks.leads >> i) ^ 0x5555555555555555u) |
-                                        ((marks.seconds >> i) ^ 0xAAAAAAAAAAAAAAAAu);
-            const std::uint64_t stopsAt = (wrong & within) | ~within;
-            const std::size_t pairs = static_cast<std::size_t>(std::countr_zero(stopsAt)) / 2;
-            if (pairs > room) return std::nullopt;
-            if (pairs > 0) {
-                bool missing = false;
-                for (std::size_t k = 0; k < pairs; ++k, i += 2) {
-                    const char byte =
-                        kByPair<kTarget>[at[i] | static_cast<unsigned>(at[i + 1]) << 8];
-                    missing |= byte == '\0';
-                    *out++ = byte;
-                }
-                if (missing) return std::nullopt;
-                continue;
-            }
-        }
-        // Anything else a character at a time: three bytes, a letter cut by the 64.
-        const Byte* character = at + i;
-        if (!ConvertCharacter<kUtf8, kTarget>(character, end, out)) return std::nullopt;
-        i = static_cast<std::size_t>(character - at);
-    }
-    return i;
-}
-#endif
-
-// Convert, but over the text of a CSV file up to the first `stop`, double quote or line
+// Convert into CP866, but over the text of a CSV file up to the first `stop`, double quote or line
 // break, and giving up once the text outgrows `most`.
-template <bool kUtf8, Target kTarget>
+template <bool kUtf8>
 std::optional<ConvertedRun> ConvertRun(std::string_view text, char stop, std::size_t most,
                                        char* const first) {
     const auto* const begin = reinterpret_cast<const Byte*>(text.data());
@@ -353,16 +254,15 @@ std::optional<ConvertedRun> ConvertRun(std::string_view text, char stop, std::si
     const __m128i zeros = _mm_setzero_si128();
 #endif
     while (static_cast<std::size_t>(out - first) <= most) {
-#if defined(__SSE2__)
-        if (end - at >= 80) {
-            const std::optional<std::size_t> read =
-                ConvertBlock<kUtf8, kTarget>(at, end, stop, first, most, out);
-            if (!read) return std::nullopt;
-            at += *read;
-            // Stopped before the 64: at a stop.
-            if (*read < 64) break;
-            continue;
+        // Words of ASCII and Russian letters, most of a value, sixteen bytes a step; what
+        // they stop at is taken below.
+        at = ConvertLetterChunks(at, end, stop, kUtf8, out, first + most);
+        if (static_cast<std::size_t>(out - first) > most) break;
+        if (at == end || EndsRun(*at, stop)) {
+            return ConvertedRun{static_cast<std::size_t>(at - begin),
+                                static_cast<std::size_t>(out - first)};
         }
+#if defined(__SSE2__)
         if (end - at >= 16) {
             const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
             const __m128i special = _mm_or_si128(
@@ -384,11 +284,11 @@ std::optional<ConvertedRun> ConvertRun(std::string_view text, char stop, std::si
             if constexpr (kUtf8) {
                 std::uint64_t word = 0;
                 std::memcpy(&word, at, sizeof word);
-                const std::size_t pairs = ConvertPairs<kTarget>(word, at, out);
+                const std::size_t pairs = ConvertPairs<Target::kCp866>(word, at, out);
                 // A long word goes on in the next eight.
                 if (pairs == 4) {
                     std::memcpy(&word, at, sizeof word);
-                    ConvertPairs<kTarget>(word, at, out);
+                    ConvertPairs<Target::kCp866>(word, at, out);
                 }
                 if (pairs > 0) continue;
             }
@@ -401,14 +301,14 @@ std::optional<ConvertedRun> ConvertRun(std::string_view text, char stop, std::si
                 const std::uint64_t special =
                     NotPlainAscii(word) | Matches(word, stops) | Matches(word, Repeated('"')) |
                     Matches(word, Repeated('\r')) | Matches(word, Repeated('\n'));
-                if (TakePlainOrPairs<kUtf8, kTarget>(word, special, at, out)) continue;
+                if (TakePlainOrPairs<kUtf8, Target::kCp866>(word, special, at, out)) continue;
             }
         }
         if (at == end || EndsRun(*at, stop)) {
             return ConvertedRun{static_cast<std::size_t>(at - begin),
                                 static_cast<std::size_t>(out - first)};
         }
-        if (!ConvertCharacter<kUtf8, kTarget>(at, end, out)) return std::nullopt;
+        if (!ConvertCharacter<kUtf8, Target::kCp866>(at, end, out)) return std::nullopt;
     }
     if (static_cast<std::size_t>(out - first) > most || (at != end && !EndsRun(*at, stop))) {
         return std::nullopt;
@@ -439,8 +339,8 @@ std::optional<std::size_t> ConvertToRecord(std::string_view value, bool utf8, ch
 
 std::optional<ConvertedRun> ConvertRunToRecord(std::string_view text, bool utf8, char stop,
                                                std::size_t most, char* out) {
-    return utf8 ? ConvertRun<true, Target::kCp866>(text, stop, most, out)
-                : ConvertRun<false, Target::kCp866>(text, stop, most, out);
+    return utf8 ? ConvertRun<true>(text, stop, most, out)
+                : ConvertRun<false>(text, stop, most, out);
 }
 
 }  // namespace pko

@@ -86,16 +86,18 @@ static_assert([] {
 
 constexpr char kRedo[] = "; задайте столбцу текстовый формат и выгрузите файл заново";
 
+// Most numbers are digits alone, which only a dropped leading zero can have damaged.
+bool PlainlyWhole(std::string_view text, const NumberField& number) {
+    return text.empty() ||
+           (AllDigits(text) && std::find(number.shortened.begin(), number.shortened.end(),
+                                         text.size()) == number.shortened.end());
+}
+
 std::optional<std::string> SpreadsheetDamage(const PayerRecord& payer) {
     for (const NumberField& number : kNumberFields) {
         const std::string_view text = Trimmed(payer.fields[number.field]);
-        // Most numbers are digits alone, which only a dropped leading zero can have damaged.
-        if (text.empty()) continue;
+        if (PlainlyWhole(text, number)) continue;
         const bool digits = AllDigits(text);
-        if (digits && std::find(number.shortened.begin(), number.shortened.end(), text.size()) ==
-                          number.shortened.end()) {
-            continue;
-        }
         // Made only for a message: this runs for every payer of an import.
         const auto where = [&] {
             return std::string(number.label) + ": «" + std::string(text) + "» ";
@@ -118,6 +120,13 @@ std::optional<std::string> SpreadsheetDamage(const PayerRecord& payer) {
 }
 
 }  // namespace
+
+bool NumbersPlainlyWhole(const std::array<std::string_view, kImportCheckedFields.size()>& numbers) {
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        if (!PlainlyWhole(Trimmed(numbers[i]), kNumberFields[i])) return false;
+    }
+    return true;
+}
 
 std::optional<std::string> ImportedPayerFault(const PayerRecord& payer, bool force) {
     if (auto damage = SpreadsheetDamage(payer)) return damage;

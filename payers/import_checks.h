@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "payers/payer_structure.h"
 
@@ -22,5 +23,11 @@ std::optional<std::string> ImportedPayerFault(const PayerRecord& payer, bool for
 
 inline constexpr std::array<std::size_t, 4> kImportCheckedFields = {kAccountField, kInnField,
                                                                     kBikField, kCorrespondentField};
+
+// Whether the texts of kImportCheckedFields (in that order, in either code page) are numbers
+// no spreadsheet can have damaged: digits alone of a full count, or empty, blanks around them
+// aside. Such a payer passes ImportedPayerFault with `force`, whatever else it holds; read
+// first, it spares an import the payer's texts.
+bool NumbersPlainlyWhole(const std::array<std::string_view, kImportCheckedFields.size()>& numbers);
 
 }  // namespace pko

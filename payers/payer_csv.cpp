@@ -247,7 +247,7 @@ bool PayerCsvReader::CheckHeader(const std::vector<std::string_view>& fields, st
     return true;
 }
 
-// Field `k` of the row into the record at `at`, followed by NUL bytes to the field's end.
+// Field `k` of the row into the record at `at`.
 bool PayerCsvReader::ConvertField(std::string_view value, std::size_t k, std::size_t at,
                                   std::size_t line) {
     const PayerField& field = kPayerFields[k];
@@ -272,7 +272,6 @@ bool PayerCsvReader::ConvertField(std::string_view value, std::size_t k, std::si
         length = oem.text.size();
         std::memcpy(out, oem.text.data(), *length);
     }
-    std::memset(out + *length, 0, field.length - *length);
     textLengths_[k] = static_cast<std::uint8_t>(*length);
     return true;
 }
@@ -298,8 +297,8 @@ bool PayerCsvReader::TakeRow(const std::vector<std::string_view>& fields, std::s
 bool PayerCsvReader::HandOver(std::size_t line) {
     const MadeRecord record{std::span(record_.data(), PayerRecordBlocks::kRecordLength),
                             textLengths_};
-    auto refused = takeRecord_ ? takeRecord_(record, line)
-                               : take_(PayerRecordBlocks::Payer(record.bytes), line);
+    auto refused =
+        takeRecord_ ? takeRecord_(record, line) : take_(PayerRecordBlocks::Payer(record), line);
     if (refused) return Refuse(line, *refused);
     return true;
 }
@@ -355,7 +354,6 @@ std::size_t PayerCsvReader::ReadRowAtOnce(std::string_view rest, bool more) {
         }
         // What stops a value: the separator or the line end, whole in `rest`.
         if (pos == rest.size() || rest[pos] == '"') return 0;
-        std::memset(out + written, 0, field.length - written);
         textLengths_[k] = static_cast<std::uint8_t>(written);
         at += field.length;
         if (rest[pos] == separator_) {
@@ -366,11 +364,7 @@ std::size_t PayerCsvReader::ReadRowAtOnce(std::string_view rest, bool more) {
         // A row of one empty value is an empty line, skipped the general way.
         if (!lineEnd(rest[pos]) || (k == 0 && written == 0)) return 0;
         // A short row leaves the fields after it empty.
-        for (std::size_t next = k + 1; next < kPayerFieldCount; ++next) {
-            std::memset(record_.data() + at, 0, kPayerFields[next].length);
-            textLengths_[next] = 0;
-            at += kPayerFields[next].length;
-        }
+        for (std::size_t next = k + 1; next < kPayerFieldCount; ++next) textLengths_[next] = 0;
         break;
     }
     // CR, LF or CR LF; a CR last may be the start of CR LF.

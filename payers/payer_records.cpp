@@ -53,9 +53,9 @@ constexpr std::array<std::size_t, kPayerFieldCount> kFieldOffsets = [] {
     return offsets;
 }();
 
-// The packed record at `packed` as its whole record at `record`, whose fields are NUL bytes
-// already: the bytes of the packed record read. The step that ends a text writes NUL bytes
-// past it, into the next field or record, which is made after it.
+// The packed record at `packed` as its whole record at `record`, each field its text and NUL
+// bytes, every byte written once: the bytes of the packed record read. The step that ends a
+// field writes up to a step past it, into the next field or record, which is made after it.
 std::size_t UnpackRecord(const char* packed, char* record) {
     constexpr Bytes16 kPlaces = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
     const char* in = packed;
@@ -69,7 +69,9 @@ std::size_t UnpackRecord(const char* packed, char* record) {
             const auto text =
                 reinterpret_cast<Bytes16>(kPlaces < static_cast<unsigned char>(length - i));
             Store(field + i, Load(in + i) & text);
+            i += kStep;
         }
+        for (; i < kPayerFields[k].length; i += kStep) Store(field + i, Bytes16{});
         in += length;
     }
     return static_cast<std::size_t>(in - packed);
@@ -102,12 +104,21 @@ void PayerRecordBlocks::FieldText(std::span<const char> record, std::size_t k,
     AnsiText(text.substr(0, text.find('\0')), cp1251);
 }
 
+std::string_view MadeRecord::Text(std::size_t k) const {
+    return {bytes.data() + kFieldOffsets[k], textLengths[k]};
+}
+
 void PayerRecordBlocks::FieldText(const MadeRecord& record, std::size_t k, std::string& cp1251) {
-    AnsiText(std::string_view(record.bytes.data() + kFieldOffsets[k], record.textLengths[k]),
-             cp1251);
+    AnsiText(record.Text(k), cp1251);
 }
 
 PayerRecord PayerRecordBlocks::Payer(std::span<const char> record) {
+    PayerRecord payer;
+    for (std::size_t k = 0; k < kPayerFieldCount; ++k) FieldText(record, k, payer.fields[k]);
+    return payer;
+}
+
+PayerRecord PayerRecordBlocks::Payer(const MadeRecord& record) {
     PayerRecord payer;
     for (std::size_t k = 0; k < kPayerFieldCount; ++k) FieldText(record, k, payer.fields[k]);
     return payer;
@@ -199,7 +210,6 @@ void PayerRecordBlocks::BlockRange::Iterator::Unpack() {
     char* const room = range_->room_.get();
     const std::size_t count =
         std::min<std::size_t>(kRecordsPerBlock, range_->records_->count_ - done_);
-    std::memset(room, 0, count * kRecordLength);
     for (std::size_t n = 0; n < count; ++n) {
         if (at_ == chunks[chunk_].used) {
             ++chunk_;

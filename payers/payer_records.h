@@ -6,6 +6,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "payers/payer_structure.h"
@@ -14,11 +15,15 @@
 
 namespace pko {
 
-// A record as a reader makes it: its bytes (the flag and the ten fields), and how long the
-// text of each field is, the rest of the field being NUL bytes.
+// A record as a reader makes it: its bytes (the flag and the ten fields, each text at the start
+// of its field), and how long the text of each field is. The bytes of a field past its text
+// are of no meaning: they are never written out.
 struct MadeRecord {
     std::span<const char> bytes;
     std::array<std::uint8_t, kPayerFieldCount> textLengths{};
+
+    // The text of field `k` (0..9), CP866, as the record holds it.
+    std::string_view Text(std::size_t k) const;
 };
 
 // Payers as the payer table holds them: the records an import adds, gathered as its file is
@@ -41,6 +46,7 @@ class PayerRecordBlocks {
     // The payer of one record of the blocks, as Append was given it (each text without the NUL
     // bytes after it).
     static PayerRecord Payer(std::span<const char> record);
+    static PayerRecord Payer(const MadeRecord& record);
     // The text of field `k` (0..9) of one record, into `cp1251`, whose room is kept.
     static void FieldText(std::span<const char> record, std::size_t k, std::string& cp1251);
     static void FieldText(const MadeRecord& record, std::size_t k, std::string& cp1251);

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <unordered_set>
 #include <vector>
@@ -189,10 +190,16 @@ std::optional<std::string> ReadPayerCsvFile(const std::filesystem::path& csvFile
             return "плательщиков больше, чем может быть в таблице (" + std::to_string(kMaxRecords) +
                    ")";
         }
-        for (const std::size_t k : kImportCheckedFields) {
-            PayerRecordBlocks::FieldText(record, k, numbers.fields[k]);
+        std::array<std::string_view, kImportCheckedFields.size()> texts;
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            texts[i] = record.Text(kImportCheckedFields[i]);
         }
-        if (auto fault = ImportedPayerFault(numbers, force)) return fault;
+        if (!force || !NumbersPlainlyWhole(texts)) {
+            for (const std::size_t k : kImportCheckedFields) {
+                PayerRecordBlocks::FieldText(record, k, numbers.fields[k]);
+            }
+            if (auto fault = ImportedPayerFault(numbers, force)) return fault;
+        }
         records.Append(record);
         return std::nullopt;
     });

@@ -1,8 +1,10 @@
 #include "payers/clean_values.h"
 
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -124,6 +126,83 @@ TEST(CleanValuesTest, AValueFillsItsFieldToTheLimitAndNoFurther) {
         for (const std::string& value : {ascii, cyrillic, ascii + "…", "«" + cyrillic + "»"}) {
             for (const std::size_t most : {length, length + 1, length + 2, length + 3}) {
                 ExpectAsReference(value, true, most);
+            }
+        }
+    }
+}
+
+// A value read straight out of the text of a CSV file, up to its separator, converts as the
+// value alone does: words of every length at every place, among the characters and faults
+// that stop the reading sixteen bytes at a time, and the limit reached anywhere.
+TEST(CleanValuesTest, AValueReadOutOfTheFileConvertsAsTheValueAlone) {
+    const std::vector<std::string> utf8Pieces = {"Торговый",
+                                                 "дом",
+                                                 "ООО",
+                                                 "Ёлка",
+                                                 "ёж",
+                                                 "партнёры",
+                                                 "Яя",
+                                                 "рсту",
+                                                 "АБВГДЕЖЗИЙКЛМНОП",
+                                                 "абвгдежзийклмноп",
+                                                 "рстуфхцчшщъыьэюя",
+                                                 "Road 12",
+                                                 " ",
+                                                 "0123456789",
+                                                 "№",
+                                                 "«",
+                                                 "»",
+                                                 "—",
+                                                 "Є",
+                                                 "ї",
+                                                 "ѓ",
+                                                 "\xC2\xA0",
+                                                 "\xD0",
+                                                 "\xD1\x41",
+                                                 "\x80",
+                                                 "\xD0\x80",
+                                                 "\xD1\x9F",
+                                                 "\xD1\x90",
+                                                 "\xD0\x8F",
+                                                 std::string(1, '\0'),
+                                                 "x"};
+    const std::vector<std::string> windowsPieces = {"\xD2\xEE\xF0\xE3\xEE\xE2\xFB\xE9",
+                                                    "\xA8\xEB\xEA\xE0",
+                                                    "\xB8\xE6",
+                                                    "\xC0\xDF\xE0\xEF\xF0\xFF",
+                                                    "Road 12",
+                                                    " ",
+                                                    "0123456789",
+                                                    "\xB9",
+                                                    "\xAB",
+                                                    "\x97",
+                                                    "\x88",
+                                                    "\x98",
+                                                    std::string(1, '\0'),
+                                                    "x"};
+    std::mt19937 random(20261225);
+    for (const bool utf8 : {true, false}) {
+        const std::vector<std::string>& pieces = utf8 ? utf8Pieces : windowsPieces;
+        std::uniform_int_distribution<std::size_t> piece(0, pieces.size() - 1);
+        for (int round = 0; round < 20000; ++round) {
+            std::string value;
+            for (std::size_t n = random() % 12; n > 0; --n) value += pieces[piece(random)];
+            const std::string text = value + ",Рест of the line, long enough to read on\r\n";
+            SCOPED_TRACE((utf8 ? "UTF-8: " : "Windows-1251: ") + value);
+            std::string alone(ConvertedRoom(value.size(), utf8) + 16, '\0');
+            const std::optional<std::size_t> length = ConvertToRecord(value, utf8, alone.data());
+            for (const std::size_t most : {std::size_t{kRoomy}, length.value_or(value.size()),
+                                           length && *length > 0 ? *length - 1 : 0}) {
+                std::string read(most + 16, '\0');
+                const std::optional<ConvertedRun> run =
+                    ConvertRunToRecord(text, utf8, ',', most, read.data());
+                if (!length || *length > most) {
+                    EXPECT_FALSE(run.has_value()) << "most " << most;
+                    continue;
+                }
+                ASSERT_TRUE(run.has_value()) << "most " << most;
+                EXPECT_EQ(run->read, value.size());
+                EXPECT_EQ(read.substr(0, run->written), alone.substr(0, *length));
             }
         }
     }
