@@ -232,6 +232,8 @@ std::optional<std::size_t> Convert(std::string_view value, char* const first) {
     return static_cast<std::size_t>(out - first);
 }
 
+const LetterSteps kLetterSteps = ProcessorLetterSteps();
+
 bool EndsRun(Byte c, char stop) { return c == Byte(stop) || c == '"' || c == '\r' || c == '\n'; }
 
 // Convert into CP866, but over the text of a CSV file up to the first `stop`, double quote or line
@@ -256,7 +258,7 @@ std::optional<ConvertedRun> ConvertRun(std::string_view text, char stop, std::si
     while (static_cast<std::size_t>(out - first) <= most) {
         // Words of ASCII and Russian letters, most of a value, sixteen bytes a step; what
         // they stop at is taken below.
-        at = ConvertLetterChunks(at, end, stop, kUtf8, out, first + most);
+        at = ConvertLetterChunks(kLetterSteps, at, end, stop, kUtf8, out, first + most);
         if (static_cast<std::size_t>(out - first) > most) break;
         if (at == end || EndsRun(*at, stop)) {
             return ConvertedRun{static_cast<std::size_t>(at - begin),

@@ -5,8 +5,7 @@
 #include <cstdint>
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
-#include <tmmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace pko {
@@ -161,28 +160,95 @@ constexpr std::array<Kept, 256> kKept = [] {
     return ConvertUtf8(at, end, stop, written, last);
 }
 
-enum class Utf8Steps : std::uint8_t { kNone, kSsse3, kAvx };
-
-Utf8Steps ProcessorSteps() {
-    __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx") != 0) return Utf8Steps::kAvx;
-    if (__builtin_cpu_supports("ssse3") != 0) return Utf8Steps::kSsse3;
-    return Utf8Steps::kNone;
+// The first `count` bits, count at most 64.
+std::uint64_t LowBits(unsigned count) {
+    return count >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1;
 }
 
-const Utf8Steps kUtf8Steps = ProcessorSteps();
+// Sixty-four bytes a step, most values in one: the bytes told apart in mask registers, the
+// second bytes of the letters dropped by one compress, and no more written than kept.
+[[gnu::target("avx512f,avx512bw,avx512vbmi2,bmi,popcnt")]] const Byte* ConvertUtf8Avx512(
+    const Byte* at, const Byte* end, char stop, char*& written, const char* last) {
+    char* out = written;
+    const __m512i stopByte = _mm512_set1_epi8(stop);
+    while (end - at >= 65 && out <= last) {
+        const __m512i bytes = _mm512_loadu_si512(at);
+        const __m512i next = _mm512_loadu_si512(at + 1);
+        const __mmask64 stops = _mm512_cmpeq_epi8_mask(bytes, stopByte) |
+                                _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8('"')) |
+                                _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8('\r')) |
+                                _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8('\n')) |
+                                _mm512_testn_epi8_mask(bytes, bytes);
+        const __mmask64 ascii = ~_mm512_movepi8_mask(bytes);
+        const __mmask64 d0 =
+            _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8(static_cast<char>(0xD0)));
+        const __mmask64 d1 =
+            _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8(static_cast<char>(0xD1)));
+        // А..п: D0 90..BF, 0x80..0xAF in CP866; р..я: D1 80..8F, 0xE0..0xEF.
+        const __mmask64 toP = _mm512_mask_cmple_epu8_mask(
+            d0, _mm512_sub_epi8(next, _mm512_set1_epi8(static_cast<char>(0x90))),
+            _mm512_set1_epi8(0x2F));
+        const __mmask64 fromR = _mm512_mask_cmple_epu8_mask(
+            d1, _mm512_sub_epi8(next, _mm512_set1_epi8(static_cast<char>(0x80))),
+            _mm512_set1_epi8(0x0F));
+        const __mmask64 upperYo =
+            _mm512_mask_cmpeq_epi8_mask(d0, next, _mm512_set1_epi8(static_cast<char>(0x81)));
+        const __mmask64 lowerYo =
+            _mm512_mask_cmpeq_epi8_mask(d1, next, _mm512_set1_epi8(static_cast<char>(0x91)));
+        const __mmask64 firsts = toP | fromR | upperYo | lowerYo;
+        __m512i converted = _mm512_mask_add_epi8(bytes, toP, next, _mm512_set1_epi8(-0x10));
+        converted = _mm512_mask_add_epi8(converted, fromR, next, _mm512_set1_epi8(0x60));
+        converted =
+            _mm512_mask_mov_epi8(converted, upperYo, _mm512_set1_epi8(static_cast<char>(0xF0)));
+        converted =
+            _mm512_mask_mov_epi8(converted, lowerYo, _mm512_set1_epi8(static_cast<char>(0xF1)));
+
+        const std::uint64_t taken = (ascii & ~stops) | firsts | firsts << 1;
+        auto count = static_cast<unsigned>(std::countr_one(taken));
+        // A letter whose second byte is past the 64 is left to the next step.
+        if (count == 64 && (firsts >> 63) != 0) count = 63;
+        const std::uint64_t kept = (ascii | firsts) & LowBits(count);
+        const auto keptCount = static_cast<unsigned>(std::popcount(kept));
+        // Never past the room the caller has: a text that long is refused anyway.
+        const auto room = static_cast<unsigned>(last + 16 - out);
+        const unsigned stored = keptCount < room ? keptCount : room;
+        _mm512_mask_storeu_epi8(out, LowBits(stored), _mm512_maskz_compress_epi8(kept, converted));
+        out += stored;
+        at += count;
+        if (count < 63) {
+            written = out;
+            return at;
+        }
+    }
+    written = out;
+    // The rest, shorter than a step, sixteen bytes at a time.
+    return ConvertUtf8Avx(at, end, stop, written, last);
+}
 
 }  // namespace
 
-const unsigned char* ConvertLetterChunks(const unsigned char* at, const unsigned char* end,
-                                         char stop, bool utf8, char*& out, const char* last) {
+LetterSteps ProcessorLetterSteps() {
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx512bw") != 0 && __builtin_cpu_supports("avx512vbmi2") != 0) {
+        return LetterSteps::kAvx512;
+    }
+    if (__builtin_cpu_supports("avx") != 0) return LetterSteps::kAvx;
+    if (__builtin_cpu_supports("ssse3") != 0) return LetterSteps::kSsse3;
+    return LetterSteps::kNone;
+}
+
+const unsigned char* ConvertLetterChunks(LetterSteps steps, const unsigned char* at,
+                                         const unsigned char* end, char stop, bool utf8, char*& out,
+                                         const char* last) {
     if (!utf8) return ConvertWindows1251(at, end, stop, out, last);
-    switch (kUtf8Steps) {
-        case Utf8Steps::kAvx:
+    switch (steps) {
+        case LetterSteps::kAvx512:
+            return ConvertUtf8Avx512(at, end, stop, out, last);
+        case LetterSteps::kAvx:
             return ConvertUtf8Avx(at, end, stop, out, last);
-        case Utf8Steps::kSsse3:
+        case LetterSteps::kSsse3:
             return ConvertUtf8Ssse3(at, end, stop, out, last);
-        case Utf8Steps::kNone:
+        case LetterSteps::kNone:
             break;
     }
     return at;
@@ -190,8 +256,10 @@ const unsigned char* ConvertLetterChunks(const unsigned char* at, const unsigned
 
 #else
 
-const unsigned char* ConvertLetterChunks(const unsigned char* at, const unsigned char*, char, bool,
-                                         char*&, const char*) {
+LetterSteps ProcessorLetterSteps() { return LetterSteps::kNone; }
+
+const unsigned char* ConvertLetterChunks(LetterSteps, const unsigned char* at, const unsigned char*,
+                                         char, bool, char*&, const char*) {
     return at;
 }
 
