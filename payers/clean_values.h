@@ -37,7 +37,7 @@ struct ConvertedRun {
 // reads: from the start of `text` to its first `stop` (the separator outside quotes, the
 // quote within them), double quote, CR or LF, or its end, where it stops. Nothing on a
 // problem of any kind, a text longer than `most` bytes included; `out` has room for `most`
-// bytes and sixteen more.
+// bytes and 64 more.
 std::optional<ConvertedRun> ConvertRunToRecord(std::string_view text, bool utf8, char stop,
                                                std::size_t most, char* out);
 

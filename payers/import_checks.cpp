@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "payers/bank_checks.h"
@@ -13,9 +15,22 @@ namespace {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool AllDigits(std::string_view text) {
-    // A plain loop: it runs for every number of every payer of an import.
-    for (const char c : text) {
-        if (!IsDigit(c)) return false;
+    // Eight at a time, then a plain loop: it runs for every number of every payer of an
+    // import. A byte is a digit when its high half is 3, and still is with 6 added (which
+    // carries into no other byte while every high half is 3).
+    constexpr std::uint64_t kHighHalves = 0xF0F0F0F0F0F0F0F0u;
+    constexpr std::uint64_t kThrees = 0x3030303030303030u;
+    constexpr std::uint64_t kSixes = 0x0606060606060606u;
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data() + i, sizeof word);
+        if ((((word & kHighHalves) ^ kThrees) | (((word + kSixes) & kHighHalves) ^ kThrees)) != 0) {
+            return false;
+        }
+    }
+    for (; i < text.size(); ++i) {
+        if (!IsDigit(text[i])) return false;
     }
     return !text.empty();
 }

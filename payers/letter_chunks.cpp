@@ -166,7 +166,7 @@ std::uint64_t LowBits(unsigned count) {
 }
 
 // Sixty-four bytes a step, most values in one: the bytes told apart in mask registers, the
-// second bytes of the letters dropped by one compress, and no more written than kept.
+// second bytes of the letters dropped by one compress; each step writes all 64.
 [[gnu::target("avx512f,avx512bw,avx512vbmi2,bmi,popcnt")]] const Byte* ConvertUtf8Avx512(
     const Byte* at, const Byte* end, char stop, char*& written, const char* last) {
     char* out = written;
@@ -208,12 +208,8 @@ std::uint64_t LowBits(unsigned count) {
         // A letter whose second byte is past the 64 is left to the next step.
         if (count == 64 && (firsts >> 63) != 0) count = 63;
         const std::uint64_t kept = (ascii | firsts) & LowBits(count);
-        const auto keptCount = static_cast<unsigned>(std::popcount(kept));
-        // Never past the room the caller has: a text that long is refused anyway.
-        const auto room = static_cast<unsigned>(last + 16 - out);
-        const unsigned stored = keptCount < room ? keptCount : room;
-        _mm512_mask_storeu_epi8(out, LowBits(stored), _mm512_maskz_compress_epi8(kept, converted));
-        out += stored;
+        _mm512_storeu_si512(out, _mm512_maskz_compress_epi8(kept, converted));
+        out += std::popcount(kept);
         at += count;
         if (count < 63) {
             written = out;

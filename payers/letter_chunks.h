@@ -18,7 +18,7 @@ LetterSteps ProcessorLetterSteps();
 // the first byte it does not take (`stop`, a double quote, CR, LF, NUL, any other character),
 // near the end of the text, and once `out` has passed `last`; what it took is exactly what a
 // character-by-character conversion makes of it. Returns where it stopped, `out` moved past
-// what it wrote; it writes up to sixteen bytes past `last`. `steps` are at most the
+// what it wrote; it writes up to 64 bytes past `last`. `steps` are at most the
 // processor's.
 const unsigned char* ConvertLetterChunks(LetterSteps steps, const unsigned char* at,
                                          const unsigned char* end, char stop, bool utf8,

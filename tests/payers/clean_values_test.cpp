@@ -193,7 +193,7 @@ TEST(CleanValuesTest, AValueReadOutOfTheFileConvertsAsTheValueAlone) {
             const std::optional<std::size_t> length = ConvertToRecord(value, utf8, alone.data());
             for (const std::size_t most : {std::size_t{kRoomy}, length.value_or(value.size()),
                                            length && *length > 0 ? *length - 1 : 0}) {
-                std::string read(most + 16, '\0');
+                std::string read(most + 64, '\0');
                 const std::optional<ConvertedRun> run =
                     ConvertRunToRecord(text, utf8, ',', most, read.data());
                 if (!length || *length > most) {

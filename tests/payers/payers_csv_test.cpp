@@ -149,6 +149,15 @@ TEST_F(PayersCsvTest, ImportChecksTheNumbersAndNeverTakesOnesASpreadsheetMangled
          "ИНН: контрольная цифра не сходится", true},
         {"account not matching the БИК", "Альфа,,,40702810563000001235" + rest,
          "Р/Счет: счёт не сходится с БИК", true},
+        // Nine characters, but not nine digits: no zero was dropped, the value is only wrong.
+        {"ИНН of nine with a colon amid the digits",
+         "Альфа,,,40702810563000001234,ПАО Сбербанк,,,770:08389,042809679,"
+         "30101810700000000679\r\n",
+         "ИНН: ", true},
+        {"ИНН of nine ending in a slash",
+         "Альфа,,,40702810563000001234,ПАО Сбербанк,,,77070838/,042809679,"
+         "30101810700000000679\r\n",
+         "ИНН: ", true},
     };
     for (const CheckedCsv& c : cases) {
         SCOPED_TRACE(c.name);
