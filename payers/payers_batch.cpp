@@ -55,7 +55,11 @@ std::optional<std::string> OpenPayerTableToRead(DbfTable& table) {
     return std::nullopt;
 }
 
-constexpr std::size_t kReadBlock = std::size_t{1} << 20;
+// The CSV a payer export writes goes out in blocks of this size.
+constexpr std::size_t kWriteBlock = std::size_t{1} << 20;
+// A CSV file is read in blocks small enough to be still in the processor's cache when they
+// are converted, right after the system copied them in.
+constexpr std::size_t kCsvReadBlock = std::size_t{1} << 18;
 
 std::string TooLargeMessage(const std::filesystem::path& csvFile) {
     return "Файл " + CsvName(csvFile) + " больше " + std::to_string(kMaxPayerCsvBytes >> 20) +
@@ -73,7 +77,7 @@ std::optional<std::string> ReadCsvFile(const std::filesystem::path& csvFile,
     }
     std::uint64_t size = 0;
     if (file->Size(size).Ok() && size > kMaxPayerCsvBytes) return TooLargeMessage(csvFile);
-    std::vector<char> block(kReadBlock);
+    std::vector<char> block(kCsvReadBlock);
     std::uint64_t total = 0;
     for (;;) {
         std::size_t got = 0;
@@ -239,7 +243,7 @@ int WritePayersCsvFile(std::span<const PayerRecord> payers, const std::filesyste
             block.resize(start + PayerCsvRows::MostBytes(bytes, kPayerFieldCount));
             block.resize(
                 static_cast<std::size_t>(rows.Write(values, block.data() + start) - block.data()));
-            if (block.size() >= kReadBlock || n + 1 == payers.size()) {
+            if (block.size() >= kWriteBlock || n + 1 == payers.size()) {
                 if (Result failed = file.Write(block)) return SystemError(failed.Code(), csvFile);
                 block.clear();
             }
