@@ -40,7 +40,8 @@ bool Taken(std::string_view text, bool utf8) {
 }
 
 // What the steps take converts as the characters do one by one, and they stop only at a
-// character they do not take: words and faults mixed at random, at every length and place.
+// character they do not take or past their room: words and faults mixed at random, at every
+// length and place.
 TEST(LetterChunksTest, WhatTheStepsTakeConvertsAsTheCharactersDoOneByOne) {
     const std::vector<std::string> utf8Pieces = {"Торговый",
                                                  "дом",
@@ -90,16 +91,20 @@ TEST(LetterChunksTest, WhatTheStepsTakeConvertsAsTheCharactersDoOneByOne) {
                 std::string value;
                 for (std::size_t n = random() % 40; n > 0; --n) value += pieces[piece(random)];
                 SCOPED_TRACE(value);
-                // Separators after it, more than a step reads past the value.
+                // Separators after it, more than a step reads past the value; the room for the
+                // output exactly what the steps may write, at times less than the value needs.
                 const std::string text = value + std::string(80, ',');
-                std::string out(text.size() + 64, '\0');
+                const std::size_t room =
+                    random() % 2 == 0 ? text.size() : random() % (value.size() + 1);
+                std::vector<char> out(room + 64);
                 char* written = out.data();
+                const char* const last = out.data() + room;
                 const std::size_t stopped = static_cast<std::size_t>(
                     ConvertLetterChunks(steps, Bytes(text), Bytes(text) + text.size(), ',', utf8,
-                                        written, out.data() + text.size()) -
+                                        written, last) -
                     Bytes(text));
                 ASSERT_LE(stopped, value.size());
-                EXPECT_FALSE(Taken(std::string_view(text).substr(stopped), utf8));
+                EXPECT_TRUE(written > last || !Taken(std::string_view(text).substr(stopped), utf8));
                 std::string alone(stopped + 16, '\0');
                 const std::optional<std::size_t> length =
                     ConvertToRecord(std::string_view(text).substr(0, stopped), utf8, alone.data());
