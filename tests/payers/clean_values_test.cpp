@@ -10,6 +10,7 @@
 
 #include "text/code_pages.h"
 #include "text/typography.h"
+#include "value_pieces.h"
 
 namespace pko {
 namespace {
@@ -135,58 +136,10 @@ TEST(CleanValuesTest, AValueFillsItsFieldToTheLimitAndNoFurther) {
 // value alone does: words of every length at every place, among the characters and faults
 // that stop the reading sixteen bytes at a time, and the limit reached anywhere.
 TEST(CleanValuesTest, AValueReadOutOfTheFileConvertsAsTheValueAlone) {
-    const std::vector<std::string> utf8Pieces = {"Торговый",
-                                                 "дом",
-                                                 "ООО",
-                                                 "Ёлка",
-                                                 "ёж",
-                                                 "партнёры",
-                                                 "Яя",
-                                                 "рсту",
-                                                 "АБВГДЕЖЗИЙКЛМНОП",
-                                                 "абвгдежзийклмноп",
-                                                 "рстуфхцчшщъыьэюя",
-                                                 "Road 12",
-                                                 " ",
-                                                 "0123456789",
-                                                 "№",
-                                                 "«",
-                                                 "»",
-                                                 "—",
-                                                 "Є",
-                                                 "ї",
-                                                 "ѓ",
-                                                 "\xC2\xA0",
-                                                 "\xD0",
-                                                 "\xD1\x41",
-                                                 "\x80",
-                                                 "\xD0\x80",
-                                                 "\xD1\x9F",
-                                                 "\xD1\x90",
-                                                 "\xD0\x8F",
-                                                 std::string(1, '\0'),
-                                                 "x"};
-    const std::vector<std::string> windowsPieces = {"\xD2\xEE\xF0\xE3\xEE\xE2\xFB\xE9",
-                                                    "\xA8\xEB\xEA\xE0",
-                                                    "\xB8\xE6",
-                                                    "\xC0\xDF\xE0\xEF\xF0\xFF",
-                                                    "Road 12",
-                                                    " ",
-                                                    "0123456789",
-                                                    "\xB9",
-                                                    "\xAB",
-                                                    "\x97",
-                                                    "\x88",
-                                                    "\x98",
-                                                    std::string(1, '\0'),
-                                                    "x"};
     std::mt19937 random(20261225);
     for (const bool utf8 : {true, false}) {
-        const std::vector<std::string>& pieces = utf8 ? utf8Pieces : windowsPieces;
-        std::uniform_int_distribution<std::size_t> piece(0, pieces.size() - 1);
         for (int round = 0; round < 20000; ++round) {
-            std::string value;
-            for (std::size_t n = random() % 12; n > 0; --n) value += pieces[piece(random)];
+            const std::string value = test::RandomValue(random, test::ValuePieces(utf8), 11);
             const std::string text = value + ",Рест of the line, long enough to read on\r\n";
             SCOPED_TRACE((utf8 ? "UTF-8: " : "Windows-1251: ") + value);
             std::string alone(ConvertedRoom(value.size(), utf8) + 16, '\0');

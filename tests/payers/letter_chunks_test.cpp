@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "payers/clean_values.h"
+#include "value_pieces.h"
 
 namespace pko {
 namespace {
@@ -43,53 +44,15 @@ bool Taken(std::string_view text, bool utf8) {
 // character they do not take or past their room: words and faults mixed at random, at every
 // length and place.
 TEST(LetterChunksTest, WhatTheStepsTakeConvertsAsTheCharactersDoOneByOne) {
-    const std::vector<std::string> utf8Pieces = {"Торговый",
-                                                 "дом",
-                                                 "Ёлка",
-                                                 "ёж",
-                                                 "партнёры",
-                                                 "АБВГДЕЖЗИЙКЛМНОП",
-                                                 "рстуфхцчшщъыьэюя",
-                                                 "Road 12",
-                                                 " ",
-                                                 "0123456789",
-                                                 "№",
-                                                 "«",
-                                                 "Є",
-                                                 "ѓ",
-                                                 "\xC2\xA0",
-                                                 "\xD0",
-                                                 "\xD1\x41",
-                                                 "\x80",
-                                                 "\xC0",
-                                                 "\xD0\x80",
-                                                 "\xD1\x90",
-                                                 "\xD0\x8F",
-                                                 "\xD1\x9F",
-                                                 std::string(1, '\0'),
-                                                 "\"",
-                                                 ","};
-    const std::vector<std::string> windowsPieces = {"\xD2\xEE\xF0\xE3\xEE\xE2\xFB\xE9",
-                                                    "\xA8\xEB\xEA\xE0",
-                                                    "\xB8\xE6",
-                                                    "\xC0\xDF\xE0\xEF\xF0\xFF",
-                                                    "Road 12",
-                                                    "0123456789",
-                                                    "\xB9",
-                                                    "\xAB",
-                                                    "\x88",
-                                                    "\x98",
-                                                    std::string(1, '\0'),
-                                                    ","};
     std::mt19937 random(20261225);
     for (const LetterSteps steps : StepsHere()) {
         SCOPED_TRACE("steps " + std::to_string(static_cast<int>(steps)));
         for (const bool utf8 : {true, false}) {
-            const std::vector<std::string>& pieces = utf8 ? utf8Pieces : windowsPieces;
-            std::uniform_int_distribution<std::size_t> piece(0, pieces.size() - 1);
+            // The separator and the double quote too, which end a run.
+            std::vector<std::string> pieces = test::ValuePieces(utf8);
+            pieces.insert(pieces.end(), {",", "\""});
             for (int round = 0; round < 20000; ++round) {
-                std::string value;
-                for (std::size_t n = random() % 40; n > 0; --n) value += pieces[piece(random)];
+                const std::string value = test::RandomValue(random, pieces, 39);
                 SCOPED_TRACE(value);
                 // Separators after it, more than a step reads past the value; the room for the
                 // output exactly what the steps may write, at times less than the value needs.
